@@ -1,0 +1,37 @@
+#pragma once
+// The command line: `ballspire [COMMAND] [--option value | --flag]...`.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class Args {
+ public:
+  // `flags` are options that take no value; every other --name takes the next word.
+  Args(int argc, char** argv, const std::set<std::string>& flags);
+
+  const std::string& command() const { return _command; }
+  const std::string& error() const { return _error; }
+  bool ok() const { return _error.empty(); }
+  bool Has(const std::string& name) const;
+  std::optional<std::string> Get(const std::string& name) const;
+  std::string Get(const std::string& name, const std::string& fallback) const;
+
+  // Reads --name as an integer within [lo, hi]. Missing: `fallback`. Malformed or out of range:
+  // sets error() and returns nullopt.
+  std::optional<int64_t> GetInt(const std::string& name, int64_t lo, int64_t hi, std::optional<int64_t> fallback);
+  // Options nobody asked for (a typo), as "--name".
+  std::vector<std::string> Unused() const;
+
+ private:
+  std::string _command;
+  std::string _error;
+  std::map<std::string, std::string> _values;
+  mutable std::set<std::string> _asked;
+};
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// The subcommands of the ballspire binary. Each returns the process exit status
+// (0 ok, 1 failed, 2 bad arguments).
+#include "app/Args.h"
+
+namespace app {
+
+int RunPlay(Args& args);     // the game in a window (default)
+int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
+
+// Shared by the commands: opens the save store in --data-dir (or the default folder).
+bool OpenSaveStore(Args& args);
+
+}  // namespace app

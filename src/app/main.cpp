@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/Commands.h"
+#include "platform/core/Log.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* usage;
+  int (*run)(app::Args&);
+};
+
+const Command COMMANDS[] = {
+    {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
+    {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+};
+
+void PrintHelp() {
+  std::printf("Ballspire %s - race four balls up a crumbling tower.\n\nUsage: ballspire [COMMAND] [OPTIONS]\n\n",
+              BALLSPIRE_VERSION);
+  for (const Command& c : COMMANDS) std::printf("  ballspire %s\n", c.usage);
+  std::printf("\nCommon options:\n  --data-dir DIR   where the save data lives (default $XDG_DATA_HOME/ballspire)\n"
+              "  --help, --version\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet"});
+  if (!args.ok()) {
+    std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
+    return 2;
+  }
+  if (args.Has("help") || args.command() == "help") {
+    PrintHelp();
+    return 0;
+  }
+  if (args.Has("version")) {
+    std::printf("ballspire %s\n", BALLSPIRE_VERSION);
+    return 0;
+  }
+  std::string name = args.command().empty() ? "play" : args.command();
+  scenes::RegisterScenes();
+  for (const Command& c : COMMANDS) {
+    if (name != c.name) continue;
+    int status = c.run(args);
+    if (status == 0 || status == 1) {
+      for (auto& unused : args.Unused()) std::fprintf(stderr, "ballspire: note: option %s was ignored\n", unused.c_str());
+    }
+    if (!args.ok() && status == 2) std::fprintf(stderr, "ballspire %s: %s\n", c.name, args.error().c_str());
+    return status;
+  }
+  std::fprintf(stderr, "ballspire: unknown command '%s' (try --help)\n", name.c_str());
+  return 2;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Runs the engine without a window: a fixed frame time, scripted input, no drawing.
+#include <string>
+#include <vector>
+
+#include "platform/core/Input.h"
+
+namespace platform {
+
+struct ScriptedInput {
+  long long frame = 0;  // delivered at the start of this frame (0-based)
+  InputEvent event;
+};
+
+struct HeadlessRunOptions {
+  std::string scene;            // loaded in single mode before frame 0
+  long long frames = 60;
+  float frameTime = 1.0f / 60.0f;  // unscaled seconds per frame
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::vector<ScriptedInput> script;
+};
+
+// Returns the number of frames run; -1 when the scene is not registered.
+long long RunHeadless(const HeadlessRunOptions& options);
+
+// Parses an input script: one event per line, "FRAME down X Y", "FRAME up X Y", "FRAME move X Y",
+// "FRAME keydown KEY", "FRAME keyup KEY", "FRAME key KEY" (down in FRAME, up in FRAME + 1),
+// "FRAME text STRING". '#' starts a comment. Pointer positions are pixels, bottom-left origin.
+bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
+
+// "space" -> KeyCode::Space and so on (case-insensitive); None when unknown.
+KeyCode KeyCodeFromName(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#pragma once
+// The runtime that owns every object and runs the frame. Game code reaches it through the free
+// functions below (Destroy, Instantiate, FindFirstObjectOfType, DontDestroyOnLoad) and through
+// SceneManager; the app and the backends drive Engine::Frame().
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+
+namespace platform {
+
+enum class LoadSceneMode { Single, Additive };
+
+// Points in the frame where engine subsystems (event system, renderer, audio) plug in.
+enum class FramePhase {
+  Input,  // after time has advanced, before the ticks: pointer events reach their handlers
+  Draw,   // after the late ticks: cameras, then canvases
+  End,    // after destruction and scene loads
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+  // Destroys every object at once (no OnDestroyed calls are skipped) and forgets scenes' state,
+  // hooks and time. Registered scene builders stay. For tests and tools.
+  static void Reset();
+
+  // One frame: input -> time -> Input phase -> starts and ticks -> late ticks -> Draw phase ->
+  // destruction -> scene loads -> End phase. `unscaledSeconds` is the real time since the last frame.
+  void Frame(float unscaledSeconds);
+
+  // Sends the app to the background (true) or back (false): OnAppPause on every created component.
+  void SetAppPaused(bool paused);
+  bool appPaused() const { return _appPaused; }
+
+  int AddHook(FramePhase phase, std::function<void()> fn);
+  void RemoveHook(int id);
+
+  // Objects and components (used by GameObject, Prefab and the free functions).
+  GameObject* CreateObject(std::string name, Transform* parent, bool active);
+  void RegisterComponent(Component* c);
+  void RefreshComponent(Component* c);
+  void Destroy(GameObject* obj);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // While a build scope is open, OnCreate calls wait until the outermost scope closes, so that a
+  // template or a scene can wire all of its fields first.
+  void BeginBuild();
+  void EndBuild();
+
+  // First live, active object in creation order with a component of type T (or derived).
+  template <class T>
+  T* FindFirstOfType() const {
+    for (auto& o : _objects)
+      if (o && o->IsAlive() && o->activeInHierarchy())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAllOfType() const {
+    std::vector<T*> out;
+    for (auto& o : _objects)
+      if (o && o->IsAlive() && o->activeInHierarchy())
+        for (auto& c : o->components())
+          if (c->IsAlive())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // First live object (active or not) with the name, or nullptr.
+  GameObject* FindObject(const std::string& name) const;
+  size_t objectCount() const;
+
+  // Scenes.
+  using SceneBuilder = std::function<void()>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool IsSceneRegistered(const std::string& name) const;
+  void RequestLoad(const std::string& name, LoadSceneMode mode);
+  bool IsSceneLoaded(const std::string& name) const;
+  std::string activeSceneName() const;
+  std::vector<std::string> loadedSceneNames() const;
+  std::vector<std::string> registeredSceneNames() const;
+  // Runs pending scene loads now (the loading point of the frame; also usable before the first frame).
+  void ProcessSceneLoads();
+
+ private:
+  Engine() = default;
+  struct Hook { int id; FramePhase phase; std::function<void()> fn; };
+  struct LoadedScene { int id; std::string name; };
+
+  void RunHooks(FramePhase phase);
+  void CreateComponent(Component* c);
+  void StartPending();
+  void FlushDestroyed();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void MarkDestroyed(GameObject* obj);
+  void Compact();
+
+  std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; nullptr holes until compaction
+  std::vector<Component*> _components;                // creation order; nullptr holes until compaction
+  std::vector<Component*> _pendingStart;
+  std::vector<Component*> _pendingCreate;  // waiting for a build scope to close
+  std::vector<GameObject*> _destroyQueue;
+  std::vector<Component*> _destroyComponentQueue;
+  std::vector<Hook> _hooks;
+  std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
+  std::vector<std::pair<std::string, LoadSceneMode>> _loadQueue;
+  std::vector<LoadedScene> _loaded;
+  int _buildDepth = 0;
+  int _nextHookId = 1;
+  int _nextSceneId = 1;  // scene 0 holds the objects kept across loads
+  int _activeSceneId = 1;
+  int _buildingSceneId = -1;
+  long long _nextOrder = 0;
+  bool _needsCompact = false;
+  bool _appPaused = false;
+};
+
+// RAII build scope (see Engine::BeginBuild).
+class BuildScope {
+ public:
+  BuildScope() { Engine::Get().BeginBuild(); }
+  ~BuildScope() { Engine::Get().EndBuild(); }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
+
+// Deferred: the object (with its children) or component stops existing for the game at once and
+// is freed at the end of the frame. Null is ignored.
+inline void Destroy(GameObject* obj) { Engine::Get().Destroy(obj); }
+inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::Get().DontDestroyOnLoad(obj); }
+inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
+  return prefab.Instantiate(parent);
+}
+template <class T>
+T* FindFirstObjectOfType() {
+  return Engine::Get().FindFirstOfType<T>();
+}
+
+class SceneManager {
+ public:
+  // The builder creates the scene's objects; it runs at the loading point.
+  static void Register(const std::string& name, Engine::SceneBuilder builder) {
+    Engine::Get().RegisterScene(name, std::move(builder));
+  }
+  // Single replaces every loaded scene (kept objects stay); Additive adds one. Takes effect at
+  // the frame's loading point.
+  static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single) {
+    Engine::Get().RequestLoad(name, mode);
+  }
+  static bool IsLoaded(const std::string& name) { return Engine::Get().IsSceneLoaded(name); }
+  static std::string ActiveSceneName() { return Engine::Get().activeSceneName(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#include "core/EngineFixture.h"
+
+using namespace platform;
+using J = std::vector<std::string>;
+
+TEST_F(EngineTest, ComponentLifeCycleRunsInOrder) {
+
+  auto* obj = GameObject::Create("a");
+  obj->AddComponent<Recorder>("a", &j);
+  EXPECT_EQ(j, (J{"a:create", "a:enable"}));
+  Frame();
+  EXPECT_EQ(j, (J{"a:create", "a:enable", "a:start", "a:tick", "a:late"}));
+  j.clear();
+  Destroy(obj);
+  EXPECT_FALSE(obj->IsAlive());
+  EXPECT_TRUE(j.empty()) << "destruction is deferred to the end of the frame";
+  Frame();
+  EXPECT_EQ(j, (J{"a:disable", "a:destroy"})) << "a destroyed object no longer ticks";
+}
+
+TEST_F(EngineTest, TicksFollowCreationOrderAndNewComponentsWaitForNextFrame) {
+
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+  GameObject::Create("b")->AddComponent<Recorder>("b", &j);
+  Frame();
+  j.clear();
+  a->onTick = [&] {
+    if (!GameObject::Create("c")->GetComponent<Recorder>())
+      Engine::Get().FindObject("c")->AddComponent<Recorder>("c", &j);
+    a->onTick = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(j, (J{"a:tick", "c:create", "c:enable", "b:tick", "a:late", "b:late"}));
+  j.clear();
+  Frame();
+  EXPECT_EQ(j, (J{"c:start", "a:tick", "b:tick", "c:tick", "a:late", "b:late", "c:late"}));
+}
+
+TEST_F(EngineTest, InactiveParentDefersCreationUntilActive) {
+
+  auto* parent = GameObject::Create("p", nullptr, false);
+  auto* child = GameObject::Create("c", &parent->transform());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  child->AddComponent<Recorder>("c", &j);
+  Frame();
+  EXPECT_TRUE(j.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(j, (J{"c:create", "c:enable"}));
+  Frame();
+  EXPECT_EQ(j, (J{"c:create", "c:enable", "c:start", "c:tick", "c:late"}));
+  j.clear();
+  parent->SetActive(false);
+  Frame();
+  EXPECT_EQ(j, (J{"c:disable"}));
+  j.clear();
+  Destroy(parent);
+  Frame();
+  EXPECT_EQ(j, (J{"c:destroy"}));
+}
+
+TEST_F(EngineTest, DeactivatedInTheMiddleOfAFrameSkipsTheRestOfThatFrame) {
+
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+  auto* b = GameObject::Create("b")->AddComponent<Recorder>("b", &j);
+  Frame();
+  j.clear();
+  a->onTick = [&] { b->gameObject().SetActive(false); };
+  Frame();
+  EXPECT_EQ(j, (J{"a:tick", "b:disable", "a:late"}));
+}
+
+TEST_F(EngineTest, DestroyedInTheMiddleOfAFrameStopsAtOnce) {
+
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+  auto* b = GameObject::Create("b")->AddComponent<Recorder>("b", &j);
+  Ref<Recorder> ref(b);
+  Frame();
+  j.clear();
+  a->onTick = [&] { Destroy(&b->gameObject()); a->onTick = nullptr; };
+  Frame();
+  EXPECT_EQ(j, (J{"a:tick", "a:late", "b:disable", "b:destroy"}));
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, ComponentsMadeInsideABuildScopeAreCreatedWhenItCloses) {
+
+  std::string seen;
+  {
+    BuildScope scope;
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+    r->onCreate = [&] { seen = "wired"; };
+    EXPECT_TRUE(j.empty());
+  }
+  EXPECT_EQ(seen, "wired");
+  EXPECT_EQ(j, (J{"a:create", "a:enable"}));
+}
+
+TEST_F(EngineTest, DisabledComponentStartsOnlyWhenEnabled) {
+
+  auto* r = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+  r->SetEnabled(false);
+  Frame(2);
+  EXPECT_EQ(j, (J{"a:create", "a:enable", "a:disable"}));
+  j.clear();
+  r->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(j, (J{"a:enable", "a:start", "a:tick", "a:late"}));
+}
+
+TEST_F(EngineTest, AppPauseReachesCreatedComponents) {
+
+  GameObject::Create("a")->AddComponent<Recorder>("a", &j);
+  GameObject::Create("b", nullptr, false)->AddComponent<Recorder>("b", &j);
+  j.clear();
+  Engine::Get().SetAppPaused(true);
+  Engine::Get().SetAppPaused(true);
+  Engine::Get().SetAppPaused(false);
+  EXPECT_EQ(j, (J{"a:pause", "a:resume"}));
+}
+
+TEST_F(EngineTest, DestroyingOnlyAComponentKeepsItsObject) {
+
+  auto* obj = GameObject::Create("a");
+  auto* r = obj->AddComponent<Recorder>("a", &j);
+  Frame();
+  Destroy(r);
+  EXPECT_EQ(obj->GetComponent<Recorder>(), nullptr);
+  Frame();
+  EXPECT_TRUE(obj->IsAlive());
+  EXPECT_TRUE(obj->components().empty());
+}
+
+struct Base : Component {};
+struct Derived : Base {};
+
+TEST_F(EngineTest, FindFirstOfTypeSeesDerivedActiveObjectsOnly) {
+  GameObject::Create("hidden", nullptr, false)->AddComponent<Derived>();
+  EXPECT_EQ(FindFirstObjectOfType<Base>(), nullptr);
+  auto* d = GameObject::Create("shown")->AddComponent<Derived>();
+  EXPECT_EQ(FindFirstObjectOfType<Base>(), d);
+  Destroy(&d->gameObject());
+  EXPECT_EQ(FindFirstObjectOfType<Base>(), nullptr);
+}
+
+TEST_F(EngineTest, PrefabBuildsAFreshObjectUnderAParent) {
+
+  Prefab prefab("ball", [&](Transform* parent) {
+    auto* o = GameObject::Create("ball", parent);
+    GameObject::Create("model", &o->transform());
+    o->AddComponent<Recorder>("ball", &j);
+    return o;
+  });
+  auto* root = GameObject::Create("root");
+  root->transform().SetLocalPosition({5, 0, 0});
+  GameObject* a = Instantiate(prefab, &root->transform());
+  GameObject* b = Instantiate(prefab);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->transform().parent(), &root->transform());
+  EXPECT_EQ(a->transform().childCount(), 1);
+  EXPECT_FLOAT_EQ(a->transform().position().x, 5.0f);
+  EXPECT_EQ(j.size(), 4u);
+  EXPECT_EQ(Instantiate(Prefab()), nullptr);
+}
