@@ -1,0 +1,7 @@
+#include "scenes/GalleryWidgets.h"
+
+namespace scenes {
+
+void BuildGalleryWidgets() {}
+
+}  // namespace scenes
