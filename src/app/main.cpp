@@ -17,6 +17,7 @@ struct Command {
 const Command COMMANDS[] = {
     {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
 };
 
 void PrintHelp() {
