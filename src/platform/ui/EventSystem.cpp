@@ -16,6 +16,25 @@ std::vector<EventSystem*>& Live() {
 
 bool Usable(const Component* c) { return c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy(); }
 
+template <class I> constexpr PointerEventKind KIND = PointerEventKind::Down;
+template <> constexpr PointerEventKind KIND<PointerEnterHandler> = PointerEventKind::Enter;
+template <> constexpr PointerEventKind KIND<PointerExitHandler> = PointerEventKind::Exit;
+template <> constexpr PointerEventKind KIND<PointerUpHandler> = PointerEventKind::Up;
+template <> constexpr PointerEventKind KIND<PointerClickHandler> = PointerEventKind::Click;
+template <> constexpr PointerEventKind KIND<PotentialDragHandler> = PointerEventKind::PotentialDrag;
+template <> constexpr PointerEventKind KIND<BeginDragHandler> = PointerEventKind::BeginDrag;
+template <> constexpr PointerEventKind KIND<DragHandler> = PointerEventKind::Drag;
+template <> constexpr PointerEventKind KIND<EndDragHandler> = PointerEventKind::EndDrag;
+
+// The component as an I, if it wants I's events.
+template <class I>
+I* As(Component* c) {
+  auto* h = dynamic_cast<I*>(c);
+  if (!h) return nullptr;
+  if (auto* s = dynamic_cast<SelectiveHandler*>(c); s && !s->Handles(KIND<I>)) return nullptr;
+  return h;
+}
+
 // The first object from `obj` up through its parents with a usable component implementing I.
 template <class I>
 GameObject* FindHandler(GameObject* obj) {
@@ -23,7 +42,7 @@ GameObject* FindHandler(GameObject* obj) {
     GameObject& o = t->gameObject();
     if (!o.IsAlive() || !o.activeInHierarchy()) return nullptr;
     for (auto& c : o.components())
-      if (Usable(c.get()) && dynamic_cast<I*>(c.get())) return &o;
+      if (Usable(c.get()) && As<I>(c.get())) return &o;
   }
   return nullptr;
 }
@@ -37,7 +56,7 @@ void Execute(GameObject* obj, Fn&& fn) {
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
     if (Component* c = r.get(); c && Usable(c))
-      if (auto* h = dynamic_cast<I*>(c)) fn(*h);
+      if (auto* h = As<I>(c)) fn(*h);
 }
 
 }  // namespace
