@@ -58,7 +58,11 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
 RectTransform* Canvas::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 
 UiAffine Canvas::ElementToScreen(const Transform& element) const {
-  Mat4 m = transform().worldToLocalMatrix() * element.localToWorldMatrix();
+  return ElementToScreen(element, transform().worldToLocalMatrix());
+}
+
+UiAffine Canvas::ElementToScreen(const Transform& element, const Mat4& canvasWorldToLocal) const {
+  Mat4 m = canvasWorldToLocal * element.localToWorldMatrix();
   float s = scaleFactor();
   UiAffine a;
   a.origin = screenCenter() + s * Vec2(m[3].x, m[3].y);
@@ -68,6 +72,7 @@ UiAffine Canvas::ElementToScreen(const Transform& element) const {
 }
 
 void Canvas::OnCreate() {
+  _order = R().nextOrder++;  // creation order breaks ties of sort order
   RectTransform* rt = rectTransform();
   if (!rt) rt = gameObject().AddComponent<RectTransform>();
   rt->SetPivot({0.5f, 0.5f});
@@ -76,7 +81,6 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnabled() {
   auto& r = R();
-  _order = r.nextOrder++;
   r.live.push_back(this);
   if (r.hookId == 0) r.hookId = Engine::Get().AddHook(FramePhase::Draw, DrawPhase);
 }
@@ -132,10 +136,11 @@ void Walk(const Canvas& canvas, Transform& t, std::optional<UiRect> clip, Fn&& v
 
 void Canvas::Paint(UiPainter& painter) {
   if (RectTransform* rt = rectTransform()) rt->UpdateLayout();
+  const Mat4 inv = transform().worldToLocalMatrix();
   Walk(*this, transform(), std::nullopt, [&](Graphic* g, const std::optional<UiRect>& clip) {
     if (!g->rectTransform()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-    painter.SetElement(ElementToScreen(g->transform()));
+    painter.SetElement(ElementToScreen(g->transform(), inv));
     painter.SetScissor(clip);
     g->Populate(painter);
   });
@@ -144,8 +149,9 @@ void Canvas::Paint(UiPainter& painter) {
 
 void Canvas::CollectTargets(std::vector<Target>& out) {
   if (RectTransform* rt = rectTransform()) rt->UpdateLayout();
+  const Mat4 inv = transform().worldToLocalMatrix();
   Walk(*this, transform(), std::nullopt, [&](Graphic* g, const std::optional<UiRect>& clip) {
-    if (g->raycastTarget() && g->rectTransform()) out.push_back({g, clip});
+    if (g->raycastTarget() && g->rectTransform()) out.push_back({g, clip, ElementToScreen(g->transform(), inv)});
   });
 }
 

@@ -47,6 +47,7 @@ class Canvas : public Component {
   RectTransform* rectTransform() const;
   // local units of `element` -> pixels.
   UiAffine ElementToScreen(const Transform& element) const;
+  UiAffine ElementToScreen(const Transform& element, const Mat4& canvasWorldToLocal) const;
 
   // Live, active canvases in drawing order (bottom first).
   static std::vector<Canvas*> SortedCanvases();
@@ -58,6 +59,7 @@ class Canvas : public Component {
   struct Target {
     Graphic* graphic;
     std::optional<UiRect> clip;
+    UiAffine toScreen;  // the graphic's local units -> pixels
   };
   void CollectTargets(std::vector<Target>& out);
   // The last UI frame painted by the draw phase (for tests: what went to the screen).

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -81,7 +82,18 @@ void EventSystem::OnDisabled() {
 
 void EventSystem::OnTick() { CheckSelected(); }
 
-std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
+namespace {
+// Pixels -> the target's local units; false for a degenerate (zero-scale) element.
+bool ToLocal(const UiAffine& a, Vec2 screen, Vec2& local) {
+  float det = a.ax.x * a.ay.y - a.ax.y * a.ay.x;
+  if (std::fabs(det) < 1e-12f) return false;
+  Vec2 d = screen - a.origin;
+  local = {(d.x * a.ay.y - d.y * a.ay.x) / det, (a.ax.x * d.y - a.ax.y * d.x) / det};
+  return true;
+}
+
+// Hits, topmost first; stops after the first when `all` is false.
+std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
   std::vector<GameObject*> out;
   auto canvases = Canvas::SortedCanvases();
   std::vector<Canvas::Target> targets;
@@ -91,27 +103,21 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
     for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
       if (t->clip && !t->clip->Contains(screen)) continue;
       Vec2 local;
-      if (t->graphic->rectTransform()->ScreenToLocal(screen, local) && t->graphic->HitLocal(local))
+      if (ToLocal(t->toScreen, screen, local) && t->graphic->HitLocal(local)) {
         out.push_back(&t->graphic->gameObject());
+        if (!all) return out;
+      }
     }
   }
   return out;
 }
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) { return Raycast(screen, true); }
 
 GameObject* EventSystem::RaycastTopmost(Vec2 screen) {
-  auto canvases = Canvas::SortedCanvases();
-  std::vector<Canvas::Target> targets;
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    targets.clear();
-    (*it)->CollectTargets(targets);
-    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-      if (t->clip && !t->clip->Contains(screen)) continue;
-      Vec2 local;
-      if (t->graphic->rectTransform()->ScreenToLocal(screen, local) && t->graphic->HitLocal(local))
-        return &t->graphic->gameObject();
-    }
-  }
-  return nullptr;
+  auto hits = Raycast(screen, false);
+  return hits.empty() ? nullptr : hits[0];
 }
 
 bool EventSystem::IsPointerOverUi(int pointerId) const {
