@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 
@@ -98,9 +99,14 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
   std::vector<Canvas*> out;
   for (Canvas* c : R().live)
     if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    bool ao = a->_renderMode == RenderMode::Overlay, bo = b->_renderMode == RenderMode::Overlay;
-    if (ao != bo) return !ao;  // camera canvases under overlays
+  // A camera canvas whose camera is gone draws as an overlay.
+  auto camera = [](const Canvas* c) -> const Camera* {
+    return c->_renderMode == RenderMode::Camera ? dynamic_cast<const Camera*>(c->_worldCamera.get()) : nullptr;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+    const Camera *ca = camera(a), *cb = camera(b);
+    if ((ca != nullptr) != (cb != nullptr)) return ca != nullptr;  // camera canvases under overlays
+    if (ca && cb && ca != cb && ca->depth() != cb->depth()) return ca->depth() < cb->depth();
     if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
     return a->_order < b->_order;
   });

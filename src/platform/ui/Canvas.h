@@ -4,8 +4,9 @@
 // height otherwise; the reference area is centred and whatever lies outside it still shows).
 //
 // The canvas object needs a RectTransform; the canvas sets it to the reference size. Canvases are
-// drawn every frame after the 3D cameras: those drawn by a camera first, then the overlays, each
-// group by sortingOrder and then in creation order; later ones are on top and hit first.
+// drawn every frame after the 3D cameras: those drawn by a camera first (by the camera's depth),
+// then the overlays, each group by sortingOrder and then in creation order; later ones are on top
+// and hit first. Both kinds fill the whole screen.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -26,7 +27,7 @@ class Canvas : public Component {
 
   RenderMode renderMode() const { return _renderMode; }
   void SetRenderMode(RenderMode m) { _renderMode = m; }
-  // The camera that draws a Camera-mode canvas (any component; the canvas only keeps the link).
+  // The camera that draws a Camera-mode canvas (a platform::Camera orders such canvases by depth).
   Component* worldCamera() const { return _worldCamera.get(); }
   void SetWorldCamera(Component* camera) {
     _worldCamera = camera;
