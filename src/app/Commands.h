@@ -7,6 +7,7 @@ namespace app {
 
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
+int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

@@ -53,6 +53,11 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
   bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
   static int GetFloorMax(int stageIdx);
+  // The start cells InitBall uses: the player's is the first standing cell from row 8 up (columns
+  // 0-15 in each row); the computer balls' is the nearest standing cell at or below that row in
+  // the columns to its left, its x left unwrapped (it may be negative).
+  static void SearchBallStartCells(const Game07Terrain& terrain, int floorMax, int& playerGX, int& playerGY,
+                                   int& cpuGX, int& cpuGY);
 
   // --- Called by the balls ---
   int GetUpdateGoalRank() { return _goalRank++; }
