@@ -159,7 +159,7 @@ TEST(TerrainTest, CheckVecCases) {
   Game07Terrain t = BlankTerrain();
   t.SetCell(3, 4, BLOCK);
   t.SetCell(15, 2, BLOCK);
-  t.SetCell(6, 6, GOAL);
+  t.SetCell(10, 6, GOAL);
   t.SetCell(7, 5, BLOCK);
   struct Case {
     const char* what;
@@ -183,7 +183,7 @@ TEST(TerrainTest, CheckVecCases) {
       // Down-left at (3, 4) from the upper right: the right face only below row 5's line.
       {"diagonal down-left hits the right face", 4.3f, 5.1f, -0.6f, -0.4f, 1, 4.0f, 4.9f, 1, 0},
       {"diagonal down-left lands on the top", 4.3f, 5.4f, -0.6f, -0.6f, 1, 3.9f, 5.0f, 0, 1},
-      {"diagonal down-right into a goal block's side", 5.8f, 7.2f, 0.4f, -0.8f, 1, 6.0f, 6.8f, -1, 0},
+      {"diagonal down-right into a goal block's side", 9.8f, 7.2f, 0.4f, -0.8f, 1, 10.0f, 6.8f, -1, 0},
       {"diagonal clipping a corner enters by the side", 6.5f, 6.3f, 0.8f, -0.5f, 1, 7.0f, 5.9875f, -1, 0},
   };
   for (const Case& c : cases) {
