@@ -149,38 +149,71 @@ OpenResult TryOpen(const std::string& path, std::string& why) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
-  // WAL with a synced log: a commit is on disk when it returns, and a second copy of the game
-  // reading the file does not block this one's writes.
-  std::string mode;
-  if ((rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
-  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+  // Look before changing anything, so that a file moved aside is kept exactly as it was found.
   std::string check;
   if ((rc = PragmaText(db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
+    // The check lists every damaged page; the first lines say enough for the log.
+    for (char& c : check) if (c == '\n') c = ' ';
+    if (check.size() > 160) {
+      check.resize(160);
+      check += "...";
+    }
     why = "integrity check failed: " + check;
     sqlite3_close_v2(db);
     return OpenResult::Unusable;
   }
-  if ((rc = Exec(db, CREATE_TABLE)) != SQLITE_OK) return fail(rc);
+  std::string tables;
+  if ((rc = PragmaText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", tables)) !=
+      SQLITE_OK)
+    return fail(rc);
+  const bool hasTable = tables != "0";
 
   std::map<std::string, Value> values;
-  if ((rc = LoadRows(db, values, why)) != SQLITE_OK) {
-    sqlite3_close_v2(db);
-    // A table of another shape under our name means the file is not our save.
-    return (IsUnusableCode(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::Unusable : OpenResult::Failed;
+  Store fresh;
+  auto prepare = [&]() {
+    const char* upsertSql =
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    int code = sqlite3_prepare_v2(db, upsertSql, -1, &fresh.upsert.stmt, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &fresh.clear.stmt, nullptr);
+    if (code != SQLITE_OK) {
+      why = ErrorText(db, code);
+      fresh.upsert.Finalize();
+      fresh.remove.Finalize();
+      fresh.clear.Finalize();
+    }
+    return code;
+  };
+  if (hasTable) {
+    if ((rc = LoadRows(db, values, why)) == SQLITE_OK) rc = prepare();
+    if (rc != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      // A table of another shape under our name means the file is not our save.
+      return (IsUnusableCode(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::Unusable : OpenResult::Failed;
+    }
   }
 
-  const char* upsertSql =
-      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-  Store fresh;
-  if ((rc = sqlite3_prepare_v2(db, upsertSql, -1, &fresh.upsert.stmt, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &fresh.clear.stmt, nullptr)) != SQLITE_OK) {
+  // WAL with a synced log: a commit is on disk when it returns, and a second copy of the game
+  // reading the file does not block this one's writes.
+  std::string mode;
+  auto cleanup = [&](int code) {
     fresh.upsert.Finalize();
     fresh.remove.Finalize();
     fresh.clear.Finalize();
-    return fail(rc);
+    return fail(code);
+  };
+  // Switching a new file to WAL needs a lock that SQLite does not wait for, so wait here,
+  // as long as the busy time-out, while another copy is opening the same file.
+  for (int waited = 0; (rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
+       waited += 5)
+    usleep(5000);
+  if (rc != SQLITE_OK) return cleanup(rc);
+  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return cleanup(rc);
+  if (!hasTable) {
+    if ((rc = Exec(db, CREATE_TABLE)) != SQLITE_OK) return cleanup(rc);
+    if ((rc = prepare()) != SQLITE_OK) return fail(rc);
   }
   g.db = db;
   g.values = std::move(values);
