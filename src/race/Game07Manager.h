@@ -47,6 +47,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
     int _aiLevel;
   };
 
+  // The live instance (SingletonBehaviour::Instance, kept out of line for the race's many callers).
+  static Game07Manager* Get();
+
   // --- Called by the game scene ---
   void StartPlay() { _move = 1; }
   bool IsPlayEnd() const { return _move == 0; }
@@ -103,6 +106,14 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // Which popup picture (0-4) shows, or -1 when the popup is hidden.
   int jumpExpPopupIdx() const { return _jumpExpPopupIdx; }
   Game07Scene* scene() const { return _scene; }
+  platform::Transform* trBlockBase() const { return _trBlockBase; }
+  float cameraDelayPosY() const { return _cameraDelayPosY; }
+
+  // Replays and tests: when set, a race is seeded with this value instead of the clock.
+  static inline bool _useFixedSeed = false;
+  static inline uint32_t _fixedSeed = 0;
+  // The clock seed of a race started at `now` (local time).
+  static uint32_t CalcClockSeed(const platform::DateTime& now);
 
   // --- Wired by the scene before the manager is created ---
   platform::Prefab _prfbBall;         // ball object template (a Game07StageBall on it)
@@ -158,6 +169,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   std::array<platform::Vec3, BALL_MAX> _goalTgtPoses{};
   std::array<std::string, BALL_MAX> _rsltBallNames;
   std::array<int, BALL_MAX> _rsltBallSkins{};
+  float _cameraDelayPosY = 0.0f;
 };
 
 }  // namespace Game07SceneGroup
