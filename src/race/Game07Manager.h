@@ -100,6 +100,10 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   Game07StageBall* ball(int idx) const { return _balls[idx]; }
   const std::string& ballName(int idx) const { return _rsltBallNames[idx]; }
   int rankBuf(int place) const { return _rankBuf[place]; }
+  // Next place for a ball reaching the goal (places below it were given at the goal) and for a
+  // ball falling (places above it were given to fallen balls).
+  int goalRank() const { return _goalRank; }
+  int fallRank() const { return _fallRank; }
   int tutoStep() const { return _tutoStep; }
   const std::string& tutoText() const { return _tutoText; }
   bool isTutoTextShown() const { return _isTutoTextShown; }
