@@ -146,6 +146,7 @@ class Game07StageBall : public platform::Component {
 
  private:
   friend class Game07Manager;
+  friend class Game07StageBallProbe;  // tests set up mid-flight states through it
 
   void CtrlManual();
   void CtrlAI();
