@@ -89,35 +89,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, TapWindowTest,
 
 // The late timing jump puts the ball exactly where an in-time level-2 launch would be by then.
 TEST_F(BallTest, LateTapMatchesAnInTimeLaunch) {
-  auto run = [this](int tapOffset, int& toLanding) {
+  // A fresh world with the ball just launched at level 1 from block (2, 1).
+  auto launchAtLevel1 = [this]() -> Game07StageBall& {
     SetUp();
     Put(2, 1);
     Game07StageBall& b = Start(0, 2.5f, 2.0f);
     Touch();
     Frame();
-    if (toLanding == 0) {
-      SetUp();
-      Put(2, 1);
-      Game07StageBall& dry = Start(0, 2.5f, 2.0f);
-      Touch();
-      Frame();
-      toLanding = FramesToLanding(dry);
-      return std::pair<float, float>(0, 0);
-    }
-    for (int f = 1; f < toLanding + tapOffset; ++f) Frame();
+    return b;
+  };
+  const int toLanding = FramesToLanding(launchAtLevel1());
+  ASSERT_GT(toLanding, 0);
+  // Height and speed three frames after the next landing, with the tap `offset` frames from it.
+  auto afterTap = [&](int offset) {
+    Game07StageBall& b = launchAtLevel1();
+    for (int f = 1; f < toLanding + offset; ++f) Frame();
     Touch();
     Frame();
-    for (int f = toLanding + tapOffset; f < toLanding + 3; ++f) Frame();
-    EXPECT_EQ(b.jumpLevel(), 2);
+    for (int f = toLanding + offset; f < toLanding + 3; ++f) Frame();
+    EXPECT_EQ(b.jumpLevel(), 2) << offset;
     return std::pair<float, float>(b.posY(), b.vlcY());
   };
-  int toLanding = 0;
-  run(0, toLanding);
-  ASSERT_GT(toLanding, 0);
-  const auto early = run(-3, toLanding);
-  const auto late = run(3, toLanding);
-  EXPECT_FLOAT_EQ(late.first, early.first);
-  EXPECT_FLOAT_EQ(late.second, early.second);
+  const auto inTime = afterTap(-3);
+  const auto late = afterTap(3);
+  EXPECT_FLOAT_EQ(late.first, inTime.first);
+  EXPECT_FLOAT_EQ(late.second, inTime.second);
 }
 
 // Tapping at every landing climbs 0 -> 3 and stays at 3; every top-level landing sparkles again.
