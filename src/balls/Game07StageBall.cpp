@@ -131,7 +131,8 @@ void Game07StageBall::EraseModel() {
 }
 
 void Game07StageBall::OnTick() {
-  if (!_gobjModel || !_manager || !_terrain) return;
+  if (!_gobjModel || !_manager) return;
+  _terrain = &_manager->terrain();
   const float dt = platform::Time::deltaTime();
   switch (_move) {
     case 0:  // waiting

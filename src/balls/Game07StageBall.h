@@ -168,8 +168,8 @@ class Game07StageBall : public platform::Component {
   void UpdateGoal() {}
   void UpdateDead() {}
 
-  Game07Manager* _manager = nullptr;
-  Game07Terrain* _terrain = nullptr;
+  platform::Ref<Game07Manager> _manager;
+  Game07Terrain* _terrain = nullptr;  // the manager's, taken with it
   int _idx = 0;
   float _posX = 0, _posY = 0;
   float _vlcX = 0, _vlcY = 0;

@@ -5,6 +5,58 @@
 
 namespace balltest {
 
+// Init finds the block under the start (or the ground) column-wrapped, sets the placement radius
+// by ball and clamps the skill.
+struct InitCase {
+  int idx;
+  float x, y;
+  bool isPlayer;
+  int aiLevel;
+  int jumpCellX, jumpCellY;
+  float radius;
+  int aiLevelAfter;
+};
+class InitTest : public BallTest, public ::testing::WithParamInterface<InitCase> {};
+TEST_P(InitTest, StartCellRadiusAndSkill) {
+  const InitCase c = GetParam();
+  Put(2, 1);
+  Put(14, 3);
+  Put(15, 0);
+  Game07StageBall& b = *manager->ball(c.idx);
+  b.Init(c.idx, c.x, c.y, model, c.isPlayer, c.aiLevel);
+  EXPECT_EQ(b.jumpCellX(), c.jumpCellX);
+  EXPECT_EQ(b.jumpCellY(), c.jumpCellY);
+  EXPECT_EQ(b.rankCellY(), c.jumpCellY);
+  EXPECT_EQ(b.maxCellY(), c.jumpCellY);
+  EXPECT_FLOAT_EQ(b.vtrl2PosRds(), c.radius);
+  EXPECT_EQ(b.aiLevel(), c.aiLevelAfter);
+  EXPECT_EQ(b.move(), 0);
+  EXPECT_EQ(b.rankNow(), 5);
+  ASSERT_NE(b.gobjModel(), nullptr);
+  EXPECT_EQ(b.gobjModel()->transform().localPosition(), platform::Vec3(0.0f, 0.25f, 0.0f));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Starts, InitTest,
+    ::testing::Values(InitCase{0, 2.5f, 2.0f, true, 0, 2, 1, 2.556479f, 0},
+                      InitCase{1, 2.5f, 9.0f, false, 3, 2, 1, 2.536479f + 0.0175f, 3},  // high above: walks down
+                      InitCase{2, 6.5f, 3.0f, false, 9, 6, -1, 2.536479f + 0.035f, 4},  // nothing below: ground
+                      InitCase{3, -1.5f, 4.0f, false, 2, 14, 3, 2.536479f + 0.0525f, 2},  // left of column 0
+                      InitCase{4, -16.5f, 1.0f, false, 1, 15, 0, 2.536479f + 0.07f, 1}));  // a whole turn left
+
+// Init again replaces the model: a ball never carries two.
+TEST_F(BallTest, InitReplacesTheModel) {
+  Game07StageBall& b = *manager->ball(0);
+  b.Init(0, 2.5f, 2.0f, model, true, 0);
+  platform::GameObject* first = b.gobjModel();
+  b.Init(0, 2.5f, 2.0f, model, true, 0);
+  Frame();
+  EXPECT_NE(b.gobjModel(), first);
+  EXPECT_EQ(b.transform().childCount(), 1);
+  b.EraseModel();
+  Frame();
+  EXPECT_EQ(b.transform().childCount(), 0);
+}
+
 // A ball over two blocks of one height lands on the column of its own centre: the foot on that
 // side is probed first.
 struct FootCase {
