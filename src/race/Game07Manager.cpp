@@ -86,6 +86,10 @@ uint32_t Game07Manager::CalcClockSeed(const platform::DateTime& now) {
 
 Game07Manager* Game07Manager::Get() { return Instance(); }
 
+int Game07Manager::CalcConVic(int lastRank, int rankNow, int conVic) {
+  return (lastRank == 1 && rankNow == 1) ? std::min(conVic + 1, 11) : 0;
+}
+
 void Game07Manager::OnCreate() {
   if (!_trBlockBase) _trBlockBase = &platform::GameObject::Create("BlockBase", &transform())->transform();
   if (_touchSensor) _touchSensor->MoveEnd();
@@ -344,8 +348,7 @@ void Game07Manager::EndRace() {
 
 void Game07Manager::UpdateWinStreak() {
   const int rank = _balls[_playerBallIdx]->_rankNow;
-  if (LocalUserData::_g07LastRank == 1 && rank == 1) LocalUserData::_g07ConVic = std::min(LocalUserData::_g07ConVic + 1, 11);
-  else LocalUserData::_g07ConVic = 0;
+  LocalUserData::_g07ConVic = CalcConVic(LocalUserData::_g07LastRank, rank, LocalUserData::_g07ConVic);
   LocalUserData::_g07LastRank = rank;
   LocalUserData::SaveG07LastRankConVic();
   LocalUserData::ExecSave();

@@ -118,6 +118,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   static inline uint32_t _fixedSeed = 0;
   // The clock seed of a race started at `now` (local time).
   static uint32_t CalcClockSeed(const platform::DateTime& now);
+  // The win streak after a race: it grows (up to 11) only when this race and the last were won.
+  static int CalcConVic(int lastRank, int rankNow, int conVic);
 
   // --- Wired by the scene before the manager is created ---
   platform::Prefab _prfbBall;         // ball object template (a Game07StageBall on it)
