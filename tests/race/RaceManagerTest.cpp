@@ -427,7 +427,9 @@ TEST_F(RaceTest, BotRaceOnEveryTowerEndsCleanly) {
           EXPECT_LE(r.place, m().goalRank() - 1);
           EXPECT_EQ(r.maxCellY, Game07Manager::GetFloorMax(stage) - 1);
         }
-        if (r.isPlayer) EXPECT_NE(r.end, Game07HeadlessRace::BallResult::End::Racing);
+        if (r.isPlayer) {
+          EXPECT_NE(r.end, Game07HeadlessRace::BallResult::End::Racing);
+        }
       }
       EXPECT_EQ(players, 1);
       EXPECT_EQ(goals, m().goalRank() - 1);
