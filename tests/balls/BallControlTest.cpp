@@ -189,4 +189,20 @@ TEST_P(BotTest, ClimbsToTheGoalThroughTheSensor) {
 }
 INSTANTIATE_TEST_SUITE_P(Skill, BotTest, ::testing::Values(0, 2, 4));
 
+// With the sensor switched off the bot lifts its finger and touches nothing.
+TEST_F(BallTest, BotStopsWithTheSensor) {
+  Put(2, 1);
+  Put(4, 3);
+  Start(manager->playerBallIdx(), 2.5f, 2.0f);
+  Game07PlayerBallBot* bot = platform::GameObject::Create("Bot")->AddComponent<Game07PlayerBallBot>(4);
+  Frame(240);
+  ASSERT_GT(bot->pressCount(), 0);
+  sensor->MoveEnd();
+  Frame();
+  const int presses = bot->pressCount();
+  Frame(240);
+  EXPECT_EQ(bot->pressCount(), presses);
+  EXPECT_FALSE(bot->isFingerDown());
+}
+
 }  // namespace balltest

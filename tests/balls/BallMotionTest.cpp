@@ -312,6 +312,22 @@ TEST_P(ItemJumpTest, FliesThroughCeilings) {
 }
 INSTANTIATE_TEST_SUITE_P(Ball, ItemJumpTest, ::testing::Values(true, false));
 
+// A pick-up is taken when the point 0.2 above the ball's bottom comes within 0.5 of the cell centre.
+struct PickCase {
+  float x;
+  bool taken;
+};
+class PickUpTest : public BallTest, public ::testing::WithParamInterface<PickCase> {};
+TEST_P(PickUpTest, RadiusFromTheCellCentre) {
+  Put(3, 5, CellType::Coin);
+  Game07StageBall& b = Start(0, GetParam().x, 7.0f);
+  for (int f = 0; f < 120 && b.posY() > 4.0f; ++f) Frame();
+  EXPECT_EQ(Cell(3, 5) == static_cast<int>(CellType::Empty), GetParam().taken);
+  EXPECT_EQ(manager->playGetCoin(), GetParam().taken ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Offsets, PickUpTest,
+                         ::testing::Values(PickCase{3.5f, true}, PickCase{3.05f, true}, PickCase{3.0f, false}));
+
 // EndPlay freezes computer balls in any state but leaves the player's ball finished or dead.
 struct EndCase {
   bool isPlayer;
