@@ -31,15 +31,17 @@ void Game07StageBlock::Init(int gx, int gy, float endTime) {
 }
 
 void Game07StageBlock::OnTick() {
+  // Most blocks of a tower are waiting; that case touches nothing but the race clock.
+  if (_move == 0) {
+    if (_endTime <= Game07Manager::blockDownTimer()) {
+      _move = 1;
+      _timer = VIB_TIME;
+    }
+    return;
+  }
   const float dt = platform::Time::deltaTime();
   platform::Transform& tr = transform();
   switch (_move) {
-    case 0:  // waiting for the race clock
-      if (_endTime <= Game07Manager::blockDownTimer()) {
-        _move = 1;
-        _timer = VIB_TIME;
-      }
-      break;
     case 1:  // wobbling
       if (!_manager || !_manager->IsMoveGame()) {
         _move = -1;
