@@ -29,7 +29,14 @@ void Game07StageItem::OnTick() {
       {
         // Wrapped into [0, 360); one turn either way is the common case and needs no division.
         const float a = _angY - platform::Time::deltaTime() * 360.0f;
-        _angY = (a >= 0.0f && a < 360.0f) ? a : (a >= -360.0f && a < 0.0f) ? a + 360.0f : platform::math::Repeat(a, 360.0f);
+        if (a >= 0.0f && a < 360.0f) {
+          _angY = a;
+        } else if (a >= -360.0f && a < 0.0f) {
+          _angY = a + 360.0f;
+          if (_angY >= 360.0f) _angY = 0.0f;  // a tiny negative angle rounds up to a full turn
+        } else {
+          _angY = platform::math::Repeat(a, 360.0f);
+        }
       }
       if (_rdrVisible) transform().SetLocalRotation(platform::math::Euler(0.0f, _angY, 0.0f));
       if (_manager->terrain().GetCell(_gx, _gy) == 0) {
