@@ -305,3 +305,33 @@ TEST(TowerCommandTest, BadArgumentsExitTwoWithOneLine) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << args << ": " << out;
   }
 }
+
+// The hole row is found in the column numbered by the start row minus one (not the start
+// column): landings above it open, the others close.
+TEST(TerrainTest, HoleRowLooksAtColumnStartRowMinusOne) {
+  struct Case {
+    const char* what;
+    bool standInColumn7;
+    bool expectHoleAbove;  // (11, 21) opens
+  };
+  const Case cases[] = {{"stand cell in column 7 at row 20", true, true}, {"no stand cell there: top row", false, false}};
+  for (const Case& c : cases) {
+    Game07Terrain t = BlankTerrain(50);
+    const int startX = 3, startY = 8;  // column tested: 8 - 1 = 7; rows from 8 + 8 = 16
+    t.SetCell(startX, 16, BLOCK);      // a stand cell in the start column at row 17 is ignored
+    if (c.standInColumn7) t.SetCell(7, 19, BLOCK);
+    t.SetCell(10, 20, AFTER_EMPTY);
+    t.SetCell(11, 21, AFTER_EMPTY);
+    t.SetCell(12, 5, AFTER_EMPTY);
+    LocalRandom::SetSeed(3);
+    t.PutItem(startX, startY);
+    EXPECT_EQ(t.GetCell(10, 20), BLOCK) << c.what;  // at the hole row: closed
+    EXPECT_EQ(t.GetCell(12, 5), BLOCK) << c.what;
+    if (c.expectHoleAbove) {
+      EXPECT_LT(t.GetCell(11, 21), BLOCK) << c.what;  // open (a pick-up may land in it)
+    } else {
+      EXPECT_EQ(t.GetCell(11, 21), BLOCK) << c.what;
+    }
+    EXPECT_EQ(Count(t, AFTER_EMPTY), 0);
+  }
+}
