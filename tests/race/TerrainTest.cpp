@@ -272,10 +272,11 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 // The dumps under data/ were checked cell for cell against a separate model of the generator
-// written from the rules, and their first strips and landings by hand.
+// written from the rules, and their first strips and landings by hand. In stage 1 seed 12 the
+// last shortcut leaves the top of the tower and its joint still puts the block at (13, 73).
 TEST(TowerCommandTest, MatchesCheckedDumps) {
-  const std::pair<int, uint32_t> towers[] = {{0, 1},  {0, 20261223}, {1, 7},           {2, 4242},
-                                             {3, 99}, {4, 123456},   {4, 4294967295u}};
+  const std::pair<int, uint32_t> towers[] = {{0, 1},  {0, 20261223}, {1, 7},           {1, 12},
+                                             {2, 4242}, {3, 99}, {4, 123456}, {4, 4294967295u}};
   for (auto [stage, seed] : towers) {
     const std::string name = "tower_stage" + std::to_string(stage) + "_seed" + std::to_string(seed) + ".txt";
     std::string expect = ReadFile(std::string(BALLSPIRE_TEST_DIR) + "/race/data/" + name);
