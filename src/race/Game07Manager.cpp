@@ -304,7 +304,9 @@ void Game07Manager::InitBall(int& ballStartGX, int& ballStartGY) {
     static const platform::Prefab noModel;
     const platform::Prefab& model = _scene ? _scene->GetPrfbSkinModel(skin) : noModel;
     if (_balls[idx]) _balls[idx]->Init(idx, startX + 0.5f, static_cast<float>(startY), model, isPlayer, skill);
-    (void)(isPlayer ? PLAYER_FRAME_COLOR : CPU_FRAME_COLOR);  // the name frames come with the HUD
+    const int slot = _nameMarkerPris[idx];
+    _textBallNames[slot] = name;
+    _imageBallNameFrameColors[slot] = isPlayer ? PLAYER_FRAME_COLOR : CPU_FRAME_COLOR;
   }
 }
 

@@ -99,6 +99,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   int playGetCoin() const { return _playGetCoin; }
   Game07StageBall* ball(int idx) const { return _balls[idx]; }
   const std::string& ballName(int idx) const { return _rsltBallNames[idx]; }
+  int nameMarkerPri(int idx) const { return _nameMarkerPris[idx]; }
+  const std::string& nameLabelText(int slot) const { return _textBallNames[slot]; }
+  platform::Color nameLabelColor(int slot) const { return _imageBallNameFrameColors[slot]; }
   int rankBuf(int place) const { return _rankBuf[place]; }
   // Next place for a ball reaching the goal (places below it were given at the goal) and for a
   // ball falling (places above it were given to fallen balls).
@@ -175,6 +178,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   std::array<platform::Vec3, BALL_MAX> _goalTgtPoses{};
   std::array<std::string, BALL_MAX> _rsltBallNames;
   std::array<int, BALL_MAX> _rsltBallSkins{};
+  // Name label of each slot (the player's ball uses slot 4): its text and frame colour, for the HUD.
+  std::array<std::string, BALL_MAX> _textBallNames;
+  std::array<platform::Color, BALL_MAX> _imageBallNameFrameColors{};
   float _cameraDelayPosY = 0.0f;
 };
 

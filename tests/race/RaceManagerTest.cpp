@@ -135,7 +135,12 @@ TEST_F(RaceTest, OpponentsByStreakAndStartCells) {
     Game07Manager::SearchBallStartCells(m().terrain(), 100, px, py, cx, cy);
     std::vector<std::string> names;
     std::vector<int> skills;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0, nextSlot = 0; i < 5; ++i) {
+      // Label slots: the player's ball uses 4, the others 0-3 in ball order.
+      const int slot = m().nameMarkerPri(i);
+      EXPECT_EQ(slot, i == m().playerBallIdx() ? 4 : nextSlot++);
+      EXPECT_EQ(m().nameLabelText(slot), m().ballName(i));
+      EXPECT_FLOAT_EQ(m().nameLabelColor(slot).r, i == m().playerBallIdx() ? 0.6431f : 0.3f);
       if (i == m().playerBallIdx()) {
         EXPECT_EQ(m().ballName(i), LocalUserData::_playerName);
         EXPECT_TRUE(ball(i).isPlayer());
