@@ -14,6 +14,20 @@
 
 namespace Game07SceneGroup {
 
+using LocalUserDataGroup::LocalUserData;
+using platform::Vec3;
+
+namespace {
+
+const platform::Color PLAYER_FRAME_COLOR(0.6431f, 0.3412f, 0.7412f, 0.7f);
+const platform::Color CPU_FRAME_COLOR(0.3f, 0.3f, 0.3f, 0.7f);
+constexpr float TUTO_END_TIME = 2.0f;  // s the last tutorial line stays up
+constexpr float FADE_TIME = 0.25f;     // s of the closing transition
+
+bool IsSolid(int bt) { return bt >= static_cast<int>(CellType::Block); }
+
+}  // namespace
+
 const int Game07Manager::_stageFloorMaxs[STAGE_MAX] = {FLOOR0, FLOOR1, FLOOR2, FLOOR3, FLOOR4};
 const int Game07Manager::_clearBonusExps[STAGE_MAX] = {500, 750, 1000, 1250, 1500};
 const int Game07Manager::_clearBonusCoins[STAGE_MAX] = {10, 20, 30, 40, 50};
@@ -63,21 +77,6 @@ void Game07Manager::SearchBallStartCells(const Game07Terrain& terrain, int floor
 float Game07Manager::CalcVrtlPosX2TowerAng(float x) { return x * 360.0f / 16.0f - 90.0f; }
 
 float Game07Manager::CalcVrtlTowerAng2PosX(float ang) { return platform::math::Repeat((ang + 90.0f) / 360.0f * 16.0f, 16.0f); }
-
-
-using LocalUserDataGroup::LocalUserData;
-using platform::Vec3;
-
-namespace {
-
-const platform::Color PLAYER_FRAME_COLOR(0.6431f, 0.3412f, 0.7412f, 0.7f);
-const platform::Color CPU_FRAME_COLOR(0.3f, 0.3f, 0.3f, 0.7f);
-constexpr float TUTO_END_TIME = 2.0f;  // s the last tutorial line stays up
-constexpr float FADE_TIME = 0.25f;     // s of the closing transition
-
-bool IsSolid(int bt) { return bt >= static_cast<int>(CellType::Block); }
-
-}  // namespace
 
 uint32_t Game07Manager::CalcClockSeed(const platform::DateTime& now) {
   return static_cast<uint32_t>((now.Year() + now.Hour()) * 10000 + (now.Month() + now.Minute()) * 100 + now.Day() +
