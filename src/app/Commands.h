@@ -7,6 +7,7 @@ namespace app {
 
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
+int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

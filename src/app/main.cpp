@@ -17,6 +17,7 @@ struct Command {
 const Command COMMANDS[] = {
     {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+    {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
 };
 
 void PrintHelp() {
