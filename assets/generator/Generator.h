@@ -1,5 +1,6 @@
 #pragma once
 // The asset generator's parts: each writes its share of the packaged asset folder.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct SheetSprite {
 };
 bool WriteSheet(const std::string& out, const std::string& path, const Canvas& image,
                 const std::vector<SheetSprite>& sprites);
-bool GenerateSprites(const std::string& out, const Font& display, const Font& fallback);
+// `drawTower` paints the side-tower picture of tower k into a canvas (the models are the generator's).
+bool GenerateSprites(const std::string& out, const Font& display, const Font& fallback,
+                     const std::function<void(Canvas&, int tower)>& drawTower);
 
 }  // namespace gen

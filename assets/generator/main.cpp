@@ -140,7 +140,17 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
     std::fprintf(stderr, "ballspire-assetgen: cannot open the fonts\n");
     return 1;
   }
-  ok = GenerateSprites(out, display, fallback) && ok;
+  auto drawTower = [&](Canvas& c, int k) {
+    const GeneratedModel& tower = others[size_t(3 + k)];
+    // Tall and narrow, as the edge of the screen shows it: the tower stretched to 2.4 times its height.
+    ModelData tall = tower.model;
+    for (ModelPart& p : tall.parts)
+      for (Vec3& v : p.mesh.positions) v.y *= 2.4f;
+    Pose pose = FitPose(tall, 0, -8, std::max(c.w, c.h), 0.96f);
+    pose.pixelsPerUnit = std::min(pose.pixelsPerUnit, c.w * 0.95f / (2 * TOWER_RADIUS));
+    RenderModel(c, 0, 0, c.w, c.h, tall, pose, tex, 3);
+  };
+  ok = GenerateSprites(out, display, fallback, drawTower) && ok;
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("ballspire-assetgen: %zu models (at most %d triangles), %zu sounds, sheets and fonts in %.2f s\n",
               balls.size() + blocks.size() + others.size(), maxTris, sounds.size(), secs);
