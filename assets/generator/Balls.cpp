@@ -215,7 +215,7 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
   };
   auto centre = [&](float u) { return Vec3(RR * std::cos(u * 2 * PI), RR * std::sin(u * 2 * PI), 0); };
   MeshData dough;
-  AddSurface(dough, 28, 12, [&](float u, float v) { return ring(u, v, r); },
+  AddSurface(dough, 24, 10, [&](float u, float v) { return ring(u, v, r); },
              [&](float u, float v) { return ring(u, v, r) - centre(u); },
              [](float, float v, Vec3) { return Color::Lerp(Hex(0xE0A060), Hex(0xB8743A), 0.5f + 0.5f * std::sin(v * 2 * PI)); });
   SmoothNormals(dough);
@@ -228,7 +228,7 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
     float rad = r * (1.0f + 0.12f * (1 - std::pow(std::fabs(e), 6.0f)));
     return Vec3((RR + rad * std::cos(psi)) * std::cos(phi), (RR + rad * std::cos(psi)) * std::sin(phi), rad * std::sin(psi));
   };
-  AddSurface(ice, 36, 8, icePos, [&](float u, float v) { return icePos(u, v) - centre(u); });
+  AddSurface(ice, 28, 6, icePos, [&](float u, float v) { return icePos(u, v) - centre(u); });
   SmoothNormals(ice);
   g.model.parts.push_back(Part(std::move(dough), "Dough", Color::White(), 0.1f));
   g.model.parts.push_back(Part(std::move(ice), "Icing", icing, 0.55f));
@@ -237,7 +237,7 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
     uint32_t s = seed;
     auto rnd = [&] { s = s * 1664525u + 1013904223u; return float(s >> 8) / float(1u << 24); };
     const Color colors[] = {Hex(0xFF4D4D), Hex(0xFFE14D), Hex(0x4DC3FF), Hex(0x7CFF6B), Hex(0xFFFFFF), Hex(0xC77DFF)};
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 20; ++i) {
       float u = rnd(), v = 0.2f + 0.6f * rnd(), turn = rnd() * PI;
       Vec3 p = icePos(u, v) * 1.01f + (icePos(u, v) - centre(u)) * 0.04f;
       Vec3 n = glm::normalize(icePos(u, v) - centre(u));
@@ -569,6 +569,15 @@ std::vector<GeneratedModel> MakeBallSkins() {
   out[24] = Gem(24, Hex(0x1FD07A), 8, {{0.1f, -0.2f}, {0.2f, -0.12f}, {0.2f, 0.1f}, {0.1f, 0.18f}}, 0.0f);
   out[25] = Shuttle(25);
   out[26] = Star(26);
+  // Every ball stays inside the race's ball: a box of half-size 0.25 about its centre.
+  for (GeneratedModel& g : out) {
+    float reach = 0;
+    for (const ModelPart& p : g.model.parts)
+      for (Vec3 v : p.mesh.positions) reach = std::max({reach, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (reach > R)
+      for (ModelPart& p : g.model.parts)
+        for (Vec3& v : p.mesh.positions) v *= R / reach;
+  }
   return out;
 }
 

@@ -336,6 +336,7 @@ std::vector<GeneratedModel> MakeBlockSkins() {
   for (int i = 0; i < 18; ++i) {
     int idx = platform::catalogue::SKIN_BALL_MAX + i;
     GeneratedModel g = Named(std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx]);
+    g.model.name = platform::catalogue::SKIN_MODEL_NAMES[idx];
     std::string tex = "Prefab/Game07/Tex/" + g.model.name;
     auto face = looks[i].face;
     g.textures[tex] = PaintTexture(256, 128, [&](float u, float v) {
