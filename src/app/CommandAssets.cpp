@@ -58,6 +58,12 @@ bool Loads(const platform::CatalogueEntry& e) {
   return false;
 }
 
+// In a build tree the asset folder doubles as CMake's folder for assets/: its files are not assets.
+bool IsBuildBookkeeping(const fs::path& rel) {
+  std::string ext = rel.extension().string();
+  return (!rel.empty() && *rel.begin() == "CMakeFiles") || ext == ".cmake" || ext == ".stamp";
+}
+
 }  // namespace
 
 int RunAssets(Args& args) {
@@ -94,7 +100,7 @@ int RunAssets(Args& args) {
          it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       std::string f = it->path().lexically_normal().string();
-      if (known.count(f)) continue;
+      if (known.count(f) || IsBuildBookkeeping(it->path().lexically_relative(root))) continue;
       others.emplace_back(fs::path(f).lexically_relative(root).generic_string(), it->file_size(ec));
     }
   }
