@@ -189,6 +189,12 @@ void EventSystem::OnPointer(const InputEvent& e) {
       UpdateEnter(p);
       if (p.down) Up(p);
       if (!_multiTouch && id == _activeTouch) _activeTouch = -1;
+      if (id != 0) {
+        // Fingers don't hover: forget a lifted one (their ids need not repeat).
+        p.ev.hit.reset();
+        UpdateEnter(p);
+        _pointers.erase(id);
+      }
       break;
     default:
       UpdateEnter(p);
