@@ -45,6 +45,17 @@ TEST_F(ConnectivityProbeTest, OnlyStatuses200To298WithTheMarkerCountAsOnline) {
   EXPECT_EQ(ConnectivityProbe::GetHtmlFromUri(server.Url("/s204")), std::string(80, '\0'));
   EXPECT_FALSE(ConnectivityProbe::IsConnection(server.Url("/s204"), kMarker));
   EXPECT_EQ(ConnectivityProbe::GetHtmlFromUri(server.Url("/s299")), "");
+
+  // Our client refuses a bare 1xx answer outright, so check the range on responses as well.
+  platform::HttpResponse r;
+  r.body = MarkerAt(0);
+  for (int status : {0, 100, 199, 299, 300}) {
+    r.status = status;
+    EXPECT_EQ(ConnectivityProbe::FirstCharacters(r), "") << status;
+  }
+  r.status = 200;
+  r.error = platform::HttpError::Timeout;
+  EXPECT_EQ(ConnectivityProbe::FirstCharacters(r), "");
 }
 
 TEST_F(ConnectivityProbeTest, TheMarkerMustLieWhollyWithinTheFirst80Characters) {
