@@ -112,6 +112,8 @@ void Game07StageBall::Init(int idx, float startX, float startY, const platform::
   _aiExecJump = false;
   _jumpMoveX = 0.0f;
   _psJump = JumpSparkle{};
+  _psJumpShownCount = 0;
+  SyncJumpEfct();
   _move = 0;
   _step = 0;
 }
@@ -161,6 +163,7 @@ void Game07StageBall::OnTick() {
     default:
       break;
   }
+  SyncJumpEfct();
 }
 
 // ---------------------------------------------------------------------------------------------

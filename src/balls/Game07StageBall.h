@@ -12,6 +12,7 @@
 
 namespace platform {
 class AudioSource;
+class ParticleSystem;
 }
 
 namespace Game07SceneGroup {
@@ -140,6 +141,9 @@ class Game07StageBall : public platform::Component {
 
   // --- Wired by the ball object template ---
   platform::AudioSource* _as3DSE = nullptr;  // the ball's positional sound channel; may be null
+  // The jump sparkle's effect and its two looks (full-height jump, jump item); may be null.
+  platform::ParticleSystem* _psJumpEfct = nullptr;
+  std::array<platform::Gradient, 2> _psJumpLooks{};
 
  protected:
   void OnTick() override;
@@ -161,12 +165,14 @@ class Game07StageBall : public platform::Component {
   void PlaySE(const std::string& key, bool overChannel);
   void PlayVibrationLong();
   void PlayVibrationShort();
-  // Presentation on the tower (placement, spin, squash, goal roll, flattening) hooks in here.
-  void UpdateVrtl2PosAndRot() {}
-  void UpdateBoundScale() {}
-  void UpdateTransScaleBound() {}
-  void UpdateGoal() {}
-  void UpdateDead() {}
+  // Presentation on the tower: placement, spin, squash, goal roll, flattening. None of it feeds
+  // back into the race.
+  void UpdateVrtl2PosAndRot();
+  void UpdateBoundScale();
+  void UpdateTransScaleBound();
+  void UpdateGoal();
+  void UpdateDead();
+  void SyncJumpEfct();
 
   platform::Ref<Game07Manager> _manager;
   Game07Terrain* _terrain = nullptr;  // the manager's, taken with it
@@ -190,6 +196,7 @@ class Game07StageBall : public platform::Component {
   int _rankFix = 0;
   float _jumpMoveX = 0;
   JumpSparkle _psJump;
+  int _psJumpShownCount = 0;  // plays of _psJump already passed on to the effect
   bool _itemJumpFlag = false;
   float _itemJumpLen = 0;
   bool _cratJumpItem = true;

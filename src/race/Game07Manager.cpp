@@ -5,6 +5,9 @@
 
 #include "balls/Game07StageBall.h"
 #include "balls/TouchSensor.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Ui.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Scene.h"
 #include "race/Game07StageBlock.h"
@@ -90,6 +93,14 @@ int Game07Manager::CalcConVic(int lastRank, int rankNow, int conVic) {
 }
 
 void Game07Manager::OnCreate() {
+  for (platform::GameObject* layer : {_gobjGameLayer, _gobjStartLayer, _gobjCameraScreenEfct}) {
+    if (!layer) continue;
+    layer->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
+    layer->SetActive(false);
+  }
+  for (int i = 0; i < BALL_MAX; ++i)
+    _rtBallNames[i] = _imageBallNameFrames[i] ? _imageBallNameFrames[i]->rectTransform() : nullptr;
+  CalcBallTransFactors(platform::Input::screenWidth(), platform::Input::screenHeight());
   if (!_trBlockBase) _trBlockBase = &platform::GameObject::Create("BlockBase", &transform())->transform();
   if (_touchSensor) _touchSensor->MoveEnd();
   for (int i = 0; i < BALL_MAX; ++i) {
@@ -137,6 +148,9 @@ void Game07Manager::OnTick() {
         _dispJumpExpTimer = 0.0f;
         _tutoTimer = 0.0f;
         _playerRankNowOld = -1;
+        PrepareCameraFlyIn();
+        if (_gobjGameLayer) _gobjGameLayer->SetActive(true);
+        if (_gobjStartLayer) _gobjStartLayer->SetActive(true);
         _move = 12;
         break;
       case 12: {
@@ -144,7 +158,9 @@ void Game07Manager::OnTick() {
         _timer -= dt;
         const float c = 0.675f + 0.325f * (1.0f - a);
         _trBlockBase->SetLocalScale(Vec3(c, 1.0f, c));
+        CtrlCameraFlyIn(a);
         if (_timer < 0.0f) {
+          if (_gobjStartLayer) _gobjStartLayer->SetActive(false);
           _trBlockBase->SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
           _move = 20;
         }
@@ -172,18 +188,29 @@ void Game07Manager::OnTick() {
       }
       case 22:
       case 23: {
+        const bool clear = _move == 22;
         if (_step == 0) {
           _timer = 0.0f;
           _step = 1;
+          if (clear) StartClearCamera();
         }
         _timer += dt;
-        if (_timer >= (_move == 22 ? CLEAR_DRCT_TIME : MISS_DRCT_TIME)) {
+        if (clear && _step == 1 && _timer > CLEAR_TOWER_PTCL_START_TIME) {
+          _clearTowerPtclTimer = CLEAR_TOWER_PTCL_TIME;
+          _step = 2;
+        }
+        if (_timer >= (clear ? CLEAR_DRCT_TIME : MISS_DRCT_TIME)) {
           _move = 50;
           _step = 0;
         }
+        if (clear) CtrlClearCamera();
         break;
       }
       case 50:
+        if (_gobjGameLayer) _gobjGameLayer->SetActive(false);
+        if (_gobjCameraScreenEfct) _gobjCameraScreenEfct->SetActive(false);
+        for (platform::ParticleSystem* ps : _psClearTowers)
+          if (ps) ps->Stop();
         LocalUserData::_g07PlayCount += 1;
         LocalUserData::SaveG07PlayCount();
         LocalUserData::ExecSave();
@@ -241,6 +268,8 @@ void Game07Manager::OnTick() {
 }
 
 void Game07Manager::OnLateTick() {
+  if (_move == 21) CtrlCameraFollow();
+  if (_move >= 12 && _move <= 22) UpdateGameLayer();
   if (_tutoTimer > 0.0f) {
     _tutoTimer -= platform::Time::deltaTime();
     if (_tutoTimer <= 0.0f) {
@@ -248,6 +277,7 @@ void Game07Manager::OnLateTick() {
       _isTutoTextShown = false;
     }
   }
+  SyncHudLayers();
 }
 
 void Game07Manager::SetupRace() {
@@ -305,6 +335,7 @@ void Game07Manager::InitBall(int& ballStartGX, int& ballStartGY) {
     if (_balls[idx]) _balls[idx]->Init(idx, startX + 0.5f, static_cast<float>(startY), model, isPlayer, skill);
     const int slot = _nameMarkerPris[idx];
     _textBallNames[slot] = name;
+    _hudNamesDirty = true;
     _imageBallNameFrameColors[slot] = isPlayer ? PLAYER_FRAME_COLOR : CPU_FRAME_COLOR;
   }
 }

@@ -4,10 +4,20 @@
 // while they race, collects the player's experience and coins, drives the tutorial, and stops
 // when the player's ball reaches the goal or falls. One live instance, in the game scene.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/core/Core.h"
 #include "race/Game07Terrain.h"
+
+namespace platform {
+class Camera;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class Text;
+struct Sprite;
+}  // namespace platform
 #include "shell/SingletonBehaviour.h"
 
 namespace Game07SceneGroup {
@@ -32,7 +42,14 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   static constexpr float CAMERA_OFS_R = 7.0f;
   static constexpr float CAMERA_OFS_Y0 = 3.4f;
   static constexpr float CAMERA_OFS_Y1 = 1.0f;
+  static constexpr float CLEAR_CAMERA_OFS_Y = 0.0f;
   static constexpr float CLEAR_DRCT_TIME = 5.1f;  // s, clear direction
+  static constexpr float CLEAR_TOWER_PTCL_START_TIME = 1.5f;
+  static constexpr float CLEAR_TOWER_PTCL_TIME = 3.0f;
+  static constexpr float CLEAR_TOWER_PTCL_MOVE_ANG = 360.0f;
+  static constexpr float MARKER_MAP_START_OFS = 22.0f;   // reference px, marker y at floor 0
+  static constexpr float MARKER_MAP_MOVE_LEN = 1006.0f;  // reference px from floor 0 to the top
+  static constexpr float UI_BASE_RES_X = 1080.0f, UI_BASE_RES_Y = 1920.0f;
   static constexpr float MISS_DRCT_TIME = 2.0f;   // s, miss direction
   // Crumbling tower.
   static constexpr float BLOCK_ERASE_TIME_START = 5.0f;  // s of race clock before row 0 wobbles
@@ -52,6 +69,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
 
   // --- Called by the game scene ---
   void StartPlay() { _move = 1; }
+  // Drops a race at once (the harness switching towers): balls stop, the race's objects go and
+  // the manager is idle again.
+  void AbortPlay();
   bool IsPlayEnd() const { return _move == 0; }
   // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
   bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
@@ -85,6 +105,14 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // The inverse, wrapped into [0, 16).
   static float CalcVrtlTowerAng2PosX(float ang);
   void CalcGoalTgtPoss();
+  // Moves the race camera to virtual (posX, posY) at distance len from the axis, looking at a world point.
+  void CtrlCamera(float posX, float posY, float len, float lookX, float lookY, float lookZ);
+  // Name labels, height markers and the place icon.
+  void UpdateGameLayer();
+  // Screen-fit factors of viewport points to the 1080 x 1920 reference canvas (centre origin).
+  void CalcBallTransFactors(int screenW, int screenH);
+  // Anchored y of a height marker for a ball at height posY on a tower of floorMax floors.
+  static float CalcMarkerPosY(float posY, int floorMax);
 
   // --- Read-only properties ---
   int stageFloorMax() const { return _stageFloorMax; }
@@ -115,6 +143,13 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   Game07Scene* scene() const { return _scene; }
   platform::Transform* trBlockBase() const { return _trBlockBase; }
   float cameraDelayPosY() const { return _cameraDelayPosY; }
+  platform::Vec3 lastCameraPos() const { return _lastCameraPos; }
+  platform::Vec3 lastLookAt() const { return _lastLookAt; }
+  float clearCameraTimer() const { return _clearCameraTimer; }
+  float clearTowerPtclTimer() const { return _clearTowerPtclTimer; }
+  platform::Vec2 ballTransPosScale() const { return {_ballTransPosScaleX, _ballTransPosScaleY}; }
+  platform::Vec2 ballTransOfs() const { return {_ballTransOfsX, _ballTransOfsY}; }
+  int playerRankNowOld() const { return _playerRankNowOld; }
 
   // Replays and tests: when set, a race is seeded with this value instead of the clock.
   static inline bool _useFixedSeed = false;
@@ -131,6 +166,21 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   platform::Prefab _prfbItemJump;
   platform::Transform* _trBlockBase = nullptr;  // parent of the race's block and item objects
   TouchSensor* _touchSensor = nullptr;
+  // Presentation, wired by the screen scene; all may stay null (headless races draw nothing).
+  platform::Camera* _camera = nullptr;
+  platform::GameObject* _gobjGameLayer = nullptr;
+  platform::GameObject* _gobjStartLayer = nullptr;
+  platform::GameObject* _gobjCameraScreenEfct = nullptr;
+  std::array<platform::Image*, BALL_MAX> _imageBallNameFrames{};
+  std::array<platform::Text*, BALL_MAX> _textBallNameLabels{};
+  std::array<platform::RectTransform*, BALL_MAX> _rtMarkers{};
+  std::array<platform::Image*, BALL_MAX> _imageMarkers{};
+  platform::Image* _imagePlayerRank = nullptr;
+  std::array<std::shared_ptr<platform::Sprite>, BALL_MAX> _sprPlayerRanks{};
+  platform::Image* _imageJumpExp = nullptr;
+  std::array<std::shared_ptr<platform::Sprite>, 5> _sprJumpExps{};
+  platform::Text* _textTuto = nullptr;
+  std::array<platform::ParticleSystem*, 2> _psClearTowers{};
 
  protected:
   void OnCreate() override;
@@ -145,6 +195,12 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   void EndRace();
   void UpdateWinStreak();
   void DestroyRaceObjects();
+  void PrepareCameraFlyIn();
+  void CtrlCameraFlyIn(float a);
+  void CtrlCameraFollow();
+  void StartClearCamera();
+  void CtrlClearCamera();
+  void SyncHudLayers();
 
   static const int _stageFloorMaxs[STAGE_MAX];
   static const int _clearBonusExps[STAGE_MAX];
@@ -182,6 +238,16 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   std::array<std::string, BALL_MAX> _textBallNames;
   std::array<platform::Color, BALL_MAX> _imageBallNameFrameColors{};
   float _cameraDelayPosY = 0.0f;
+  std::array<platform::RectTransform*, BALL_MAX> _rtBallNames{};
+  float _ballTransPosScaleX = 1.0f, _ballTransPosScaleY = 1.0f;
+  float _ballTransOfsX = -540.0f, _ballTransOfsY = -960.0f;
+  platform::Vec3 _lastCameraPos{0, 0, 0}, _lastLookAt{0, 0, 0};
+  platform::Vec3 _cameraStartVrtlPos{0, 0, 0}, _cameraStartVrtlLook{0, 0, 0};
+  platform::Vec3 _cameraEndVrtlPos{0, 0, 0}, _cameraEndVrtlLook{0, 0, 0};
+  float _clearCameraTimer = 0.0f;
+  float _clearPtclSysAng = 0.0f;
+  float _clearTowerPtclTimer = 0.0f;
+  bool _hudNamesDirty = false;
 };
 
 }  // namespace Game07SceneGroup

@@ -13,6 +13,7 @@ const platform::Prefab& Game07Scene::GetPrfbSkinModel(int idx) {
   static const platform::Prefab none;
   if (idx < 0 || idx >= SKIN_MAX) return none;
   platform::Prefab& slot = _prfbSkinModels[idx];
+  if (!slot.valid() && _skinModelLoader) slot = _skinModelLoader(idx);
   if (!slot.valid()) {
     std::string name = "SkinModel" + std::to_string(idx);
     slot = platform::Prefab(name, [name](platform::Transform* parent) {

@@ -3,6 +3,7 @@
 // what a race needs from the scene (the selected tower, the steering debug factor, the skin model
 // templates and the scratch-item counter). It will be replaced by the full controller.
 #include <array>
+#include <functional>
 
 #include "platform/core/Core.h"
 #include "shell/SingletonBehaviour.h"
@@ -23,6 +24,11 @@ class Game07Scene : public CommonSceneGroup::SingletonBehaviour<Game07Scene> {
   // Model template of skin idx (0-44). Until the skin models exist it builds an empty object
   // named after the skin, so a ball or block still has a model object to move.
   const platform::Prefab& GetPrfbSkinModel(int idx);
+  // Drops the cached skin model templates (after a race, as the title does).
+  void ClearSkinModelCache() { _prfbSkinModels = {}; }
+  // Where skin model templates come from when the packaged models are wanted (the screen scene
+  // sets it); an invalid answer falls back to the empty stand-in. Unset in headless races.
+  static inline std::function<platform::Prefab(int idx)> _skinModelLoader;
   // Scratch items held += add, kept within 0-3, saved and flushed.
   void AddSaveExecScratchItem(int add);
 

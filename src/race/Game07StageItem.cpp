@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/MeshRenderer.h"
 #include "race/Game07Manager.h"
 
 namespace Game07SceneGroup {
@@ -19,7 +20,10 @@ void Game07StageItem::Init(int gx, int gy) {
   _move = 0;
 }
 
+void Game07StageItem::OnCreate() { _rdr = gameObject().GetComponentInChildren<platform::MeshRenderer>(); }
+
 void Game07StageItem::OnTick() {
+  if (platform::MeshRenderer* r = _rdr.get()) _rdrVisible = r->isVisible();
   switch (_move) {
     case 0:
       if (!_manager || !_manager->IsMoveGame()) {

@@ -3,6 +3,10 @@
 // one frame after a ball has taken it out of the terrain grid.
 #include "platform/core/Core.h"
 
+namespace platform {
+class MeshRenderer;
+}
+
 namespace Game07SceneGroup {
 
 class Game07Manager;
@@ -19,15 +23,17 @@ class Game07StageItem : public platform::Component {
   float angY() const { return _angY; }
   // 0 active, 1 taken, -1 stopped.
   int move() const { return _move; }
-  // Whether the item's renderer was seen last frame; nothing draws it yet, so it stays false and
-  // the item keeps its initial tilt.
+  // Whether the item's renderer was seen last frame; without a renderer (headless races) it stays
+  // false and the item keeps its initial tilt.
   bool rdrVisible() const { return _rdrVisible; }
 
  protected:
+  void OnCreate() override;
   void OnTick() override;
 
  private:
   Game07Manager* _manager = nullptr;
+  platform::Ref<platform::MeshRenderer> _rdr;
   bool _rdrVisible = false;
   int _gx = 0, _gy = 0;
   float _angY = 0.0f;  // degrees

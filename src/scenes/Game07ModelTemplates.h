@@ -1,0 +1,11 @@
+#pragma once
+// Turns a loaded model into an object template with mesh renderers: one child per part, all
+// instances of a template sharing its meshes and materials so a tower of blocks draws in a few
+// instanced calls.
+
+namespace scenes {
+
+// Installs the builder into the asset loader (again after it was reset; twice is harmless).
+void InstallModelTemplateBuilder();
+
+}  // namespace scenes
