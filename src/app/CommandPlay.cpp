@@ -6,15 +6,29 @@
 #include "platform/core/Core.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
+#include "race/Game07Manager.h"
+#include "race/Game07Scene.h"
 
 namespace app {
 namespace {
 // Taken during static initialisation, as close to the process start as the program can see.
 const auto PROCESS_START = std::chrono::steady_clock::now();
 
-// The scene `play` opens until the game's own scenes are registered.
-const char* DEFAULT_SCENE = "Gallery";
+// The scene `play` opens: the race harness on the game scene until the title screen lands.
+const char* DEFAULT_SCENE = "Game07";
 }  // namespace
+
+bool SelectStage(Args& args) {
+  auto stage = args.GetInt("stage", 0, Game07SceneGroup::Game07Manager::STAGE_MAX - 1, 0);
+  if (!stage) return false;
+  Game07SceneGroup::Game07Scene::_stageIdx = static_cast<int>(*stage);
+  if (!args.Get("seed")) return true;
+  if (auto seed = args.GetInt("seed", 0, UINT32_MAX, std::nullopt)) {
+    Game07SceneGroup::Game07Manager::_useFixedSeed = true;
+    Game07SceneGroup::Game07Manager::_fixedSeed = static_cast<uint32_t>(*seed);
+  }
+  return args.ok();
+}
 
 int RunPlay(Args& args) {
   platform::WindowOptions o;
@@ -32,6 +46,7 @@ int RunPlay(Args& args) {
     std::fprintf(stderr, "ballspire play: unknown scene '%s'\n", scene.c_str());
     return 2;
   }
+  if (!SelectStage(args)) return 2;
   platform::SdlWindow window;
   if (!window.Open(o)) {
     std::fprintf(stderr, "ballspire: cannot open the game window: %s\n", window.error().c_str());

@@ -33,6 +33,7 @@ int RunShot(Args& args) {
     std::fprintf(stderr, "ballspire shot: --size must be WIDTHxHEIGHT, each 1..8192 (got '%s')\n", size->c_str());
     return 2;
   }
+  if (!SelectStage(args)) return 2;
   platform::Engine& engine = platform::Engine::Get();
   if (!engine.IsSceneRegistered(*scene)) {
     std::fprintf(stderr, "ballspire shot: unknown scene '%s'\n", scene->c_str());

@@ -17,6 +17,8 @@ int RunTower(Args& args);    // `tower`: print the tower generated for a stage a
 int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
 int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
 
+// `play` and `shot`: --stage T (0-4) picks the race harness's first tower, --seed S fixes its towers.
+bool SelectStage(Args& args);
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);
 

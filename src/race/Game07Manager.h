@@ -122,6 +122,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // The race clock (s) that drives the crumbling: advanced only while the race runs.
   static float blockDownTimer() { return _blockDownTimer; }
   int move() const { return _move; }
+  // s left of the start countdown in state 12 (the countdown layer shows it).
+  float timer() const { return _timer; }
   int playerBallIdx() const { return _playerBallIdx; }
   int playGetExp() const { return _playGetExp; }
   int playGetCoin() const { return _playGetCoin; }

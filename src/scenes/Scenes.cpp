@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/Gallery.h"
+#include "scenes/Game07Layout.h"
 
 namespace scenes {
 
@@ -9,6 +10,7 @@ void RegisterScenes() {
   using platform::SceneManager;
   SceneManager::Register("Empty", [] {});
   SceneManager::Register("Gallery", BuildGallery);
+  SceneManager::Register("Game07", BuildGame07);
 }
 
 }  // namespace scenes
