@@ -1,0 +1,208 @@
+// The race on screen, checked at positions computed from the game's own state: the countdown,
+// mid-race and the goal orbit rendered offscreen; the HUD's fit to other window shapes, the
+// keyboard and the touch area headless.
+#include "RaceScreenFixture.h"
+
+#include "balls/TouchSensor.h"
+#include "platform/render/ParticleSystem.h"
+
+using namespace platform;
+using Game07SceneGroup::TouchSensor;
+
+namespace {
+const Color WHITE = Color::White();
+const Color PLAYER_MARKER = Color(0.6431f, 0.3412f, 0.7412f, 1.0f);
+}  // namespace
+
+TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
+  Load(0, 20261223);
+  Frame(60);  // one second into the countdown
+  ASSERT_EQ(manager->move(), 12);
+  const ImageData img = Grab("countdown");
+
+  // The block base grows from 0.675 to full width over the three seconds.
+  const float sx = manager->trBlockBase()->localScale().x;
+  EXPECT_GT(sx, 0.675f);
+  EXPECT_LT(sx, 1.0f);
+
+  // The count is drawn: white face and dark outline inside its rectangle.
+  GameObject* count = Engine::Get().FindObject("Count");
+  ASSERT_NE(count, nullptr);
+  const UiRect r = count->GetComponent<RectTransform>()->screenRect();
+  EXPECT_GT(CountNear(img, r, WHITE, 0.1f), 200);
+  EXPECT_GT(CountNear(img, r, Color::Bytes(40, 44, 64), 0.25f), 100);
+
+  // The camera is still flying in: it is not yet behind the player's ball.
+  Ball* p = Player();
+  const Vec3 end = manager->transform().TransformPoint(Vec3(0, p->posY() + Manager::CAMERA_OFS_Y0, 0));
+  EXPECT_GT(glm::length(Cam()->transform().position() - end), 1.0f);
+
+  // After the count the camera settles 7 units outside the surface at the ball's angle, and the
+  // ball is where the camera projects it.
+  Frame(125);
+  ASSERT_GE(manager->move(), 20);
+  const Vec3 c = Cam()->transform().position();
+  EXPECT_NEAR(std::sqrt(c.x * c.x + c.z * c.z), Manager::TOWER_RADIUS + Manager::CAMERA_OFS_R, 0.01f);
+  const Vec2 ball = ScreenOf(BallCentre(p));
+  EXPECT_NEAR(ball.x, 270.0f, 6.0f) << "the follow camera keeps the ball centred";
+  EXPECT_TRUE(BallAt(p, ball));
+}
+
+TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
+  Load(1, 7);
+  AttachBot(4);
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 21 && Manager::blockDownTimer() > 12.0f; }));
+  Frame();
+  const ImageData img = Grab("midrace");
+  Ball* p = Player();
+
+  // Each ball in view has its name label just above it, with white name text inside the frame.
+  int labelled = 0;
+  for (int i = 0; i < Manager::BALL_MAX; ++i) {
+    Ball* b = manager->ball(i);
+    const int s = manager->nameMarkerPri(i);
+    Image* frame = manager->_imageBallNameFrames[s];
+    const Vec3 v = Cam()->WorldToViewportPoint(b->transform().position() + Vec3(0, 0.75f, 0));
+    const bool inView = v.z > 0 && v.x >= -0.1f && v.x <= 1.1f && v.y >= -0.1f && v.y <= 1.1f;
+    EXPECT_EQ(frame->gameObject().activeSelf(), inView) << "ball " << i;
+    if (!inView || v.x < 0.1f || v.x > 0.9f || v.y < 0.05f || v.y > 0.9f) continue;
+    const UiRect r = frame->rectTransform()->screenRect();
+    EXPECT_NEAR(r.x + r.width * 0.5f, v.x * 540.0f, 1.5f) << "ball " << i;
+    EXPECT_NEAR(r.y, v.y * 960.0f, 1.5f) << "ball " << i;
+    EXPECT_GT(CountNear(img, r, WHITE, 0.12f), 30) << "label of " << manager->ballName(i) << " has no ink";
+    ++labelled;
+  }
+  EXPECT_GE(labelled, 1);
+
+  // The player's marker is at the height the formula gives and drawn in the player's colour.
+  RectTransform* marker = manager->_rtMarkers[4];
+  RectTransform* track = marker->parentRect();
+  const float sf = track->canvas()->scaleFactor();
+  const float expectY = track->screenRect().y + Manager::CalcMarkerPosY(p->posY(), manager->stageFloorMax()) * sf;
+  const UiRect mr = marker->screenRect();
+  EXPECT_NEAR(mr.y + mr.height * 0.5f, expectY, 1.0f);
+  EXPECT_LT(Diff(Pixel(img, mr.x + mr.width * 0.5f, mr.y + mr.height * 0.5f), PLAYER_MARKER), 0.08f);
+
+  // The place icon shows the player's place.
+  EXPECT_EQ(manager->_imagePlayerRank->sprite(), manager->_sprPlayerRanks[p->rankNow() - 1]);
+  EXPECT_TRUE(BallAt(p, ScreenOf(BallCentre(p))));
+}
+
+TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
+  Load(0, 12);
+  AttachBot(4);
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 22; }));
+  Ball* p = Player();
+  ASSERT_TRUE(p->IsGoal());
+  Frame(150);  // 2.5 s into the orbit: the tower-top effects circle
+  ASSERT_EQ(manager->move(), 22);
+  const ImageData img = Grab("goal");
+  EXPECT_TRUE(manager->_gobjCameraScreenEfct->activeSelf());
+
+  // The camera has come halfway in along a 45-degree turn and looks toward the player's ball.
+  const Vec3 toBall = glm::normalize(p->transform().position() - Cam()->transform().position());
+  EXPECT_GT(glm::dot(toBall, Cam()->transform().forward()), 0.95f);
+
+  // The two effects are opposite each other on the rim of the top, sparkling.
+  const float h = static_cast<float>(manager->stageFloorMax());
+  ParticleSystem* a = manager->_psClearTowers[0];
+  ParticleSystem* b = manager->_psClearTowers[1];
+  EXPECT_TRUE(a->isPlaying() && b->isPlaying());
+  EXPECT_GT(a->particleCount(), 0);
+  const Vec3 pa = a->transform().localPosition(), pb = b->transform().localPosition();
+  EXPECT_NEAR(pa.y, h, 1e-4f);
+  EXPECT_NEAR(std::sqrt(pa.x * pa.x + pa.z * pa.z), Manager::TOWER_RADIUS - 0.5f, 1e-3f);
+  EXPECT_NEAR(glm::length(pa + pb - Vec3(0, 2 * h, 0)), 0.0f, 1e-3f);
+
+  // The player's ball rests at the centre of the top and is drawn there.
+  EXPECT_NEAR(glm::length(p->transform().position() - manager->GetGoalTgtPos(manager->playerBallIdx())), 0.0f, 1e-3f);
+  EXPECT_TRUE(BallAt(p, ScreenOf(BallCentre(p))));
+  (void)img;
+
+  // When the race is over the harness starts the next one.
+  auto* harness = Engine::Get().FindObject("Game07RaceHarness")->GetComponent<scenes::Game07RaceHarness>();
+  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2 && manager->move() >= 12; }));
+  EXPECT_FALSE(manager->_gobjCameraScreenEfct->activeSelf());
+}
+
+// Name labels land on their balls whatever the window's shape (the reference area is fitted
+// inside it, width matched on tall windows, height on wide ones).
+TEST_F(RaceScreenTest, LabelsStayOnTheirBallsInEveryWindowShape) {
+  struct Size {
+    int w, h;
+  };
+  for (Size sz : {Size{540, 960}, Size{900, 960}, Size{540, 1300}, Size{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
+    Load(0, 3, sz.w, sz.h);
+    Frame(200);
+    ASSERT_EQ(manager->move(), 21);
+    Ball* p = Player();
+    Image* frame = manager->_imageBallNameFrames[4];
+    ASSERT_TRUE(frame->gameObject().activeSelf());
+    const Vec3 v = Cam()->WorldToViewportPoint(p->transform().position() + Vec3(0, 0.75f, 0));
+    const UiRect r = frame->rectTransform()->screenRect();
+    EXPECT_NEAR(r.x + r.width * 0.5f, v.x * sz.w, 1.5f);
+    EXPECT_NEAR(r.y, v.y * sz.h, 1.5f);
+  }
+}
+
+// The keyboard plays through the touch sensor like a finger: Space is a finger down, a held arrow
+// drags it sideways at a finger's speed; and the full-screen touch area hands pointer events on.
+TEST_F(RaceScreenTest, KeysAndTheTouchAreaFeedTheTouchSensor) {
+  Load(0, 5);
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+  Ball* p = Player();
+  TouchSensor* sensor = manager->touchSensor();
+  // Reads the sensor during the frame's ticks: it clears itself in its late tick.
+  struct Probe : Component {
+    TouchSensor* s;
+    bool touch = false;
+    float drag = 0;
+    explicit Probe(TouchSensor* s_) : s(s_) {}
+    void OnTick() override {
+      touch = s->IsInput(TouchSensor::Type::Touch);
+      drag = s->dragVlcX();
+    }
+  };
+  Probe* probe = GameObject::Create("Probe")->AddComponent<Probe>(sensor);
+  Frame();
+
+  Input::QueueKey(KeyCode::Space, true);
+  Frame();
+  EXPECT_TRUE(probe->touch) << "Space is the finger down";
+  Frame();
+  EXPECT_FALSE(probe->touch) << "held, it taps once";
+  Input::QueueKey(KeyCode::Space, false);
+  Frame();
+
+  Input::QueueKey(KeyCode::Left, true);
+  Frame();
+  EXPECT_TRUE(probe->touch) << "steering starts with the finger going down";
+  Frame(3);
+  EXPECT_FALSE(probe->touch);
+  EXPECT_NEAR(probe->drag, scenes::Game07RaceHarness::KEY_FINGER_SPEED, 1.0f) << "a held Left drags the finger left";
+  EXPECT_GT(p->vlcX(), 0.0f) << "and steers the ball as a swipe left would";
+  Input::QueueKey(KeyCode::Left, false);
+  Frame(2);
+  EXPECT_NEAR(probe->drag, 0.0f, 1e-3f);
+
+  // A press on the screen lands on the touch area (the HUD catches nothing) and is a tap.
+  Frame(30);
+  Input::QueuePointer(InputEvent::Type::PointerDown, Vec2(270, 300));
+  Frame();
+  EXPECT_TRUE(probe->touch);
+  Input::QueuePointer(InputEvent::Type::PointerUp, Vec2(270, 300));
+  Frame();
+}
+
+TEST_F(RaceScreenTest, NumberKeysSwitchTowersAtOnce) {
+  Load(0, 9);
+  Frame(30);
+  ASSERT_EQ(manager->stageFloorMax(), 50);
+  Input::QueueKey(KeyCode::Num3, true);
+  Frame(3);
+  Input::QueueKey(KeyCode::Num3, false);
+  EXPECT_EQ(Game07SceneGroup::Game07Scene::stageIdx(), 3);
+  EXPECT_EQ(manager->stageFloorMax(), 125);
+  EXPECT_EQ(manager->move(), 12) << "the new race counts down from the start";
+}
