@@ -80,6 +80,13 @@ class Game07TowerCore : public Component {
   Ref<Game07Manager> _manager;
 };
 
+// Catches the pointer over its rectangle and draws nothing (a transparent image would still
+// cost a full-screen blended pass).
+class Game07TouchSurface : public Graphic {
+ public:
+  void Populate(UiPainter&) override {}
+};
+
 // "3", "2", "1" over the countdown, each popping in and settling.
 class Game07CountdownLabel : public Component {
  public:
@@ -105,6 +112,89 @@ class Game07CountdownLabel : public Component {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Backdrop
+
+// The core's wall and top, one unit tall from y = -0.5: no inner wall or bottom to shade for nothing.
+MeshData CoreMesh(float radius, int segments) {
+  MeshData m;
+  for (int i = 0; i <= segments; ++i) {
+    const float a = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+    const Vec3 n(std::cos(a), 0.0f, std::sin(a));
+    for (float y : {-0.5f, 0.5f}) {
+      m.positions.push_back(Vec3(n.x * radius, y, n.z * radius));
+      m.normals.push_back(n);
+      m.uvs.push_back(Vec2(static_cast<float>(i) / segments, y + 0.5f));
+    }
+  }
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t b = static_cast<uint32_t>(i * 2);
+    // Clockwise seen from outside (left-handed: angle grows from +x toward +z).
+    for (uint32_t k : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) m.indices.push_back(k);
+  }
+  const uint32_t centre = static_cast<uint32_t>(m.positions.size());
+  m.positions.push_back(Vec3(0.0f, 0.5f, 0.0f));
+  m.normals.push_back(Vec3(0, 1, 0));
+  m.uvs.push_back(Vec2(0.5f, 0.5f));
+  for (int i = 0; i <= segments; ++i) {
+    const float a = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+    m.positions.push_back(Vec3(std::cos(a) * radius, 0.5f, std::sin(a) * radius));
+    m.normals.push_back(Vec3(0, 1, 0));
+    m.uvs.push_back(Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+  }
+  for (int i = 0; i < segments; ++i)
+    for (uint32_t k : {centre, centre + 1 + i, centre + 2 + i}) m.indices.push_back(static_cast<uint32_t>(k));
+  return m;
+}
+
+void AddSkyGradient(Camera* cam, std::vector<Ref<GameObject>>& out);
+
+// The sky, the ground and the tower's core. The renderer draws opaque things in the order their
+// renderers were made, and these cover most of the screen: rebuilt after each race's blocks and
+// balls exist, they come last and the depth test spares most of their pixels.
+class Game07Backdrop : public Component {
+ public:
+  Game07Backdrop(Game07Manager* manager, Camera* camera) : _manager(manager), _camera(camera) {}
+
+ protected:
+  void OnCreate() override { Rebuild(); }
+  void OnTick() override {
+    Game07Manager* m = _manager.get();
+    const int move = m ? m->move() : 0;
+    if (move == 11 && _lastMove != 11) Rebuild();
+    _lastMove = move;
+  }
+
+ private:
+  void Rebuild() {
+    for (Ref<GameObject>& o : _objects)
+      if (GameObject* g = o.get()) Destroy(g);
+    _objects.clear();
+    Game07Manager* m = _manager.get();
+    Camera* cam = _camera.get();
+    if (!m || !cam) return;
+    GameObject* core = GameObject::Create("TowerCore", &m->transform());
+    core->AddComponent<MeshRenderer>(_coreMesh, _coreMat);
+    core->AddComponent<Game07TowerCore>(m);
+    _objects.push_back(core);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetLocalPosition(Vec3(0.0f, -0.15f, 0.0f));
+    ground->transform().SetLocalScale(Vec3(400.0f, 0.3f, 400.0f));
+    ground->AddComponent<MeshRenderer>(_groundMesh, _groundMat);
+    _objects.push_back(ground);
+    AddSkyGradient(cam, _objects);
+  }
+
+  Ref<Game07Manager> _manager;
+  Ref<Camera> _camera;
+  int _lastMove = -1;
+  std::vector<Ref<GameObject>> _objects;
+  MeshPtr _coreMesh = Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48));
+  MaterialPtr _coreMat = Material::Create(TOWER_CORE);
+  MeshPtr _groundMesh = Mesh::Create(primitives::Cube());
+  MaterialPtr _groundMat = Material::Create(GROUND);
+};
+
+// ---------------------------------------------------------------------------------------------
 // Pictures made here
 
 // A soft warm rim that darkens nothing in the middle: the goal orbit's screen effect.
@@ -126,17 +216,21 @@ SpritePtr VignetteSprite() {
 }
 
 // A quad far behind everything, filling the view with the sky's vertical gradient.
-void AddSkyGradient(Camera* cam) {
-  MeshData q = primitives::Quad();
-  q.colors.resize(q.positions.size());
-  for (size_t i = 0; i < q.positions.size(); ++i) q.colors[i] = q.positions[i].y > 0.0f ? SKY_TOP : SKY_BOTTOM;
-  auto mat = Material::Create(Color::White(), false);
+void AddSkyGradient(Camera* cam, std::vector<Ref<GameObject>>& out) {
+  static const MeshPtr quad = [] {
+    MeshData q = primitives::Quad();
+    q.colors.resize(q.positions.size());
+    for (size_t i = 0; i < q.positions.size(); ++i) q.colors[i] = q.positions[i].y > 0.0f ? SKY_TOP : SKY_BOTTOM;
+    return Mesh::Create(std::move(q));
+  }();
+  static const MaterialPtr mat = Material::Create(Color::White(), false);
   GameObject* sky = GameObject::Create("SkyGradient", &cam->transform());
   const float dist = 400.0f;
   const float h = 2.0f * dist * std::tan(CAMERA_FOV * 0.5f * DEG2RAD) * 1.05f;
   sky->transform().SetLocalPosition(Vec3(0.0f, 0.0f, dist));
   sky->transform().SetLocalScale(Vec3(h * 2.5f, h, 1.0f));  // wide enough for any window shape
-  sky->AddComponent<MeshRenderer>(Mesh::Create(std::move(q)), mat);
+  sky->AddComponent<MeshRenderer>(quad, mat);
+  out.push_back(sky);
 }
 
 std::vector<SpritePtr> LoadSheet(const char* path, std::vector<SpriteRect>& rects) {
@@ -268,8 +362,7 @@ Hud BuildHud(Game07Manager* m) {
   // The touch area first, so every HUD element is drawn over it (none of them catches the pointer).
   RectTransform* touch = CreateUiObject(GAME07_TOUCH_AREA, root);
   touch->Stretch();
-  Image* touchImg = touch->gameObject().AddComponent<Image>();
-  touchImg->SetColor(Color(0, 0, 0, 0));
+  touch->gameObject().AddComponent<Game07TouchSurface>();
   touch->gameObject().AddComponent<TouchSensor>();
   touch->gameObject().AddComponent<Game07TouchArea>();
   hud.touchArea = &touch->gameObject();
@@ -366,16 +459,10 @@ void BuildGame07() {
   cam->SetFieldOfView(CAMERA_FOV);
   cam->SetClipPlanes(0.3f, 600.0f);
   cam->SetBackgroundColor(SKY_BOTTOM);
-  AddSkyGradient(cam);
 
   GameObject* sun = GameObject::Create("Game07Sun");
   sun->AddComponent<Light>()->SetIntensity(0.85f);
   sun->AddComponent<Game07SunFollow>(cam);
-
-  GameObject* ground = GameObject::Create("Ground");
-  ground->transform().SetLocalPosition(Vec3(0.0f, -0.15f, 0.0f));
-  ground->transform().SetLocalScale(Vec3(120.0f, 0.3f, 120.0f));
-  ground->AddComponent<MeshRenderer>(Mesh::Create(primitives::Cube()), Material::Create(GROUND));
 
   // The manager's object is the tower's frame; its templates and HUD references are wired
   // before it is created, as a scene file would have them.
@@ -387,11 +474,7 @@ void BuildGame07() {
   m->_prfbItemJump = ItemTemplate<Game07SceneGroup::Game07StageItemJump>("ItemJump", catalogue::ITEM_JUMP_MODEL);
   m->_camera = cam;
 
-  GameObject* core = GameObject::Create("TowerCore", &managerObj->transform());
-  core->AddComponent<MeshRenderer>(
-      Mesh::Create(primitives::CylinderSegment(0.02f, Game07Manager::TOWER_RADIUS - 0.55f, 360.0f, 1.0f, 48)),
-      Material::Create(TOWER_CORE));
-  core->AddComponent<Game07TowerCore>(m);
+  GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam);
   for (int k = 0; k < 2; ++k) {
     GameObject* ps = GameObject::Create("ClearTowerPtcl" + std::to_string(k), &managerObj->transform());
     ps->transform().SetLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // +z up: sparks rise from the top

@@ -1,0 +1,127 @@
+// A whole race on the highest tower (150 floors) in the "Game07" scene, the bot playing the
+// player's ball, drawn offscreen at 540 x 960 without multisampling on whatever GL the machine has
+// (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set). Every frame is Engine::Frame + glFinish. Reported: the mean
+// and 95th percentile frame time in ms over the race (countdown to fade-out), the race's length,
+// and the process's peak resident memory. The same race with nothing drawn gives the scene's
+// headless speed, as race seconds per wall-clock second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "balls/Game07PlayerBallBot.h"
+#include "platform/backend/headless/OffscreenGl.h"
+#include "platform/core/Core.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Prefs.h"
+#include "progression/LocalUserData.h"
+#include "race/Game07Manager.h"
+#include "race/Game07Scene.h"
+#include "scenes/Game07RaceHarness.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace Game07SceneGroup;
+
+double PeakRssMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atof(line + 6);
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Loads the scene on a fresh save; the harness starts the race in the first frame.
+Game07Manager* LoadRace(uint32_t seed) {
+  platform::Engine::Reset();
+  platform::Prefs::DeleteAll();
+  LocalUserDataGroup::LocalUserData::LoadAll();
+  LocalUserDataGroup::LocalUserData::_g07LookTutoFlag = true;  // a returning player
+  scenes::RegisterScenes();
+  Game07Scene::_stageIdx = 4;
+  Game07Manager::_useFixedSeed = true;
+  Game07Manager::_fixedSeed = seed;
+  platform::Random::InitState(static_cast<int>(seed));
+  platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
+  platform::Engine::Get().ProcessSceneLoads();
+  platform::GameObject::Create("Bot")->AddComponent<Game07PlayerBallBot>(4);
+  return Game07Manager::Get();
+}
+
+// Steps one race from its start to the frame the harness starts the next one.
+template <class Step>
+long long RunRace(Game07Manager* m, Step step) {
+  auto* harness = platform::Engine::Get().FindObject("Game07RaceHarness")->GetComponent<scenes::Game07RaceHarness>();
+  long long frames = 0;
+  for (; frames < 60LL * 60 * 10; ++frames) {
+    step();
+    if (harness->racesStarted() >= 2 || (harness->racesStarted() == 1 && m->move() == 0)) break;
+  }
+  return frames;
+}
+
+void BM_RaceRenderTower4(benchmark::State& state) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  platform::OffscreenGl gl;
+  const int samples = static_cast<int>(state.range(1));
+  if (!gl.Create(540, 960, samples)) {
+    state.SkipWithError("no offscreen OpenGL");
+    return;
+  }
+  std::vector<double> ms;
+  double raceSeconds = 0;
+  for (auto _ : state) {
+    Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
+    platform::Renderer::Install();
+    ms.clear();
+    RunRace(m, [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      platform::Engine::Get().Frame(1.0f / 60.0f);
+      gl.Finish();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    });
+    raceSeconds = Game07Manager::blockDownTimer();
+    platform::Engine::Reset();
+  }
+  gl.Destroy();
+  if (ms.empty()) return;
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double v : ms) sum += v;
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
+  state.counters["p95_ms"] = sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+  state.counters["max_ms"] = sorted.back();
+  state.counters["race_s"] = raceSeconds;
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+// {seed, MSAA samples}: software rasterisers pay for every sample, so the figure is taken without.
+BENCHMARK(BM_RaceRenderTower4)->ArgNames({"seed", "msaa"})->Args({77, 0})->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RaceSceneNoDrawTower4(benchmark::State& state) {
+  double raceSeconds = 0;
+  for (auto _ : state) {
+    Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
+    RunRace(m, [] { platform::Engine::Get().Frame(1.0f / 60.0f); });
+    raceSeconds += Game07Manager::blockDownTimer();
+    state.PauseTiming();
+    platform::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["x_realtime"] = benchmark::Counter(raceSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RaceSceneNoDrawTower4)->ArgName("seed")->Arg(77)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
