@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -87,7 +88,7 @@ class Game07TouchSurface : public Graphic {
   void Populate(UiPainter&) override {}
 };
 
-// "3", "2", "1" over the countdown, each popping in and settling.
+// "3", "2", "1" over the countdown.
 class Game07CountdownLabel : public Component {
  public:
   Game07CountdownLabel(Game07Manager* manager, Text* text) : _manager(manager), _text(text) {}
@@ -101,9 +102,12 @@ class Game07CountdownLabel : public Component {
     const int n = std::clamp(static_cast<int>(std::ceil(left)), 1, 3);
     const std::string s = std::to_string(n);
     if (t->text() != s) t->SetText(s);
+    // Each number fades as its second runs out. (Not scaled: glyphs are rasterised at their
+    // on-screen size, and a size per frame would fill the glyph atlas.)
     const float frac = left - std::floor(left);  // 1 -> 0 over each second
-    const float pop = 1.0f + 0.45f * frac * frac;
-    t->transform().SetLocalScale(Vec3(pop, pop, 1.0f));
+    Color c = t->color();
+    c.a = 0.35f + 0.65f * std::sqrt(frac);
+    t->SetColor(c);
   }
 
  private:
@@ -233,20 +237,57 @@ void AddSkyGradient(Camera* cam, std::vector<Ref<GameObject>>& out) {
   out.push_back(sky);
 }
 
-std::vector<SpritePtr> LoadSheet(const char* path, std::vector<SpriteRect>& rects) {
+// The named sprites of a sheet copied into one small texture of their own: the HUD uses a few
+// pictures of big sheets, and every texture lives on the CPU and again in the GL driver.
+std::vector<SpritePtr> LoadSprites(const char* path, const std::vector<std::string>& names) {
+  std::vector<SpritePtr> out(names.size());
   auto sheet = Assets::LoadAllSprites(path);
   if (!sheet) {
     Log::Warning(std::string("Game07: sprite sheet ") + path + " is missing; the HUD draws plain shapes");
-    return {};
+    return out;
   }
-  rects = sheet->sprites;
-  return Sprite::FromSheet(Texture::FromImage(sheet->image), sheet->sprites);
-}
-
-SpritePtr FindSprite(const std::vector<SpritePtr>& sprites, const std::vector<SpriteRect>& rects, const std::string& name) {
-  for (size_t i = 0; i < rects.size() && i < sprites.size(); ++i)
-    if (rects[i].name == name) return sprites[i];
-  return nullptr;
+  // Shelf packing in the order given, 2 px apart, at most 1024 wide.
+  constexpr int WIDTH = 1024, GAP = 2;
+  std::vector<SpriteRect> rects;
+  std::vector<const SpriteRect*> src;
+  int x = 0, y = 0, shelf = 0;
+  for (const std::string& n : names) {
+    const SpriteRect* r = sheet->Find(n);
+    src.push_back(r);
+    SpriteRect d;
+    if (r && r->width <= WIDTH) {
+      if (x + r->width > WIDTH) {
+        x = 0;
+        y += shelf + GAP;
+        shelf = 0;
+      }
+      d = *r;
+      d.x = x;
+      d.y = y;
+      x += r->width + GAP;
+      shelf = std::max(shelf, r->height);
+    } else {
+      Log::Warning(std::string("Game07: sprite ") + n + " is not in " + path);
+    }
+    rects.push_back(d);
+  }
+  const int height = std::max(y + shelf, 1);
+  ImageData img{WIDTH, height, std::vector<uint8_t>(static_cast<size_t>(WIDTH) * height * 4, 0)};
+  const ImageData& from = sheet->image;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const SpriteRect* r = src[i];
+    if (!r || rects[i].width == 0) continue;
+    for (int row = 0; row < r->height; ++row) {
+      const int sy = r->y + row;
+      if (sy < 0 || sy >= from.height || r->x < 0 || r->x + r->width > from.width) break;
+      std::memcpy(&img.rgba[(static_cast<size_t>(rects[i].y + row) * WIDTH + rects[i].x) * 4],
+                  &from.rgba[(static_cast<size_t>(sy) * from.width + r->x) * 4], static_cast<size_t>(r->width) * 4);
+    }
+  }
+  TexturePtr tex = Texture::FromImage(img);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i]);
+  return out;
 }
 
 RectTransform* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot = {0.5f, 0.5f}) {
@@ -352,9 +393,10 @@ struct Hud {
 
 Hud BuildHud(Game07Manager* m) {
   Hud hud;
-  std::vector<SpriteRect> uiRects, cmnRects;
-  const std::vector<SpritePtr> ui = LoadSheet(catalogue::GAME_UI_SHEET, uiRects);
-  const std::vector<SpritePtr> cmn = LoadSheet(catalogue::UI_COMMON_SHEET, cmnRects);
+  const std::vector<SpritePtr> ui =
+      LoadSprites(catalogue::GAME_UI_SHEET, {"place_1", "place_2", "place_3", "place_4", "place_5", "jump_exp_0",
+                                             "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"});
+  const SpritePtr circle = LoadSprites(catalogue::UI_COMMON_SHEET, {"circle"})[0];
 
   Canvas* canvas = CreateCanvas("Game07Canvas", 0);
   Transform* root = &canvas->transform();
@@ -398,7 +440,6 @@ Hud BuildHud(Game07Manager* m) {
   trackImg->SetRaycastTarget(false);
   RectTransform* flag = Node("GoalFlag", &track->transform(), {0.5f, 1.0f}, {120, 60}, {14, 40});
   Label("Goal", &flag->transform(), 40.0f, Color::White(), TextAnchor::MiddleCenter)->SetOutline(INK, 3.0f);
-  const SpritePtr circle = FindSprite(cmn, cmnRects, "circle");
   for (int s = 0; s < Game07Manager::BALL_MAX; ++s) {
     const float size = s == 4 ? 64.0f : 46.0f;
     RectTransform* mk = Node(("Marker" + std::to_string(s)).c_str(), &track->transform(), {0.5f, 0.0f}, {size, size},
@@ -412,13 +453,13 @@ Hud BuildHud(Game07Manager* m) {
   // The player's place, top right.
   RectTransform* rank = Node(GAME07_PLACE_ICON, &game->transform(), {1.0f, 1.0f}, {210, 210}, {-140, -150});
   m->_imagePlayerRank = Picture(rank, nullptr);
-  for (int r = 0; r < Game07Manager::BALL_MAX; ++r) m->_sprPlayerRanks[r] = FindSprite(ui, uiRects, "place_" + std::to_string(r + 1));
+  for (int r = 0; r < Game07Manager::BALL_MAX; ++r) m->_sprPlayerRanks[r] = ui[r];
   m->_imagePlayerRank->SetSprite(m->_sprPlayerRanks[4]);
 
   // Jump-experience popup and the tutorial line.
   RectTransform* popup = Node("JumpExp", &game->transform(), {0.5f, 0.5f}, {480, 140}, {0, 470});
   m->_imageJumpExp = Picture(popup, nullptr);
-  for (int k = 0; k < 5; ++k) m->_sprJumpExps[k] = FindSprite(ui, uiRects, "jump_exp_" + std::to_string(k));
+  for (int k = 0; k < 5; ++k) m->_sprJumpExps[k] = ui[5 + k];
   RectTransform* tuto = Node("TutoText", &game->transform(), {0.5f, 0.5f}, {1000, 120}, {0, -560});
   m->_textTuto = Label("Text", &tuto->transform(), 66.0f, Color::White(), TextAnchor::MiddleCenter);
   m->_textTuto->SetOutline(INK, 4.0f);
@@ -488,6 +529,7 @@ void BuildGame07() {
   m->_gobjCameraScreenEfct = hud.screenEfct;
   hud.countdown->gameObject().AddComponent<Game07CountdownLabel>(m, hud.countdown);
 
+  Assets::UnloadUnused();  // the sheets the HUD took its pictures from
   GameObject* harness = GameObject::Create("Game07RaceHarness");
   harness->AddComponent<Game07RaceHarness>(m, m->_touchSensor);
 }

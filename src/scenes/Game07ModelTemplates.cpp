@@ -37,7 +37,7 @@ Prefab BuildTemplate(const std::string& path, std::shared_ptr<const ModelData> m
       parts->push_back(std::move(g));
     }
   }
-  return Prefab(name, [name, parts, model](Transform* parent) {
+  return Prefab(name, [name, parts](Transform* parent) {
     GameObject* root = GameObject::Create(name, parent);
     if (parts->size() == 1) {
       root->AddComponent<MeshRenderer>((*parts)[0].mesh, (*parts)[0].material);
