@@ -102,11 +102,11 @@ class Game07CountdownLabel : public Component {
     const int n = std::clamp(static_cast<int>(std::ceil(left)), 1, 3);
     const std::string s = std::to_string(n);
     if (t->text() != s) t->SetText(s);
-    // Each number fades as its second runs out. (Not scaled: glyphs are rasterised at their
+    // Each number fades out at the end of its second. (Not scaled: glyphs are rasterised at their
     // on-screen size, and a size per frame would fill the glyph atlas.)
-    const float frac = left - std::floor(left);  // 1 -> 0 over each second
+    const float phase = left - static_cast<float>(n - 1);  // 1 -> 0 over each number's second
     Color c = t->color();
-    c.a = 0.35f + 0.65f * std::sqrt(frac);
+    c.a = std::clamp(phase * 3.0f, 0.0f, 1.0f);  // solid, then gone in the last third
     t->SetColor(c);
   }
 

@@ -16,7 +16,7 @@ const Color PLAYER_MARKER = Color(0.6431f, 0.3412f, 0.7412f, 1.0f);
 
 TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
   Load(0, 20261223);
-  Frame(60);  // one second into the countdown
+  Frame(30);  // "3" is on, half a second into the countdown
   ASSERT_EQ(manager->move(), 12);
   const ImageData img = Grab("countdown");
 
@@ -39,7 +39,7 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
 
   // After the count the camera settles 7 units outside the surface at the ball's angle, and the
   // ball is where the camera projects it.
-  Frame(125);
+  Frame(155);
   ASSERT_GE(manager->move(), 20);
   const Vec3 c = Cam()->transform().position();
   EXPECT_NEAR(std::sqrt(c.x * c.x + c.z * c.z), Manager::TOWER_RADIUS + Manager::CAMERA_OFS_R, 0.01f);
