@@ -81,14 +81,15 @@ class RaceScreenTest : public ::testing::Test {
 
 class RaceScreenGlTest : public RaceScreenTest {
  protected:
+  // One context for the whole program, never destroyed: destroying it unloads the GL driver,
+  // whose few allocations kept until exit then show as leaks of an unknown module that no
+  // suppression can name.
   static void SetUpTestSuite() {
-    gl = std::make_unique<platform::OffscreenGl>();
+    if (gl) return;
+    gl = new platform::OffscreenGl();
     if (!gl->Create(540, 960)) reason = gl->error();
   }
-  static void TearDownTestSuite() {
-    platform::Engine::Reset();
-    gl.reset();
-  }
+  static void TearDownTestSuite() { platform::Engine::Reset(); }
   void SetUp() override {
     if (!gl || !gl->valid()) GTEST_SKIP() << "no OpenGL context can be made: " << reason;
   }
@@ -141,6 +142,6 @@ class RaceScreenGlTest : public RaceScreenTest {
     return changed >= 8;
   }
 
-  static inline std::unique_ptr<platform::OffscreenGl> gl;
+  static inline platform::OffscreenGl* gl = nullptr;
   static inline std::string reason;
 };
