@@ -108,7 +108,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Close();
     return false;
   }
-  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
   _fullscreen = o.fullscreen;
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);

@@ -37,6 +37,9 @@ class SdlWindow {
   int drawableWidth() const { return _drawW; }
   int drawableHeight() const { return _drawH; }
   int samples() const { return _samples; }
+  bool minimized() const { return _minimized; }
+  // False when the driver would not sync to the display (the loop then paces itself).
+  bool vsync() const { return _vsync; }
 
  private:
   void UpdateDrawableSize();
@@ -57,6 +60,7 @@ class SdlWindow {
   long long _fingerId = -1;  // the finger that drives the pointer, -1 when none is down
   bool _quit = false;
   bool _sdlStarted = false;
+  bool _vsync = false;
 };
 
 }  // namespace platform
