@@ -105,6 +105,10 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   ImageData img = gl->ReadPixels();
 
   EXPECT_TRUE(Near(Pixel(img, 120, 120), Color(1, 0, 0))) << Pixel(img, 120, 120);
+  ImageData held = target->ReadPixels();
+  ASSERT_EQ(held.width, 64);
+  EXPECT_EQ(held.rgba[0], 255);
+  EXPECT_EQ(held.rgba[2], 0);
   EXPECT_TRUE(Near(Pixel(img, 175, 175), Color(0, 1, 0))) << "later lists draw on top";
   EXPECT_TRUE(Near(Pixel(img, 350, 150), Color(0.5f, 0.5f, 1), 4.0f / 255)) << Pixel(img, 350, 150);
   EXPECT_TRUE(Near(Pixel(img, 325, 350), Color(1, 1, 1)));

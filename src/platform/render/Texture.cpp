@@ -144,6 +144,24 @@ void Texture::EnsureGl() const {
   _dirty = false;
 }
 
+ImageData Texture::ReadPixels() const {
+  if (!_renderTarget) return _pixels;
+  ImageData img;
+  GLuint fbo = glFramebuffer();
+  if (!fbo) return img;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  img.width = _width;
+  img.height = _height;
+  img.rgba = FlipRows(raw.data(), _width, _height);
+  return img;
+}
+
 unsigned Texture::glTexture() const {
   EnsureGl();
   return gl::Available() ? _glTex : 0;

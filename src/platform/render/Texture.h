@@ -53,6 +53,9 @@ class Texture {
 
   // The CPU copy (row 0 at the top); empty for render targets.
   const ImageData& pixels() const { return _pixels; }
+  // What a render target holds now, read back from the GPU (row 0 at the top), e.g. to save an
+  // icon sheet; for other textures the CPU copy. Empty for a render target without a context.
+  ImageData ReadPixels() const;
 
   // Renderer side: GL names (0 without a context). Uploads pending changes first.
   unsigned glTexture() const;
