@@ -23,7 +23,7 @@ int RunPlay(Args& args) {
   auto frames = args.GetInt("frames", 1, INT64_MAX, INT64_MAX);  // quit after N frames (tests, timing)
   if (!frames) return 2;
   if (auto size = args.Get("size"); size && !ParseSize(*size, o.width, o.height)) {
-    std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..8192 (got '%s')\n", size->c_str());
+    std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
     return 2;
   }
   const bool timing = args.Has("timing");

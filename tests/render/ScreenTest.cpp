@@ -145,7 +145,7 @@ TEST(ShotCommand, WritesAPngOfTheSceneAndRejectsBadArguments) {
     int status = std::system((bin + " " + args + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  EXPECT_EQ(run("shot --scene Gallery --size 0x10 --out " + out.string()), 2);
+  EXPECT_EQ(run("shot --scene Gallery --size 5000x10 --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene Gallery --size 100 --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene NoSuchScene --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene Gallery"), 2);
