@@ -10,9 +10,10 @@ using namespace platform;
 
 namespace {
 // SDL's offscreen video driver: a real SDL window and GL context with no display server.
-bool OpenOffscreen(SdlWindow& w, std::string& reason) {
+bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
+  o.samples = samples;
   o.width = 270;
   o.height = 480;
   o.vsync = false;
@@ -31,11 +32,19 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
   EXPECT_GE(window.drawableWidth(), 270);
 
   // Things made in the first context are drawn again in the second (re-uploaded, not reused).
-  MakeCamera({0, 0, -5}, {0, 0, 0});
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color(0, 0, 1));
   auto mat = Material::Create(Color(1, 0, 0), false);
   mat->SetMainTexture(Texture::FromImage({1, 1, {255, 255, 255, 255}}));
   MeshRenderer* cube = MakeCube({0, 0, 0}, mat);
   Engine::Get().Frame(1.0f / 60);
+  auto centreAndCorner = [&](SdlWindow& w) {
+    ImageData img = w.ReadPixels();
+    const uint8_t* centre = &img.rgba[(static_cast<size_t>(img.height / 2) * img.width + img.width / 2) * 4];
+    const uint8_t* corner = &img.rgba[0];
+    return std::pair<int, int>(centre[0], corner[2]);
+  };
+  EXPECT_EQ(centreAndCorner(window), std::make_pair(255, 255)) << "red cube on blue";
   window.Present();
   EXPECT_TRUE(cube->isVisible());
   EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
@@ -45,8 +54,10 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
   EXPECT_FALSE(window.PumpEvents()) << "a closed window asks the loop to end";
   Engine::Get().Frame(1.0f / 60);  // no context: visibility only, nothing touches GL
   EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
-  ASSERT_TRUE(OpenOffscreen(window, reason)) << reason;
+  ASSERT_TRUE(OpenOffscreen(window, reason, 4)) << reason;  // and through the multisampled frame
+  EXPECT_EQ(window.samples(), 4);
   Engine::Get().Frame(1.0f / 60);
+  EXPECT_EQ(centreAndCorner(window), std::make_pair(255, 255));
   window.Present();
   EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
   Engine::Reset();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -292,15 +294,36 @@ bool SdlWindow::PumpEvents() {
   return !_quit;
 }
 
+void SdlWindow::Resolve() {
+  if (!_fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
 void SdlWindow::Present() {
   if (!_window) return;
-  if (_fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  }
+  Resolve();
   SDL_GL_SwapWindow(Win(_window));
+}
+
+ImageData SdlWindow::ReadPixels() {
+  ImageData img;
+  if (!_window) return img;
+  Resolve();
+  std::vector<uint8_t> raw(static_cast<size_t>(_drawW) * _drawH * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _drawW, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  img.width = _drawW;
+  img.height = _drawH;
+  img.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(_drawW) * 4;
+  for (int y = 0; y < _drawH; ++y) std::memcpy(img.rgba.data() + y * row, raw.data() + (_drawH - 1 - y) * row, row);
+  return img;
 }
 
 }  // namespace platform
