@@ -19,6 +19,29 @@ std::vector<uint8_t> FlipRows(const uint8_t* rgba, int w, int h) {
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, rgba + y * row, row);
   return out;
 }
+// Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
+// software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
+void UploadMipmaps(std::vector<uint8_t> level, int w, int h) {
+  for (int lod = 1; w > 1 || h > 1; ++lod) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+          next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = std::move(next);
+    w = nw;
+    h = nh;
+  }
+}
+
 }  // namespace
 
 void Texture::Init(int width, int height) {
@@ -139,7 +162,7 @@ void Texture::EnsureGl() const {
     std::vector<uint8_t> flipped = FlipRows(_pixels.rgba.data(), _width, _height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height);
   }
   _dirty = false;
 }
