@@ -189,3 +189,22 @@ TEST_F(GlRenderTest, ParticlesFaceTheCameraInTheirMaterialsColour) {
   Vec3 rim = cam->WorldToScreenPoint({0.8f, 0, 0});
   EXPECT_LT(Pixel(gl->ReadPixels(), rim.x, rim.y).g, 0.5f);
 }
+
+TEST_F(GlRenderTest, TrilinearTexturesAverageWhenSeenSmall) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color(1, 0, 0));
+  ImageData checker{8, 6, std::vector<uint8_t>(8 * 6 * 4, 255)};  // odd-sized levels on the way down
+  for (int i = 0; i < 8 * 6; ++i)
+    if ((i % 8 + i / 8) % 2) checker.rgba[i * 4] = checker.rgba[i * 4 + 1] = checker.rgba[i * 4 + 2] = 0;
+  auto mat = Material::Create(Color::White(), false);
+  mat->SetMainTexture(Texture::FromImage(checker, TextureFilter::Trilinear, TextureWrap::Repeat));
+  mat->SetMainTextureScale({1024, 1024});  // some 16 texels a pixel: the smallest levels show
+  auto quad = Mesh::Create(primitives::Quad());
+  MeshRenderer* r = MakeCube({0, 0, 0}, mat, quad);
+  r->transform().SetLocalScale(Vec3(3));
+  Engine::Get().Frame(1.0f / 60);
+  Vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+  Color px = Pixel(gl->ReadPixels(), c.x, c.y);
+  EXPECT_NEAR(px.r, 0.5f, 0.12f) << px << " (black means an incomplete mipmap chain)";
+  EXPECT_NEAR(px.g, px.r, 0.02f);
+}
