@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Commands.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -36,7 +37,7 @@ int RunPlay(Args& args) {
   auto frames = args.GetInt("frames", 1, INT64_MAX, INT64_MAX);  // quit after N frames (tests, timing)
   if (!frames) return 2;
   if (auto size = args.Get("size"); size && !ParseSize(*size, o.width, o.height)) {
-    std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..8192 (got '%s')\n", size->c_str());
+    std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
     return 2;
   }
   const bool timing = args.Has("timing");
@@ -63,6 +64,13 @@ int RunPlay(Args& args) {
     last = now;
     engine.Frame(f == 0 ? 1.0f / 60.0f : dt);
     window.Present();
+    // Without vsync, or minimised (where swaps return at once), pace to about 60 frames a second
+    // rather than spin a core.
+    if (!window.vsync() || window.minimized()) {
+      auto spent = std::chrono::steady_clock::now() - now;
+      auto frame = std::chrono::microseconds(window.minimized() ? 50'000 : 16'667);
+      if (spent < frame && f + 1 < *frames) std::this_thread::sleep_for(frame - spent);
+    }
     if (f == 0 && timing) {
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
       std::printf("first frame presented %.1f ms after start (%dx%d drawable, %dx MSAA)\n", ms, window.drawableWidth(),

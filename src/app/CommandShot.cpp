@@ -13,7 +13,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
   char x = 0, extra = 0;
   if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+  // 4096 keeps a 4x multisampled frame and its depth well under a gigabyte.
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) return false;
   width = w;
   height = h;
   return true;
@@ -30,7 +31,7 @@ int RunShot(Args& args) {
     return 2;
   }
   if (auto size = args.Get("size"); size && !ParseSize(*size, width, height)) {
-    std::fprintf(stderr, "ballspire shot: --size must be WIDTHxHEIGHT, each 1..8192 (got '%s')\n", size->c_str());
+    std::fprintf(stderr, "ballspire shot: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
     return 2;
   }
   if (!SelectStage(args)) return 2;

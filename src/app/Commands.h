@@ -11,7 +11,7 @@ int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
 int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
 
-// "540x960" -> 540, 960 (each 1..8192); false leaves the outputs alone.
+// "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);
 int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
 int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball

@@ -105,6 +105,10 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   ImageData img = gl->ReadPixels();
 
   EXPECT_TRUE(Near(Pixel(img, 120, 120), Color(1, 0, 0))) << Pixel(img, 120, 120);
+  ImageData held = target->ReadPixels();
+  ASSERT_EQ(held.width, 64);
+  EXPECT_EQ(held.rgba[0], 255);
+  EXPECT_EQ(held.rgba[2], 0);
   EXPECT_TRUE(Near(Pixel(img, 175, 175), Color(0, 1, 0))) << "later lists draw on top";
   EXPECT_TRUE(Near(Pixel(img, 350, 150), Color(0.5f, 0.5f, 1), 4.0f / 255)) << Pixel(img, 350, 150);
   EXPECT_TRUE(Near(Pixel(img, 325, 350), Color(1, 1, 1)));
@@ -141,7 +145,7 @@ TEST(ShotCommand, WritesAPngOfTheSceneAndRejectsBadArguments) {
     int status = std::system((bin + " " + args + " > /dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  EXPECT_EQ(run("shot --scene Gallery --size 0x10 --out " + out.string()), 2);
+  EXPECT_EQ(run("shot --scene Gallery --size 5000x10 --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene Gallery --size 100 --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene NoSuchScene --out " + out.string()), 2);
   EXPECT_EQ(run("shot --scene Gallery"), 2);
@@ -158,4 +162,49 @@ TEST(ShotCommand, WritesAPngOfTheSceneAndRejectsBadArguments) {
   EXPECT_GT(px[(2 * w + 90) * 4 + 2], px[(2 * w + 90) * 4 + 0]);
   stbi_image_free(px);
   std::filesystem::remove(out);
+}
+
+TEST_F(GlRenderTest, ParticlesFaceTheCameraInTheirMaterialsColour) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color::Black());
+  auto* fx = GameObject::Create("Fx");
+  ParticleSettings s;
+  s.playOnStart = false;
+  s.speed = 0;
+  s.lifetime = 100;
+  s.startSize = s.endSize = 2;
+  s.colorOverLife = Gradient({{Color::White(), 0}}, {{1, 0}});
+  auto* ps = fx->AddComponent<ParticleSystem>(s);
+  ps->SetMaterial(Material::Create(Color(1, 0, 0)));
+  ps->Emit(1);
+  Engine::Get().Frame(1.0f / 60);
+  Vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+  Color red = Pixel(gl->ReadPixels(), c.x, c.y);
+  EXPECT_GT(red.r, 0.9f) << red;
+  EXPECT_LT(red.g, 0.05f);
+  ps->SetMaterial(Material::Create(Color(0, 1, 0)));
+  Engine::Get().Frame(1.0f / 60);
+  EXPECT_GT(Pixel(gl->ReadPixels(), c.x, c.y).g, 0.9f);
+  // The soft dot fades out toward its rim: a quarter of the way in from the edge is dimmer.
+  Vec3 rim = cam->WorldToScreenPoint({0.8f, 0, 0});
+  EXPECT_LT(Pixel(gl->ReadPixels(), rim.x, rim.y).g, 0.5f);
+}
+
+TEST_F(GlRenderTest, TrilinearTexturesAverageWhenSeenSmall) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color(1, 0, 0));
+  ImageData checker{8, 6, std::vector<uint8_t>(8 * 6 * 4, 255)};  // odd-sized levels on the way down
+  for (int i = 0; i < 8 * 6; ++i)
+    if ((i % 8 + i / 8) % 2) checker.rgba[i * 4] = checker.rgba[i * 4 + 1] = checker.rgba[i * 4 + 2] = 0;
+  auto mat = Material::Create(Color::White(), false);
+  mat->SetMainTexture(Texture::FromImage(checker, TextureFilter::Trilinear, TextureWrap::Repeat));
+  mat->SetMainTextureScale({1024, 1024});  // some 16 texels a pixel: the smallest levels show
+  auto quad = Mesh::Create(primitives::Quad());
+  MeshRenderer* r = MakeCube({0, 0, 0}, mat, quad);
+  r->transform().SetLocalScale(Vec3(3));
+  Engine::Get().Frame(1.0f / 60);
+  Vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+  Color px = Pixel(gl->ReadPixels(), c.x, c.y);
+  EXPECT_NEAR(px.r, 0.5f, 0.12f) << px << " (black means an incomplete mipmap chain)";
+  EXPECT_NEAR(px.g, px.r, 0.02f);
 }

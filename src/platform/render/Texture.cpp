@@ -19,6 +19,29 @@ std::vector<uint8_t> FlipRows(const uint8_t* rgba, int w, int h) {
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, rgba + y * row, row);
   return out;
 }
+// Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
+// software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
+void UploadMipmaps(std::vector<uint8_t> level, int w, int h) {
+  for (int lod = 1; w > 1 || h > 1; ++lod) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+          next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = std::move(next);
+    w = nw;
+    h = nh;
+  }
+}
+
 }  // namespace
 
 void Texture::Init(int width, int height) {
@@ -79,7 +102,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
   const size_t src = static_cast<size_t>(w) * 4;
   for (int r = 0; r < h; ++r)
     std::memcpy(_pixels.rgba.data() + ((static_cast<size_t>(y) + r) * _width + x) * 4, rgba + r * src, src);
-  if (_glTex && _glGeneration == gl::Generation() && !_dirty) {
+  if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
     // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
     std::vector<uint8_t> flipped = FlipRows(rgba, w, h);
     glBindTexture(GL_TEXTURE_2D, _glTex);
@@ -114,8 +137,9 @@ void Texture::EnsureGl() const {
   if (first) glGenTextures(1, &_glTex);
   glBindTexture(GL_TEXTURE_2D, _glTex);
   const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  const bool mipmaps = _filter == TextureFilter::Trilinear && !_renderTarget;
   const GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -138,8 +162,27 @@ void Texture::EnsureGl() const {
     std::vector<uint8_t> flipped = FlipRows(_pixels.rgba.data(), _width, _height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height);
   }
   _dirty = false;
+}
+
+ImageData Texture::ReadPixels() const {
+  if (!_renderTarget) return _pixels;
+  ImageData img;
+  GLuint fbo = glFramebuffer();
+  if (!fbo) return img;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  img.width = _width;
+  img.height = _height;
+  img.rgba = FlipRows(raw.data(), _width, _height);
+  return img;
 }
 
 unsigned Texture::glTexture() const {

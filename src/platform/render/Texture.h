@@ -15,7 +15,9 @@
 
 namespace platform {
 
-enum class TextureFilter { Nearest, Linear };
+// Trilinear keeps mipmaps: for textures seen small or at a slant in 3D (tiled tower walls), where
+// plain Linear would shimmer. UI textures (and glyph atlases, which change often) use Linear.
+enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
@@ -51,6 +53,9 @@ class Texture {
 
   // The CPU copy (row 0 at the top); empty for render targets.
   const ImageData& pixels() const { return _pixels; }
+  // What a render target holds now, read back from the GPU (row 0 at the top), e.g. to save an
+  // icon sheet; for other textures the CPU copy. Empty for a render target without a context.
+  ImageData ReadPixels() const;
 
   // Renderer side: GL names (0 without a context). Uploads pending changes first.
   unsigned glTexture() const;

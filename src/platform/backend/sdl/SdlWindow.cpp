@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -86,6 +88,10 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -104,7 +110,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Close();
     return false;
   }
-  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
   _fullscreen = o.fullscreen;
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);
@@ -287,15 +294,36 @@ bool SdlWindow::PumpEvents() {
   return !_quit;
 }
 
+void SdlWindow::Resolve() {
+  if (!_fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
 void SdlWindow::Present() {
   if (!_window) return;
-  if (_fbo) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  }
+  Resolve();
   SDL_GL_SwapWindow(Win(_window));
+}
+
+ImageData SdlWindow::ReadPixels() {
+  ImageData img;
+  if (!_window) return img;
+  Resolve();
+  std::vector<uint8_t> raw(static_cast<size_t>(_drawW) * _drawH * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _drawW, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  img.width = _drawW;
+  img.height = _drawH;
+  img.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(_drawW) * 4;
+  for (int y = 0; y < _drawH; ++y) std::memcpy(img.rgba.data() + y * row, raw.data() + (_drawH - 1 - y) * row, row);
+  return img;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // life-cycle calls. The one place that knows SDL's event types.
 #include <string>
 
+#include "platform/render/ImageData.h"
+
 namespace platform {
 
 struct WindowOptions {
@@ -32,15 +34,21 @@ class SdlWindow {
   bool PumpEvents();
   // Shows the frame that was drawn.
   void Present();
+  // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
+  ImageData ReadPixels();
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
   int drawableWidth() const { return _drawW; }
   int drawableHeight() const { return _drawH; }
   int samples() const { return _samples; }
+  bool minimized() const { return _minimized; }
+  // False when the driver would not sync to the display (the loop then paces itself).
+  bool vsync() const { return _vsync; }
 
  private:
   void UpdateDrawableSize();
-  void MakeFramebuffer();  // the multisampled frame at the drawable size (none with 0 samples)
+  void MakeFramebuffer();
+  void Resolve();  // the multisampled frame into the window's back buffer  // the multisampled frame at the drawable size (none with 0 samples)
   void SetPaused(bool paused);
   // Window points (top-left origin) -> drawable pixels (bottom-left origin).
   void ToPixels(float x, float y, float& px, float& py) const;
@@ -57,6 +65,7 @@ class SdlWindow {
   long long _fingerId = -1;  // the finger that drives the pointer, -1 when none is down
   bool _quit = false;
   bool _sdlStarted = false;
+  bool _vsync = false;
 };
 
 }  // namespace platform
