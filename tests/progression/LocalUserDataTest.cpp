@@ -10,6 +10,7 @@
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
 #include "progression/LocalUserData.h"
+#include "support/ScopedTz.h"
 
 using LocalUserDataGroup::LocalUserData;
 using platform::DateTime;
@@ -19,22 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* tz) {
-    if (const char* old = std::getenv("TZ")) _old = old, _had = true;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (_had) setenv("TZ", _old.c_str(), 1); else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string _old;
-  bool _had = false;
-};
 
 // Each test plays on its own save folder; Reopen() is the next start of the game.
 class LocalUserDataTest : public ::testing::Test {
