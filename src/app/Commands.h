@@ -1,12 +1,18 @@
 #pragma once
 // The subcommands of the ballspire binary. Each returns the process exit status
 // (0 ok, 1 failed, 2 bad arguments).
+#include <string>
+
 #include "app/Args.h"
 
 namespace app {
 
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
+int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
+
+// "540x960" -> 540, 960 (each 1..8192); false leaves the outputs alone.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

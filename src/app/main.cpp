@@ -15,8 +15,9 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
+    {"play", "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
 };
 
 void PrintHelp() {
@@ -30,7 +31,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
   if (!args.ok()) {
     std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
     return 2;

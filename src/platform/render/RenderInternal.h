@@ -10,3 +10,8 @@ void UiEndFrame();
 void UiReleaseGl();
 
 }  // namespace platform::detail
+
+namespace platform::detail {
+// Frees every GL object the renderer and the UI drawer made; backends call it before ContextLost.
+void RendererReleaseGl();
+}  // namespace platform::detail

@@ -133,6 +133,11 @@ void ScrollRect::OnLateTick() {
   if (!_dragging && (offset != Vec2(0, 0) || _velocity != Vec2(0, 0)) && dt > 0) {
     Vec2 position = c->anchoredPosition();
     for (int a = 0; a < 2; ++a) {
+      // The spring's last hair's breadth: land on the edge so a later fling isn't held back.
+      if (std::fabs(offset[a]) < 0.01f) {
+        position[a] += offset[a];
+        offset[a] = 0;
+      }
       if (_movementType == MovementType::Elastic && offset[a] != 0) {
         float speed = _velocity[a];
         position[a] = SmoothDamp(position[a], position[a] + offset[a], speed, _elasticity, dt);

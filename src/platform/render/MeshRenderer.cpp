@@ -1,0 +1,41 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+  static std::vector<MeshRenderer*> r;
+  return r;
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer() { Registry().push_back(this); }
+MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : _mesh(std::move(mesh)), _material(std::move(material)) {
+  Registry().push_back(this);
+}
+MeshRenderer::~MeshRenderer() {
+  auto& r = Registry();
+  // Usually the newest renderers go first (a race's blocks), so search from the back.
+  auto it = std::find(r.rbegin(), r.rend(), this);
+  if (it != r.rend()) r.erase(std::next(it).base());
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return Registry(); }
+
+Bounds MeshRenderer::worldBounds() const {
+  if (!_mesh) return {transform().position(), transform().position()};
+  const Bounds& b = _mesh->bounds();
+  Mat4 m = transform().localToWorldMatrix();
+  // Transformed box: centre moves, extents take the absolute rotation-scale matrix.
+  Vec3 c = Vec3(m * Vec4(b.center(), 1.0f));
+  Vec3 e = b.extents();
+  Vec3 we(0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) we[i] += std::fabs(m[j][i]) * e[j];
+  return {c - we, c + we};
+}
+
+}  // namespace platform
