@@ -10,6 +10,7 @@ namespace app {
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
 int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
+int RunAutoplay(Args& args);  // `autoplay`: the app headless, buttons pressed as a player would
 
 // "540x960" -> 540, 960 (each 1..8192); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);

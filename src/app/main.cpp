@@ -18,6 +18,7 @@ const Command COMMANDS[] = {
     {"play", "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
     {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
+    {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash", app::RunAutoplay},
 };
 
 void PrintHelp() {

@@ -52,10 +52,11 @@ void BuildLogo(RectTransform* logo) {
 
 void BuildSplashScene() {
   BuildScope scope;
+  // The canvas first: the controller hides it on creation, and a canvas hidden before its own
+  // creation would not have taken the reference size the logo is fitted against.
+  Canvas* canvas = CreateCanvas("SplashCanvas", 0);
   GameObject* root = GameObject::Create("SplashScene");
   auto* scene = root->AddComponent<SplashSceneGroup::SplashScene>();
-
-  Canvas* canvas = CreateCanvas("SplashCanvas", 0);
   Transform* c = &canvas->transform();
   Image* sky = FullScreenMask("Background", c, SKY);
   sky->gameObject().AddComponent<SplashSceneGroup::SplashTapArea>()->SetScene(scene);

@@ -11,10 +11,9 @@ using namespace scenes::style;
 
 void BuildTuppScene() {
   BuildScope scope;
+  Canvas* canvas = CreateCanvas("TuppCanvas", 0);  // before the controller, as in the splash
   GameObject* root = GameObject::Create("TuppScene");
   auto* scene = root->AddComponent<TuppSceneGroup::TuppScene>();
-
-  Canvas* canvas = CreateCanvas("TuppCanvas", 0);
   Transform* c = &canvas->transform();
   FullScreenMask("Background", c, SKY);
   Text* title = Label("Title", c, "Ballspire", 120, Color::White(), TextAnchor::MiddleCenter);

@@ -1,0 +1,129 @@
+#include "shell/ShellAutoplay.h"
+
+#include "platform/core/Core.h"
+#include "platform/ui/Ui.h"
+#include "shell/BaseScene.h"
+#include "shell/ErrorMessageLayer.h"
+#include "shell/SplashScene.h"
+#include "shell/Transition.h"
+
+namespace ShellAutoplayGroup {
+
+using namespace platform;
+using CommonSceneGroup::BaseScene;
+using CommonSceneGroup::ErrorMessageLayer;
+using CommonSceneGroup::Transition;
+
+void ShellAutoplay::Frame() {
+  Engine::Get().Frame(_frameTime);
+  ++_frames;
+}
+
+bool ShellAutoplay::ErrorLayerShowing() {
+  return ErrorMessageLayer::IsExist() && ErrorMessageLayer::Instance()->isShowing();
+}
+
+std::string ShellAutoplay::ErrorLayerText() {
+  return ErrorLayerShowing() ? ErrorMessageLayer::Instance()->shownText() : std::string();
+}
+
+bool ShellAutoplay::RunUntil(const std::function<bool()>& done, long long maxFrames) {
+  for (long long i = 0; i <= maxFrames; ++i) {
+    if (ErrorLayerShowing()) {
+      _error = ErrorLayerText();
+      return false;
+    }
+    if (done()) return true;
+    if (i < maxFrames) Frame();
+  }
+  return false;
+}
+
+namespace {
+
+// The object can take a tap now: shown, and (for a button) interactable; nothing covers it.
+bool Tappable(GameObject* obj) {
+  if (!obj || !obj->activeInHierarchy()) return false;
+  if (Button* b = obj->GetComponent<Button>(); b && !b->interactable()) return false;
+  RectTransform* rt = obj->GetComponent<RectTransform>();
+  if (!rt) return false;
+  return EventSystem::RaycastTopmost(rt->screenRect().center()) == obj;
+}
+
+}  // namespace
+
+bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
+  GameObject* target = nullptr;
+  bool ok = RunUntil(
+      [&] {
+        target = Engine::Get().FindObject(objectName);
+        return Tappable(target);
+      },
+      maxFrames);
+  if (!ok) {
+    if (_error.empty()) _error = "\"" + objectName + "\" never became tappable";
+    return false;
+  }
+  Vec2 at = target->GetComponent<RectTransform>()->screenRect().center();
+  Input::QueuePointer(InputEvent::Type::PointerDown, at);
+  Frame();
+  Input::QueuePointer(InputEvent::Type::PointerUp, at);
+  Frame();
+  if (ErrorLayerShowing()) {
+    _error = ErrorLayerText();
+    return false;
+  }
+  return true;
+}
+
+bool ShellAutoplay::RunToGame(const Say& say, long long maxFrames, bool agree) {
+  SceneManager::LoadScene("Splash", LoadSceneMode::Single);
+  Engine::Get().ProcessSceneLoads();
+  const long long limit = _frames + maxFrames;
+  // Which controller is live (a search: IsExist(name) would report a missing one as an error).
+  auto at = [](const char* name) {
+    BaseScene* s = FindFirstObjectOfType<BaseScene>();
+    return s && s->gameObject().name() == std::string(name) + "Scene";
+  };
+  auto left = [&] { return limit - _frames; };
+
+  // The splash: wait for its logo, then tap anywhere to skip the rest of the wait.
+  auto splashWaiting = [] {
+    auto* splash = FindFirstObjectOfType<SplashSceneGroup::SplashScene>();
+    return splash && splash->move() == 2 && Transition::IsEndClose();
+  };
+  if (!RunUntil(splashWaiting, left())) {
+    if (_error.empty()) _error = "the splash never showed its logo";
+    return false;
+  }
+  say("splash shown after " + std::to_string(_frames) + " frames");
+  if (!Tap("Background", left())) return false;
+
+  if (!RunUntil([&] { return at("Tupp") || at("Game07"); }, left())) {
+    if (_error.empty()) _error = "the splash never moved on";
+    return false;
+  }
+  if (at("Tupp")) {
+    say("terms shown after " + std::to_string(_frames) + " frames");
+    if (!agree) return true;
+    if (!Tap("ButtonAgree", left())) return false;
+    say("terms agreed");
+    if (!RunUntil([&] { return at("Game07"); }, left())) {
+      if (_error.empty()) _error = "agreeing to the terms never led to Game07";
+      return false;
+    }
+  }
+  // The game scene is in once its own logic runs (the screen is being uncovered).
+  auto gameRunning = [] {
+    BaseScene* s = FindFirstObjectOfType<BaseScene>();
+    return s && s->gameObject().name() == "Game07Scene" && s->baseMove() == 1;
+  };
+  if (!RunUntil(gameRunning, left())) {
+    if (_error.empty()) _error = "Game07 never started";
+    return false;
+  }
+  say("Game07 running after " + std::to_string(_frames) + " frames");
+  return true;
+}
+
+}  // namespace ShellAutoplayGroup
