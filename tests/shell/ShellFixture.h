@@ -81,9 +81,9 @@ class ShellTest : public ::testing::Test {
     return -1;
   }
   // Pointer down and up at the centre of an object's screen rectangle, one frame each.
-  void Tap(const std::string& name) {
-    platform::GameObject* o = platform::Engine::Get().FindObject(name);
-    ASSERT_NE(o, nullptr) << name;
+  void Tap(const std::string& name) { Tap(platform::Engine::Get().FindObject(name)); }
+  void Tap(platform::GameObject* o) {
+    ASSERT_NE(o, nullptr);
     platform::Vec2 at = o->GetComponent<platform::RectTransform>()->screenRect().center();
     platform::Input::QueuePointer(platform::InputEvent::Type::PointerDown, at);
     Frame();
