@@ -56,7 +56,8 @@ void BuildTransition() {
 void BuildWebViewLayer() {
   Canvas* canvas = nullptr;
   WebViewLayer* layer = LayerRoot<WebViewLayer>("WebViewLayer", ORDER_WEB_VIEW_LAYER, &canvas);
-  Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
+  // Nearly opaque: the page is what the player reads now, not the screen below it.
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color::Bytes(38, 66, 104, 240));
   Transform* m = &mask->transform();
   // The frame around the page; AdjustWebViewMargin fits it to the screen before the first frame.
   Image* frame = Panel("Frame", m, {0.5f, 0.5f}, {984, 1424}, {0, 412}, 40, CARD);
@@ -77,16 +78,16 @@ void BuildConnectionErrorLayer() {
   Canvas* canvas = nullptr;
   ConnectionErrorLayer* layer = LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
   Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
-  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 720}, {0, 40}, 56, CARD);
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, CARD);
   Transform* c = &card->transform();
   Image* badge = Panel("Badge", c, {0.5f, 1}, {150, 150}, {0, 0}, 75, ACCENT);
   Label("Mark", &badge->transform(), "!", 100, Color::White(), TextAnchor::MiddleCenter);
   Text* title = Label("Title", c, "No connection", 72, INK, TextAnchor::UpperCenter);
-  title->rectTransform()->Place({0.5f, 1}, {820, 100}, {0, -110}, {0.5f, 1});
+  title->rectTransform()->Place({0.5f, 1}, {820, 100}, {0, -120}, {0.5f, 1});
   Text* body = Label("Message", c, "Ballspire could not reach the internet.\nCheck your connection and try again.", 44,
                      INK_SOFT, TextAnchor::UpperCenter);
-  body->rectTransform()->Place({0.5f, 1}, {800, 200}, {0, -230}, {0.5f, 1});
-  Button* ok = MakeButton("ButtonOK", c, {0.5f, 0}, {0, 130}, {460, 140}, "OK", BLUE, 68);
+  body->rectTransform()->Place({0.5f, 1}, {800, 200}, {0, -240}, {0.5f, 1});
+  Button* ok = MakeButton("ButtonOK", c, {0.5f, 0}, {0, 120}, {460, 140}, "OK", BLUE, 68);
   Ref<ConnectionErrorLayer> ref(layer);
   ok->onClick.AddListener([ref] {
     if (ConnectionErrorLayer* l = ref.get()) l->OnClickButtonOK();

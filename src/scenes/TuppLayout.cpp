@@ -20,7 +20,7 @@ void BuildTuppScene() {
   title->rectTransform()->Place({0.5f, 0.5f}, {1000, 160}, {0, 720});
   title->SetShadow(Color(0.05f, 0.25f, 0.55f, 0.45f), {0, -8});
 
-  Image* card = Panel("Card", c, {0.5f, 0.5f}, {940, 1060}, {0, 40}, 56, CARD);
+  Image* card = Panel("Card", c, {0.5f, 0.5f}, {940, 960}, {0, 80}, 56, CARD);
   Transform* k = &card->transform();
   Text* heading = Label("Heading", k, "Before you play", 68, INK, TextAnchor::UpperCenter);
   heading->rectTransform()->Place({0.5f, 1}, {860, 100}, {0, -60}, {0.5f, 1});
@@ -28,10 +28,10 @@ void BuildTuppScene() {
                      "Please read our Terms of Use and our Privacy Policy. By tapping Agree you accept both.", 44,
                      INK_SOFT, TextAnchor::UpperCenter);
   body->rectTransform()->Place({0.5f, 1}, {820, 220}, {0, -180}, {0.5f, 1});
-  Button* terms = MakeButton("ButtonTerms", k, {0.5f, 1}, {0, -530}, {720, 130}, "Terms of Use", BLUE, 56);
-  Button* privacy = MakeButton("ButtonPrivacy", k, {0.5f, 1}, {0, -700}, {720, 130}, "Privacy Policy", BLUE, 56);
+  Button* terms = MakeButton("ButtonTerms", k, {0.5f, 1}, {0, -500}, {720, 130}, "Terms of Use", BLUE, 56);
+  Button* privacy = MakeButton("ButtonPrivacy", k, {0.5f, 1}, {0, -670}, {720, 130}, "Privacy Policy", BLUE, 56);
   Text* note = Label("Note", k, "They open here in the game.", 36, INK_SOFT, TextAnchor::MiddleCenter);
-  note->rectTransform()->Place({0.5f, 1}, {820, 60}, {0, -830}, {0.5f, 1});
+  note->rectTransform()->Place({0.5f, 1}, {820, 60}, {0, -800}, {0.5f, 1});
   Button* agree = MakeButton("ButtonAgree", c, {0.5f, 0.5f}, {0, -700}, {640, 170}, "Agree", GREEN, 80);
 
   Ref<TuppSceneGroup::TuppScene> ref(scene);

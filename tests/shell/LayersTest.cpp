@@ -166,7 +166,7 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
   EXPECT_FALSE(Ok()->interactable());
   ASSERT_NE(Layer()->webView(), nullptr);
   EXPECT_FALSE(Layer()->webView()->GetVisibility());
-  ASSERT_GE(FramesUntil([this] { return Status() == "100%"; }, 600), 0);
+  ASSERT_GE(FramesUntilWall([this] { return Status() == "100%"; }), 0);
   WebViewWidget* view = Layer()->webView();
   EXPECT_TRUE(view->GetVisibility());
   EXPECT_TRUE(Ok()->interactable());
@@ -181,7 +181,9 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
   EXPECT_NEAR(frame.height, 1920 - 560, 1);
 
   Ref<WebViewWidget> ref(view);
-  Tap("ButtonOK");
+  GameObject* ok = &Ok()->gameObject();
+  ASSERT_EQ(EventSystem::RaycastTopmost(ok->GetComponent<RectTransform>()->screenRect().center()), ok);
+  Tap(ok);
   EXPECT_FALSE(ref) << "OK destroys the web view";
   EXPECT_EQ(Layer()->webView(), nullptr);
   EXPECT_FALSE(Layer()->gameObject().activeSelf());
@@ -190,7 +192,7 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
 
 TEST_F(WebViewLayerTest, PageThatCannotLoadShowsErrorAndStaysInvisible) {
   WebViewLayer::Open(FileUrl(dir + "/missing.html"));
-  ASSERT_GE(FramesUntil([this] { return Status() == "ERROR"; }, 600), 0);
+  ASSERT_GE(FramesUntilWall([this] { return Status() == "ERROR"; }), 0);
   EXPECT_TRUE(Ok()->interactable());
   EXPECT_FALSE(Layer()->webView()->GetVisibility());
   EXPECT_FALSE(Layer()->nowLoading());

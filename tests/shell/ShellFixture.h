@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,17 @@ class ShellTest : public ::testing::Test {
   void Load(const std::string& scene) {
     platform::SceneManager::LoadScene(scene, platform::LoadSceneMode::Single);
     platform::Engine::Get().ProcessSceneLoads();
+  }
+  // Frames until `done` (their count), or -1. Work on other threads (page fetches) gets up to
+  // about five seconds of wall time however fast the frames run.
+  template <class F>
+  int FramesUntilWall(F done) {
+    for (int i = 0; i < 5000; ++i) {
+      if (done()) return i;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
   }
   template <class F>
   int FramesUntil(F done, int limit = 2000) {

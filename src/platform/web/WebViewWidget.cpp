@@ -12,8 +12,8 @@ namespace {
 
 // The page's look: dark text on white, headings larger, links in blue.
 constexpr float PADDING = 36.0f;        // canvas units inside the frame
-constexpr float BLOCK_GAP = 18.0f;
-constexpr float BODY_SIZE = 34.0f;
+constexpr float BLOCK_GAP = 20.0f;
+constexpr float BODY_SIZE = 38.0f;
 constexpr float INDENT = 44.0f;         // per list level
 const Color PAGE_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 const Color TEXT_COLOR(0.16f, 0.18f, 0.24f, 1.0f);
@@ -21,7 +21,7 @@ const Color HEADING_COLOR(0.10f, 0.32f, 0.62f, 1.0f);
 const Color LINK_COLOR(0.05f, 0.40f, 0.85f, 1.0f);
 
 float HeadingSize(int level) {
-  static const float SIZES[] = {56.0f, 48.0f, 42.0f, 38.0f, 36.0f, 34.0f};
+  static const float SIZES[] = {60.0f, 50.0f, 44.0f, 40.0f, 38.0f, 38.0f};
   return SIZES[std::clamp(level, 1, 6) - 1];
 }
 
@@ -34,8 +34,8 @@ struct ShownBlock {
 };
 
 std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
+  // The title is not drawn: a browser shows it in its window bar, not in the page.
   std::vector<ShownBlock> out;
-  if (!doc.title.empty()) out.push_back({doc.title, HeadingSize(1), 0.0f, HEADING_COLOR});
   for (const HtmlBlock& b : doc.blocks) {
     ShownBlock s;
     bool allLink = !b.spans.empty();
@@ -47,7 +47,7 @@ std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
     if (text.find_first_not_of(" \n") == std::string::npos) continue;
     switch (b.kind) {
       case HtmlBlockKind::Heading:
-        s.size = HeadingSize(b.level + (doc.title.empty() ? 0 : 1));
+        s.size = HeadingSize(b.level);
         s.color = HEADING_COLOR;
         break;
       case HtmlBlockKind::ListItem:
