@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Commands.h"
@@ -36,7 +37,8 @@ int RunAutoplay(Args& args) {
   // A bot must not agree to the terms on the player's behalf: without --data-dir it plays on a
   // fresh save of its own.
   std::string dir = args.Get("data-dir", "");
-  if (dir.empty()) {
+  const bool ownDir = dir.empty();  // removed again at the end
+  if (ownDir) {
     char pattern[] = "/tmp/ballspire-autoplay-XXXXXX";
     if (!mkdtemp(pattern)) {
       std::fprintf(stderr, "ballspire autoplay: cannot make a folder for the save data\n");
@@ -49,7 +51,7 @@ int RunAutoplay(Args& args) {
     std::fprintf(stderr, "ballspire autoplay: cannot open the save data in '%s'\n", dir.c_str());
     return 1;
   }
-  Say("save data: " + dir);
+  if (!ownDir) Say("save data: " + dir);
 
   platform::Input::SetScreenSize(1080, 1920);
   platform::Log::ResetErrorCount();
@@ -72,6 +74,10 @@ int RunAutoplay(Args& args) {
   }
   platform::Engine::Reset();
   platform::Prefs::Close();
+  if (ownDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
   return status;
 }
 
