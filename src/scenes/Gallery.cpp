@@ -53,11 +53,12 @@ GameObject* AddMesh(const char* name, const MeshPtr& mesh, const MaterialPtr& ma
 
 void BuildGallery() {
   BuildScope scope;
-  RenderSettings::SetAmbient(Color(0.50f, 0.54f, 0.62f), Color(0.34f, 0.30f, 0.28f));
+  RenderSettings::SetAmbient(Color(0.50f, 0.54f, 0.62f), Color(0.42f, 0.38f, 0.36f));
 
   GameObject* camObj = GameObject::Create("GalleryCamera");
-  camObj->transform().SetPosition({0, 3.6f, -8.5f});
-  camObj->transform().LookAt({0, 2.6f, 0});
+  // The widgets take the top strip and the lower half, so the 3D things sit in the band between.
+  camObj->transform().SetPosition({0, 3.0f, -10.0f});
+  camObj->transform().LookAt({0, 1.6f, 0});
   auto* cam = camObj->AddComponent<Camera>();
   cam->SetFieldOfView(52);
   cam->SetBackgroundColor(Color::Bytes(126, 200, 245));
@@ -85,8 +86,8 @@ void BuildGallery() {
   const float radius = 8.0f / PI;
   auto block = Mesh::Create(primitives::CylinderSegment(radius - 0.8f, radius, 22.5f, 1.0f, 4));
   GameObject* tower = GameObject::Create(GALLERY_TOWER);
-  tower->transform().SetPosition({0, 0, 5.5f});
-  tower->transform().SetLocalScale(Vec3(0.55f));
+  tower->transform().SetPosition({0, 1.5f, 5.5f});
+  tower->transform().SetLocalScale(Vec3(0.48f));
   tower->AddComponent<GallerySpin>(12.0f);
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 16; ++col) {
@@ -97,28 +98,28 @@ void BuildGallery() {
 
   // Lit cube and sphere (the sphere a little glossy), an unlit cube, a see-through ball.
   auto orange = Material::Create(Color::Bytes(255, 150, 40));
-  GameObject* litCube = AddMesh(GALLERY_LIT_CUBE, cube, orange, {-1.55f, 4.3f, 0.5f});
+  GameObject* litCube = AddMesh(GALLERY_LIT_CUBE, cube, orange, {-1.6f, 4.6f, 0.5f});
   litCube->transform().SetEulerAngles({20, 35, 0});
   litCube->AddComponent<GallerySpin>(40.0f);
 
   auto pink = Material::Create(Color::Bytes(240, 80, 150));
   pink->SetGlossiness(0.6f);
-  GameObject* ball = AddMesh(GALLERY_LIT_SPHERE, sphere, pink, {1.55f, 4.3f, 0.5f});
+  GameObject* ball = AddMesh(GALLERY_LIT_SPHERE, sphere, pink, {1.6f, 4.6f, 0.5f});
   ball->transform().SetLocalScale(Vec3(1.2f));
 
   auto flat = Material::Create(Color::Bytes(250, 215, 40), false);
-  GameObject* unlit = AddMesh(GALLERY_UNLIT_CUBE, cube, flat, {-1.5f, 2.2f, -1.0f});
+  GameObject* unlit = AddMesh(GALLERY_UNLIT_CUBE, cube, flat, {-1.45f, 2.55f, -1.0f});
   unlit->transform().SetLocalScale(Vec3(0.8f));
 
   auto glass = Material::Create(Color(0.25f, 0.55f, 1.0f, 0.55f));
   glass->SetTransparent(true);
   glass->SetGlossiness(0.8f);
-  GameObject* glassBall = AddMesh(GALLERY_GLASS_BALL, sphere, glass, {1.5f, 2.2f, -1.0f});
+  GameObject* glassBall = AddMesh(GALLERY_GLASS_BALL, sphere, glass, {1.45f, 2.55f, -1.0f});
   glassBall->transform().SetLocalScale(Vec3(0.9f));
 
   // Sparks rising from the top of the tower.
   GameObject* sparks = GameObject::Create(GALLERY_SPARKS);
-  sparks->transform().SetPosition({0, 3.4f, 5.5f});
+  sparks->transform().SetPosition({0, 4.3f, 5.5f});
   sparks->transform().SetEulerAngles({-90, 0, 0});  // +z points up
   ParticleSettings ps;
   ps.rate = 40;
@@ -129,8 +130,7 @@ void BuildGallery() {
   ps.startSize = 0.35f;
   ps.endSize = 0.05f;
   ps.emitRadius = 0.3f;
-  ps.colorOverLife = Gradient({{Color(1, 1, 0.6f), 0}, {Color(1, 0.55f, 0.2f), 1}}, {{0, 0}, {1, 0.1f}, {0, 1}});
-  ps.additive = true;
+  ps.colorOverLife = Gradient({{Color(1, 0.95f, 0.4f), 0}, {Color(1, 0.45f, 0.15f), 1}}, {{0, 0}, {1, 0.1f}, {0, 1}});
   sparks->AddComponent<ParticleSystem>(ps);
 
   BuildGalleryWidgets();

@@ -40,8 +40,8 @@ Text* Label(const char* name, Transform* parent, const std::string& s, float siz
 }
 
 Button* MakeButton(const char* name, Transform* parent, Vec2 pos, const char* caption, Color color) {
-  Image* face = Panel(name, parent, {0.5f, 0.5f}, {420, 130}, pos, 44, color);
-  Label("Caption", &face->transform(), caption, 64, Color::White(), TextAnchor::MiddleCenter)
+  Image* face = Panel(name, parent, {0.5f, 0.5f}, {320, 110}, pos, 40, color);
+  Label("Caption", &face->transform(), caption, 54, Color::White(), TextAnchor::MiddleCenter)
       ->SetShadow(Color(0, 0, 0, 0.25f), {0, -4});
   return face->gameObject().AddComponent<Button>();
 }
@@ -102,18 +102,18 @@ void BuildGalleryWidgets() {
   Text* coins = Label("Coins", &coinFrame->transform(), "12,480", 60, INK, TextAnchor::MiddleCenter);
   coinFrame->rectTransform()->SetSizeWithCurrentAnchors(0, coins->preferredWidth() + 64);
 
-  // Bottom: the widget panel.
-  Image* panel = Panel("Panel", root, {0.5f, 0}, {1040, 940}, {0, 24}, 56, Color(1, 1, 1, 0.94f), {0.5f, 0});
+  // Bottom: the widget panel, low enough to leave the 3D showpieces in view.
+  Image* panel = Panel("Panel", root, {0.5f, 0}, {1040, 660}, {0, 24}, 56, Color(1, 1, 1, 0.94f), {0.5f, 0});
   Transform* p = &panel->transform();
 
   // Name field with a limit.
-  RectTransform* nameRow = Node("NameRow", p, {0.5f, 1}, {960, 110}, {0, -40}, {0.5f, 1});
-  Label("NameCaption", &nameRow->transform(), "NAME", 48, INK, TextAnchor::MiddleLeft);
-  Image* fieldBox = Panel(GALLERY_NAME_FIELD, &nameRow->transform(), {1, 0.5f}, {760, 110}, {0, 0}, 28,
+  RectTransform* nameRow = Node("NameRow", p, {0.5f, 1}, {960, 100}, {0, -30}, {0.5f, 1});
+  Label("NameCaption", &nameRow->transform(), "NAME", 46, INK, TextAnchor::MiddleLeft);
+  Image* fieldBox = Panel(GALLERY_NAME_FIELD, &nameRow->transform(), {1, 0.5f}, {770, 100}, {0, 0}, 28,
                           Color::Bytes(236, 240, 247), {1, 0.5f});
-  Text* fieldText = Label("Text", &fieldBox->transform(), "", 56, INK, TextAnchor::MiddleLeft);
+  Text* fieldText = Label("Text", &fieldBox->transform(), "", 52, INK, TextAnchor::MiddleLeft);
   fieldText->rectTransform()->SetSizeDelta({-56, 0});
-  Text* placeholder = Label("Placeholder", &fieldBox->transform(), "Player1", 56, Color(INK.r, INK.g, INK.b, 0.35f),
+  Text* placeholder = Label("Placeholder", &fieldBox->transform(), "Player1", 52, Color(INK.r, INK.g, INK.b, 0.35f),
                             TextAnchor::MiddleLeft);
   placeholder->rectTransform()->SetSizeDelta({-56, 0});
   auto* field = fieldBox->gameObject().AddComponent<InputField>();
@@ -122,44 +122,44 @@ void BuildGalleryWidgets() {
   field->SetCharacterLimit(GALLERY_NAME_LIMIT);
 
   // A horizontal scroll list of numbered tiles, clipped to its viewport.
-  Image* view = Panel(GALLERY_LIST, p, {0.5f, 1}, {960, 220}, {0, -180}, 32, Color::Bytes(222, 232, 246), {0.5f, 1});
+  Image* view = Panel(GALLERY_LIST, p, {0.5f, 1}, {960, 180}, {0, -150}, 32, Color::Bytes(222, 232, 246), {0.5f, 1});
   view->gameObject().AddComponent<RectMask>();
   auto* scroll = view->gameObject().AddComponent<ScrollRect>();
   scroll->SetVertical(false);
-  const float tile = 180, gap = 20;
+  const float tile = 150, gap = 15;
   RectTransform* content = Node(GALLERY_LIST_CONTENT, &view->transform(), {0, 0.5f},
-                                {gap + GALLERY_LIST_ITEMS * (tile + gap), 220}, {0, 0}, {0, 0.5f});
+                                {gap + GALLERY_LIST_ITEMS * (tile + gap), 180}, {0, 0}, {0, 0.5f});
   scroll->SetContent(content);
   const Color tiles[4] = {Color::Bytes(255, 128, 48), Color::Bytes(70, 150, 235), Color::Bytes(90, 200, 120),
                           Color::Bytes(240, 80, 150)};
   for (int i = 0; i < GALLERY_LIST_ITEMS; ++i) {
     std::string n = std::to_string(i + 1);
     Image* item = Panel("Item", &content->transform(), {0, 0.5f}, {tile, tile},
-                        {gap + static_cast<float>(i) * (tile + gap), 0}, 36, tiles[i % 4], {0, 0.5f});
-    Label("Number", &item->transform(), n, 90, Color::White(), TextAnchor::MiddleCenter)
+                        {gap + static_cast<float>(i) * (tile + gap), 0}, 32, tiles[i % 4], {0, 0.5f});
+    Label("Number", &item->transform(), n, 80, Color::White(), TextAnchor::MiddleCenter)
         ->SetOutline(Color(0, 0, 0, 0.25f), 3);
   }
 
-  // Buttons: one live, one disabled; a label counts the clicks.
-  Button* play = MakeButton(GALLERY_PLAY_BUTTON, p, {-240, -35}, "PLAY", ACCENT);
-  MakeButton(GALLERY_LOCKED_BUTTON, p, {240, -35}, "LOCKED", ACCENT)->SetInteractable(false);
-  RectTransform* countRow = Node(GALLERY_PLAY_COUNT, p, {0.5f, 0.5f}, {420, 60}, {-240, -130});
-  Text* count = Label("Count", &countRow->transform(), "", 40, INK, TextAnchor::MiddleCenter);
+  // Lower left: buttons (one live, one disabled), the click count and a wrapped paragraph.
+  RectTransform* left = Node("LeftColumn", p, {0, 0}, {670, 290}, {40, 30}, {0, 0});
+  Transform* l = &left->transform();
+  Button* play = MakeButton(GALLERY_PLAY_BUTTON, l, {-170, 80}, "PLAY", ACCENT);
+  MakeButton(GALLERY_LOCKED_BUTTON, l, {170, 80}, "LOCKED", ACCENT)->SetInteractable(false);
+  RectTransform* countRow = Node(GALLERY_PLAY_COUNT, l, {0.5f, 0.5f}, {320, 50}, {-170, -5});
+  Text* count = Label("Count", &countRow->transform(), "", 34, INK, TextAnchor::MiddleCenter);
   countRow->gameObject().AddComponent<PlayCounter>(play, count);
-  Text* lockedNote = Label("LockedNote", &Node("LockedNoteRow", p, {0.5f, 0.5f}, {420, 60}, {240, -130})->transform(),
-                           "RANK 3", 40, Color(INK.r, INK.g, INK.b, 0.6f), TextAnchor::MiddleCenter);
-  (void)lockedNote;
-
-  // A wrapped paragraph, left aligned, beside a raw image of a render target.
-  RawImage* raw = Node(GALLERY_RAW_IMAGE, p, {1, 0}, {256, 256}, {-40, 40}, {1, 0})->gameObject().AddComponent<RawImage>();
-  raw->SetTexture(TowerCam());
-  RectTransform* para = Node(GALLERY_PARAGRAPH, p, {0, 0}, {620, 256}, {40, 40}, {0, 0});
-  Label("Text", &para->transform(),
-        "REACH RANK 3 TO UNLOCK THIS TOWER. Swipe the list, type a name and press play.", 40, INK,
-        TextAnchor::UpperLeft)
+  Label("LockedNote", &Node("LockedNoteRow", l, {0.5f, 0.5f}, {320, 50}, {170, -5})->transform(), "RANK 3", 34,
+        Color(INK.r, INK.g, INK.b, 0.6f), TextAnchor::MiddleCenter);
+  RectTransform* para = Node(GALLERY_PARAGRAPH, l, {0, 0}, {670, 100}, {0, 0}, {0, 0});
+  Label("Text", &para->transform(), "REACH RANK 3 TO UNLOCK THIS TOWER. Swipe, type, press play!", 34, INK,
+        TextAnchor::LowerLeft)
       ->SetWrap(true);
-  Label("Small", &para->transform(), "v0.1 \u00B7 \u0416\u0443\u043A", 28, Color(INK.r, INK.g, INK.b, 0.5f),
-        TextAnchor::LowerRight);
+
+  // Lower right: a raw image of a render target, with a caption over its foot.
+  RawImage* raw = Node(GALLERY_RAW_IMAGE, p, {1, 0}, {250, 250}, {-40, 40}, {1, 0})->gameObject().AddComponent<RawImage>();
+  raw->SetTexture(TowerCam());
+  Label("Small", &raw->transform(), "v0.1 \u00B7 \u0416\u0443\u043A", 26, Color(INK.r, INK.g, INK.b, 0.7f),
+        TextAnchor::LowerCenter);
 }
 
 }  // namespace scenes

@@ -171,3 +171,29 @@ TEST_F(UiTest, HiddenOrDestroyedTargetsGetNothingMore) {
   Frame(2);  // must not touch the freed object
   SUCCEED();
 }
+
+TEST_F(UiTest, TriggersTakeOnlyTheEventsTheyListenTo) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  Image* view = Box("View", &canvas->transform(), {600, 600});
+  auto* list = view->gameObject().AddComponent<PointerProbe>();
+  Image* tapArea = Box("TapArea", &view->transform(), {600, 600});
+  auto* trigger = tapArea->gameObject().AddComponent<PointerTrigger>();
+  int downs = 0, clicks = 0;
+  trigger->onPointerDown.AddListener([&](PointerEvent&) { ++downs; });
+  trigger->onPointerClick.AddListener([&](PointerEvent&) { ++clicks; });
+  const Vec2 c = Center(view->rectTransform());
+  Frame();
+  list->log.clear();
+
+  Tap(c);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 1);
+  // The trigger has no drag listeners: the drag goes on to the parent and cancels the click.
+  Down(c);
+  Move(c + Vec2(100, 0));
+  Up(c + Vec2(100, 0));
+  Frame();
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list->log, (L{"tick", "begin", "drag", "end", "tick"}));
+}

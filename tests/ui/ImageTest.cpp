@@ -1,5 +1,7 @@
 #include "ui/UiFixture.h"
 
+#include "platform/render/Camera.h"
+
 using namespace platform;
 
 TEST_F(UiTest, ImagesDrawSimpleSlicedAndFilledAtTheirScreenRectangle) {
@@ -69,4 +71,21 @@ TEST_F(UiTest, MasksClipAndCanvasesStackBySortOrder) {
   ASSERT_TRUE(p.list().commands[0].scissor);
   EXPECT_EQ(p.list().commands[0].scissorRect, (PixelRect{490, 910, 100, 100}));
   EXPECT_FALSE(p.list().commands[1].scissor);
+}
+
+TEST_F(UiTest, CameraCanvasesDrawUnderOverlaysByCameraDepth) {
+  auto camera = [](float depth) {
+    auto* c = GameObject::Create("Cam")->AddComponent<Camera>();
+    c->SetDepth(depth);
+    return c;
+  };
+  Canvas* overlay = CreateCanvas("Overlay", -5);
+  Canvas* front = CreateCanvas("Front", 0);
+  Canvas* back = CreateCanvas("Back", 9);
+  front->SetWorldCamera(camera(2));
+  back->SetWorldCamera(camera(1));
+  EXPECT_EQ(Canvas::SortedCanvases(), (std::vector<Canvas*>{back, front, overlay}));
+  Destroy(&back->worldCamera()->gameObject());
+  Frame();
+  EXPECT_EQ(Canvas::SortedCanvases(), (std::vector<Canvas*>{front, overlay, back})) << "no camera: an overlay";
 }

@@ -25,6 +25,9 @@ TEST_F(UiTest, PreferredWidthGrowsWithTheTextAndIgnoresTheWindowSize) {
   EXPECT_NEAR(widths[3], widths[0] * 6, 1e-3) << "digits share one advance";
   EXPECT_GT(widths[0], 10.0f);
   EXPECT_LT(widths[0], 60.0f);
+  coins->SetText("\xFF" "7");
+  ASSERT_EQ(coins->glyphs().size(), 2u);
+  EXPECT_EQ(coins->glyphs()[0].cp, U'\uFFFD') << "bad bytes show as a replacement character";
   coins->SetText("12\n999");
   EXPECT_NEAR(coins->preferredWidth(), widths[2], 1e-3) << "the longest line counts";
 
@@ -75,6 +78,7 @@ TEST_F(UiTest, GlyphsMissingInTheDisplayFontComeFromTheFallback) {
   EXPECT_FALSE(font->HasGlyph(U'\u0416')) << "Cyrillic is not in the display font";
   EXPECT_TRUE(font->fallback()->HasGlyph(U'\u0416'));
   EXPECT_GT(font->Advance(U'\u0416'), 0.3f);
+  EXPECT_EQ(Font::Load("Font/NoSuchFont"), nullptr) << "a missing font is reported, not a crash";
 
   // Painting rasterises into the atlas: ink appears there, headless too.
   Canvas* canvas = CreateCanvas("Canvas");

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -62,6 +64,30 @@ unsigned ScreenFramebuffer() { return g_screenFbo; }
 int ScreenWidth() { return g_screenW; }
 int ScreenHeight() { return g_screenH; }
 unsigned WhiteTexture() { return g_white; }
+
+bool IsSoftwareRenderer() {
+  if (!g_available) return false;
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = r ? r : "";
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
+
+int ChooseSamples(int requested) {
+  if (!g_available) return 0;
+  int samples = requested;
+  if (samples < 0) {
+    const char* env = std::getenv("BALLSPIRE_MSAA");
+    samples = env && *env ? std::atoi(env) : (IsSoftwareRenderer() ? 0 : 4);
+  }
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max);
+  samples = std::clamp(samples, 0, static_cast<int>(max));
+  if (samples <= 1) samples = 0;
+  static bool told = false;
+  if (!told) Log::Info(samples ? "drawing with " + std::to_string(samples) + "x multisampling" : "drawing without multisampling");
+  told = true;
+  return samples;
+}
 
 unsigned BuildProgram(const char* name, const char* vs, const char* fs) {
   if (!g_available) return 0;

@@ -18,6 +18,13 @@ unsigned ScreenFramebuffer();
 int ScreenWidth();
 int ScreenHeight();
 
+// The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment
+// variable, else 4 on a GPU and 0 on a software rasteriser (where 4x costs more than doubles the
+// frame time). Clamped to what the context supports; logs the choice once.
+int ChooseSamples(int requested);
+// True when the context is a software rasteriser (llvmpipe, softpipe).
+bool IsSoftwareRenderer();
+
 // Shared 1 x 1 white texture (0 without a context).
 unsigned WhiteTexture();
 // Compiles and links a program; 0 (after logging the GL message) on failure.

@@ -15,6 +15,16 @@ struct GpuVertex {
   float p[3], n[3], uv[2], c[4];
 };
 
+Bounds TransformBounds(const Bounds& b, const Mat4& m) {
+  // The centre moves; the extents take the absolute rotation-scale part.
+  Vec3 c = Vec3(m * Vec4(b.center(), 1.0f));
+  Vec3 e = b.extents();
+  Vec3 we(0);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) we[i] += std::fabs(m[j][i]) * e[j];
+  return {c - we, c + we};
+}
+
 Mesh::Mesh(MeshData data) : _data(std::move(data)) {
   const size_t n = _data.positions.size();
   auto check = [&](auto& v, const char* what) {

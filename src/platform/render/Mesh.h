@@ -14,6 +14,9 @@ struct Bounds {
   Vec3 extents() const { return (max - min) * 0.5f; }
 };
 
+// The axis-aligned box around `b` transformed by `m`.
+Bounds TransformBounds(const Bounds& b, const Mat4& m);
+
 class Mesh {
  public:
   // Malformed data is repaired with a warning, never trusted: attribute arrays of the wrong

@@ -27,15 +27,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() { return Registry(); }
 
 Bounds MeshRenderer::worldBounds() const {
   if (!_mesh) return {transform().position(), transform().position()};
-  const Bounds& b = _mesh->bounds();
-  Mat4 m = transform().localToWorldMatrix();
-  // Transformed box: centre moves, extents take the absolute rotation-scale matrix.
-  Vec3 c = Vec3(m * Vec4(b.center(), 1.0f));
-  Vec3 e = b.extents();
-  Vec3 we(0);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) we[i] += std::fabs(m[j][i]) * e[j];
-  return {c - we, c + we};
+  return TransformBounds(_mesh->bounds(), transform().localToWorldMatrix());
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
@@ -26,62 +27,87 @@ struct RendererAccess {
 
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
+// Lighting is worked out per vertex (diffuse, ambient, rim): the game's shapes are low-poly and
+// flat-faced, where that looks the same as per pixel, and it keeps software rasterisers fast.
+// Only the optional highlight is per pixel.
+// Two variants of one program: matte, and glossy (GLOSS defined) with its per-pixel highlight.
+// Few varyings on the matte one: interpolating them is a real cost on software rasterisers.
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec3 aNormal0;  // inverse-transpose of the model's 3 x 3 part, from the CPU
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vec4 world = aModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-  vUv = aUv * uTexST.xy + uTexST.zw;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* MESH_FS = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;  // colour * intensity
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uRim;
-uniform float uGloss;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform int uOrtho;
+out vec2 vUv;
+out vec4 vTint;  // vertex colour times light
+out vec3 vAdd;   // added on top (rim)
+#ifdef GLOSS
+out vec3 vNormal;
+out vec3 vView;
+#endif
+void main() {
+  vec4 world = aModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+  vec3 v = uOrtho == 1 ? -uCamFwd : normalize(uCamPos - world.xyz);
+#ifdef GLOSS
+  vNormal = n;
+  vView = v;
+#endif
+  vUv = aUv * uTexST.xy + uTexST.zw;
+  if (uLit == 1) {
+    float ndl = dot(n, -uLightDir);
+    float diffuse = clamp((ndl + 0.6) / 1.6, 0.0, 1.0);  // wrapped: the dark side stays soft
+    diffuse *= diffuse * 0.35 + 0.65;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    vTint = aColor * vec4(ambient + uLightColor * diffuse, 1.0);
+    vAdd = uLightColor * (edge * edge * edge * uRim * 0.5);
+  } else {
+    vTint = aColor;
+    vAdd = vec3(0.0);
+  }
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(
+in vec2 vUv;
+in vec4 vTint;
+in vec3 vAdd;
+#ifdef GLOSS
+in vec3 vNormal;
+in vec3 vView;
+uniform float uGloss;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+#endif
+uniform sampler2D uTex;
+uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * uColor * vColor;
-  if (uLit == 0) { fragColor = base; return; }
+  vec4 base = texture(uTex, vUv) * uColor;
+  vec4 c = base * vTint;
+  c.rgb += vAdd;
+#ifdef GLOSS
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 l = -uLightDir;
-  float ndl = dot(n, l);
-  float diffuse = clamp((ndl + 0.6) / 1.6, 0.0, 1.0);  // wrapped: the dark side stays soft
-  diffuse *= diffuse * 0.35 + 0.65;
-  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 v = uOrtho == 1 ? -uCamFwd : normalize(uCamPos - vWorld);
-  float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim;
-  float spec = 0.0;
-  if (uGloss > 0.0 && ndl > 0.0) spec = pow(max(dot(n, normalize(l + v)), 0.0), mix(8.0, 64.0, uGloss)) * uGloss * 0.5;
-  vec3 c = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * (rim * 0.5 + spec);
-  fragColor = vec4(min(c, vec3(1.0)), base.a);
+  if (dot(n, l) > 0.0) c.rgb += uLightColor * pow(max(dot(n, normalize(l + normalize(vView))), 0.0), mix(8.0, 64.0, uGloss)) * uGloss * 0.5;
+#endif
+  fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
 }
 )";
 
@@ -111,6 +137,17 @@ struct ParticleVertex {
   float p[3], uv[2], c[4];
 };
 
+// Per-instance data: the model matrix and the matrix for normals (columns padded to vec4).
+struct Instance {
+  Mat4 model;
+  Vec4 normal[3];
+};
+
+Instance MakeInstance(const Mat4& model) {
+  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  return {model, {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
+}
+
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho;
@@ -136,12 +173,12 @@ struct State {
   int drawHook = 0, endHook = 0;
   Renderer::Stats stats;
   int generation = -1;
-  MeshProgram mesh;
+  MeshProgram mesh[2];  // matte, glossy
   GLuint particleProgram = 0, particleVao = 0, particleVbo = 0, instanceVbo = 0;
   GLint pViewProj = -1, pTex = -1;
   TexturePtr dot;
   // Per-frame scratch kept between frames to avoid allocations.
-  std::vector<Mat4> instances;
+  std::vector<Instance> instances;
   std::vector<ParticleVertex> particleVerts;
 };
 
@@ -169,11 +206,13 @@ TexturePtr SoftDot() {
 bool EnsureGl() {
   State& s = S();
   if (!gl::Available()) return false;
-  if (s.generation == gl::Generation()) return s.mesh.id != 0;
+  if (s.generation == gl::Generation()) return s.mesh[0].id != 0 && s.mesh[1].id != 0;
   s.generation = gl::Generation();
-  MeshProgram& m = s.mesh;
-  m.id = gl::BuildProgram("mesh", MESH_VS, MESH_FS);
   s.particleProgram = gl::BuildProgram("particles", PARTICLE_VS, PARTICLE_FS);
+  for (int variant = 0; variant < 2; ++variant) {
+  MeshProgram& m = s.mesh[variant];
+  const std::string head = variant ? "#version 330 core\n#define GLOSS\n" : "#version 330 core\n";
+  m.id = gl::BuildProgram(variant ? "mesh (glossy)" : "mesh", (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
   if (!m.id || !s.particleProgram) return false;
   auto u = [&](const char* name) { return glGetUniformLocation(m.id, name); };
   m.viewProj = u("uViewProj");
@@ -190,6 +229,7 @@ bool EnsureGl() {
   m.camPos = u("uCamPos");
   m.camFwd = u("uCamFwd");
   m.ortho = u("uOrtho");
+  }
   s.pViewProj = glGetUniformLocation(s.particleProgram, "uViewProj");
   s.pTex = glGetUniformLocation(s.particleProgram, "uTex");
   glGenBuffers(1, &s.instanceVbo);
@@ -212,15 +252,23 @@ bool EnsureGl() {
 void ReleaseGl() {
   State& s = S();
   if (gl::Available() && s.generation == gl::Generation()) {
-    if (s.mesh.id) glDeleteProgram(s.mesh.id);
+    for (MeshProgram& m : s.mesh)
+      if (m.id) glDeleteProgram(m.id);
     if (s.particleProgram) glDeleteProgram(s.particleProgram);
     glDeleteBuffers(1, &s.instanceVbo);
     glDeleteBuffers(1, &s.particleVbo);
     glDeleteVertexArrays(1, &s.particleVao);
   }
-  s.mesh.id = s.particleProgram = s.instanceVbo = s.particleVbo = s.particleVao = 0;
+  s.mesh[0].id = s.mesh[1].id = s.particleProgram = s.instanceVbo = s.particleVbo = s.particleVao = 0;
   s.generation = -1;
 }
+
+// A renderer that may be drawn this frame, with its placement worked out once for all cameras.
+struct Candidate {
+  MeshRenderer* renderer;
+  Mat4 model;
+  Bounds bounds;
+};
 
 struct Visible {
   MeshRenderer* renderer;
@@ -228,8 +276,11 @@ struct Visible {
   float viewDepth;
 };
 
-// Sets the material's uniforms and texture.
-void BindMaterial(const MeshProgram& p, const Material& m) {
+// Picks the material's program variant and sets its uniforms and texture.
+void BindMaterial(const MeshProgram (&programs)[2], const MeshProgram*& current, const Material& m) {
+  const MeshProgram& p = programs[m.glossiness() > 0 ? 1 : 0];
+  if (current != &p) glUseProgram(p.id);
+  current = &p;
   Color c = m.color();
   glUniform4f(p.color, c.r, c.g, c.b, c.a);
   Vec2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
@@ -247,10 +298,10 @@ void DrawInstances(const Mesh& mesh, size_t first, size_t count) {
   if (!vao || mesh.data().indices.empty()) return;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 7; ++i) {
     glEnableVertexAttribArray(4 + i);
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                          reinterpret_cast<void*>(first * sizeof(Mat4) + i * sizeof(Vec4)));
+    glVertexAttribPointer(4 + i, i < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(Vec4)));
     glVertexAttribDivisor(4 + i, 1);
   }
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.data().indices.size()), GL_UNSIGNED_INT, nullptr,
@@ -302,18 +353,17 @@ const Light* FindLight() {
   return nullptr;
 }
 
-void DrawCamera(Camera& cam, std::vector<MeshRenderer*>& renderers, bool useGl) {
+void DrawCamera(Camera& cam, const std::vector<Candidate>& candidates, bool useGl) {
   State& s = S();
   const Mat4 vp = cam.viewProjectionMatrix();
   const Frustum frustum(vp);
   const Mat4 view = cam.worldToCameraMatrix();
   std::vector<Visible> opaque, transparent;
-  for (MeshRenderer* r : renderers) {
-    if (!frustum.Intersects(r->worldBounds())) continue;
-    RendererAccess::Seen(r, true);
-    Mat4 model = r->transform().localToWorldMatrix();
-    float depth = (view * model[3]).z;
-    (r->material()->transparent() ? transparent : opaque).push_back({r, model, depth});
+  for (const Candidate& c : candidates) {
+    if (!frustum.Intersects(c.bounds)) continue;
+    RendererAccess::Seen(c.renderer, true);
+    float depth = (view * Vec4(c.bounds.center(), 1.0f)).z;
+    (c.renderer->material()->transparent() ? transparent : opaque).push_back({c.renderer, c.model, depth});
   }
   if (!useGl) return;
 
@@ -337,26 +387,28 @@ void DrawCamera(Camera& cam, std::vector<MeshRenderer*>& renderers, bool useGl) 
   }
   glDisable(GL_SCISSOR_TEST);
 
-  // Shared uniforms.
-  const MeshProgram& p = s.mesh;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
-  glUniform1i(p.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
+  // Shared uniforms, on both variants.
   const Light* light = FindLight();
-  Vec3 dir = light ? light->transform().forward() : glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
-  Color lc = light ? light->color() : Color(0, 0, 0, 1);
-  float li = light ? light->intensity() : 0.0f;
-  glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
-  glUniform3f(p.lightColor, lc.r * li, lc.g * li, lc.b * li);
-  Color sky = RenderSettings::ambientSky(), ground = RenderSettings::ambientGround();
-  glUniform3f(p.sky, sky.r, sky.g, sky.b);
-  glUniform3f(p.ground, ground.r, ground.g, ground.b);
-  glUniform1f(p.rim, RenderSettings::rimStrength());
-  Vec3 cp = cam.transform().position(), cf = cam.transform().forward();
-  glUniform3f(p.camPos, cp.x, cp.y, cp.z);
-  glUniform3f(p.camFwd, cf.x, cf.y, cf.z);
-  glUniform1i(p.ortho, cam.orthographic() ? 1 : 0);
+  const Vec3 dir = light ? light->transform().forward() : glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+  const Color lc = light ? light->color() : Color(0, 0, 0, 1);
+  const float li = light ? light->intensity() : 0.0f;
+  const Color sky = RenderSettings::ambientSky(), ground = RenderSettings::ambientGround();
+  const Vec3 cp = cam.transform().position(), cf = cam.transform().forward();
+  for (const MeshProgram& p : s.mesh) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniform1i(p.tex, 0);
+    glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(p.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(p.sky, sky.r, sky.g, sky.b);
+    glUniform3f(p.ground, ground.r, ground.g, ground.b);
+    glUniform1f(p.rim, RenderSettings::rimStrength());
+    glUniform3f(p.camPos, cp.x, cp.y, cp.z);
+    glUniform3f(p.camFwd, cf.x, cf.y, cf.z);
+    glUniform1i(p.ortho, cam.orthographic() ? 1 : 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  const MeshProgram* current = nullptr;
 
   // Opaque: one instanced call per (mesh, material), in order of first appearance.
   glEnable(GL_DEPTH_TEST);
@@ -368,7 +420,7 @@ void DrawCamera(Camera& cam, std::vector<MeshRenderer*>& renderers, bool useGl) 
   struct Group {
     const Mesh* mesh;
     const Material* material;
-    std::vector<const Mat4*> models;
+    std::vector<const Visible*> members;
   };
   std::vector<Group> groups;
   std::unordered_map<const void*, std::vector<size_t>> byMesh;
@@ -383,19 +435,22 @@ void DrawCamera(Camera& cam, std::vector<MeshRenderer*>& renderers, bool useGl) 
       groups.push_back({mesh, mat, {}});
       byMesh[mesh].push_back(gi);
     }
-    groups[gi].models.push_back(&v.model);
+    groups[gi].members.push_back(&v);
   }
   s.instances.clear();
-  for (const Group& g : groups)
-    for (const Mat4* m : g.models) s.instances.push_back(*m);
-  for (const Visible& v : transparent) s.instances.push_back(v.model);
+  for (Group& g : groups) {
+    // Nearest first, so the depth test rejects hidden pixels before they are shaded.
+    std::stable_sort(g.members.begin(), g.members.end(), [](const Visible* a, const Visible* b) { return a->viewDepth < b->viewDepth; });
+    for (const Visible* v : g.members) s.instances.push_back(MakeInstance(v->model));
+  }
+  for (const Visible& v : transparent) s.instances.push_back(MakeInstance(v.model));
   glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, s.instances.size() * sizeof(Mat4), s.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, s.instances.size() * sizeof(Instance), s.instances.data(), GL_STREAM_DRAW);
   size_t first = 0;
   for (const Group& g : groups) {
-    BindMaterial(p, *g.material);
-    DrawInstances(*g.mesh, first, g.models.size());
-    first += g.models.size();
+    BindMaterial(s.mesh, current, *g.material);
+    DrawInstances(*g.mesh, first, g.members.size());
+    first += g.members.size();
   }
 
   // Transparent: farthest first, blended, not writing depth.
@@ -408,7 +463,7 @@ void DrawCamera(Camera& cam, std::vector<MeshRenderer*>& renderers, bool useGl) 
   glDepthMask(GL_FALSE);
   for (size_t i : order) {
     const Visible& v = transparent[i];
-    BindMaterial(p, *v.renderer->material());
+    BindMaterial(s.mesh, current, *v.renderer->material());
     DrawInstances(*v.renderer->mesh(), first + i, 1);
   }
 
@@ -452,16 +507,20 @@ void Renderer::RenderCameras() {
   State& s = S();
   s.stats = {};
   const bool useGl = EnsureGl();
-  std::vector<MeshRenderer*> renderers;
+  std::vector<Candidate> candidates;
+  candidates.reserve(MeshRenderer::all().size());
   for (MeshRenderer* r : MeshRenderer::all()) {
     RendererAccess::Seen(r, false);
-    if (r->IsAlive() && r->isActiveAndEnabled() && r->mesh() && r->material()) renderers.push_back(r);
+    if (r->IsAlive() && r->isActiveAndEnabled() && r->mesh() && r->material()) {
+      Mat4 model = r->transform().localToWorldMatrix();
+      candidates.push_back({r, model, TransformBounds(r->mesh()->bounds(), model)});
+    }
   }
   std::vector<Camera*> cams;
   for (Camera* c : Camera::all())
     if (c->IsAlive() && c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-  for (Camera* c : cams) DrawCamera(*c, renderers, useGl);
+  for (Camera* c : cams) DrawCamera(*c, candidates, useGl);
   s.stats.cameras = static_cast<int>(cams.size());
   for (MeshRenderer* r : MeshRenderer::all()) {
     RendererAccess::SetVisible(r, RendererAccess::WasSeen(r));

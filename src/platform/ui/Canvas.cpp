@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 
@@ -58,7 +59,11 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
 RectTransform* Canvas::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
 
 UiAffine Canvas::ElementToScreen(const Transform& element) const {
-  Mat4 m = transform().worldToLocalMatrix() * element.localToWorldMatrix();
+  return ElementToScreen(element, transform().worldToLocalMatrix());
+}
+
+UiAffine Canvas::ElementToScreen(const Transform& element, const Mat4& canvasWorldToLocal) const {
+  Mat4 m = canvasWorldToLocal * element.localToWorldMatrix();
   float s = scaleFactor();
   UiAffine a;
   a.origin = screenCenter() + s * Vec2(m[3].x, m[3].y);
@@ -68,6 +73,7 @@ UiAffine Canvas::ElementToScreen(const Transform& element) const {
 }
 
 void Canvas::OnCreate() {
+  _order = R().nextOrder++;  // creation order breaks ties of sort order
   RectTransform* rt = rectTransform();
   if (!rt) rt = gameObject().AddComponent<RectTransform>();
   rt->SetPivot({0.5f, 0.5f});
@@ -76,7 +82,6 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnabled() {
   auto& r = R();
-  _order = r.nextOrder++;
   r.live.push_back(this);
   if (r.hookId == 0) r.hookId = Engine::Get().AddHook(FramePhase::Draw, DrawPhase);
 }
@@ -94,9 +99,14 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
   std::vector<Canvas*> out;
   for (Canvas* c : R().live)
     if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    bool ao = a->_renderMode == RenderMode::Overlay, bo = b->_renderMode == RenderMode::Overlay;
-    if (ao != bo) return !ao;  // camera canvases under overlays
+  // A camera canvas whose camera is gone draws as an overlay.
+  auto camera = [](const Canvas* c) -> const Camera* {
+    return c->_renderMode == RenderMode::Camera ? dynamic_cast<const Camera*>(c->_worldCamera.get()) : nullptr;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+    const Camera *ca = camera(a), *cb = camera(b);
+    if ((ca != nullptr) != (cb != nullptr)) return ca != nullptr;  // camera canvases under overlays
+    if (ca && cb && ca != cb && ca->depth() != cb->depth()) return ca->depth() < cb->depth();
     if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
     return a->_order < b->_order;
   });
@@ -132,10 +142,11 @@ void Walk(const Canvas& canvas, Transform& t, std::optional<UiRect> clip, Fn&& v
 
 void Canvas::Paint(UiPainter& painter) {
   if (RectTransform* rt = rectTransform()) rt->UpdateLayout();
+  const Mat4 inv = transform().worldToLocalMatrix();
   Walk(*this, transform(), std::nullopt, [&](Graphic* g, const std::optional<UiRect>& clip) {
     if (!g->rectTransform()) return;
     if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-    painter.SetElement(ElementToScreen(g->transform()));
+    painter.SetElement(ElementToScreen(g->transform(), inv));
     painter.SetScissor(clip);
     g->Populate(painter);
   });
@@ -144,8 +155,9 @@ void Canvas::Paint(UiPainter& painter) {
 
 void Canvas::CollectTargets(std::vector<Target>& out) {
   if (RectTransform* rt = rectTransform()) rt->UpdateLayout();
+  const Mat4 inv = transform().worldToLocalMatrix();
   Walk(*this, transform(), std::nullopt, [&](Graphic* g, const std::optional<UiRect>& clip) {
-    if (g->raycastTarget() && g->rectTransform()) out.push_back({g, clip});
+    if (g->raycastTarget() && g->rectTransform()) out.push_back({g, clip, ElementToScreen(g->transform(), inv)});
   });
 }
 

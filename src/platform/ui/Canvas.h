@@ -4,8 +4,9 @@
 // height otherwise; the reference area is centred and whatever lies outside it still shows).
 //
 // The canvas object needs a RectTransform; the canvas sets it to the reference size. Canvases are
-// drawn every frame after the 3D cameras: those drawn by a camera first, then the overlays, each
-// group by sortingOrder and then in creation order; later ones are on top and hit first.
+// drawn every frame after the 3D cameras: those drawn by a camera first (by the camera's depth),
+// then the overlays, each group by sortingOrder and then in creation order; later ones are on top
+// and hit first. Both kinds fill the whole screen.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -26,7 +27,7 @@ class Canvas : public Component {
 
   RenderMode renderMode() const { return _renderMode; }
   void SetRenderMode(RenderMode m) { _renderMode = m; }
-  // The camera that draws a Camera-mode canvas (any component; the canvas only keeps the link).
+  // The camera that draws a Camera-mode canvas (a platform::Camera orders such canvases by depth).
   Component* worldCamera() const { return _worldCamera.get(); }
   void SetWorldCamera(Component* camera) {
     _worldCamera = camera;
@@ -47,6 +48,7 @@ class Canvas : public Component {
   RectTransform* rectTransform() const;
   // local units of `element` -> pixels.
   UiAffine ElementToScreen(const Transform& element) const;
+  UiAffine ElementToScreen(const Transform& element, const Mat4& canvasWorldToLocal) const;
 
   // Live, active canvases in drawing order (bottom first).
   static std::vector<Canvas*> SortedCanvases();
@@ -58,6 +60,7 @@ class Canvas : public Component {
   struct Target {
     Graphic* graphic;
     std::optional<UiRect> clip;
+    UiAffine toScreen;  // the graphic's local units -> pixels
   };
   void CollectTargets(std::vector<Target>& out);
   // The last UI frame painted by the draw phase (for tests: what went to the screen).

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +17,25 @@ std::vector<EventSystem*>& Live() {
 
 bool Usable(const Component* c) { return c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy(); }
 
+template <class I> constexpr PointerEventKind KIND = PointerEventKind::Down;
+template <> constexpr PointerEventKind KIND<PointerEnterHandler> = PointerEventKind::Enter;
+template <> constexpr PointerEventKind KIND<PointerExitHandler> = PointerEventKind::Exit;
+template <> constexpr PointerEventKind KIND<PointerUpHandler> = PointerEventKind::Up;
+template <> constexpr PointerEventKind KIND<PointerClickHandler> = PointerEventKind::Click;
+template <> constexpr PointerEventKind KIND<PotentialDragHandler> = PointerEventKind::PotentialDrag;
+template <> constexpr PointerEventKind KIND<BeginDragHandler> = PointerEventKind::BeginDrag;
+template <> constexpr PointerEventKind KIND<DragHandler> = PointerEventKind::Drag;
+template <> constexpr PointerEventKind KIND<EndDragHandler> = PointerEventKind::EndDrag;
+
+// The component as an I, if it wants I's events.
+template <class I>
+I* As(Component* c) {
+  auto* h = dynamic_cast<I*>(c);
+  if (!h) return nullptr;
+  if (auto* s = dynamic_cast<SelectiveHandler*>(c); s && !s->Handles(KIND<I>)) return nullptr;
+  return h;
+}
+
 // The first object from `obj` up through its parents with a usable component implementing I.
 template <class I>
 GameObject* FindHandler(GameObject* obj) {
@@ -23,7 +43,7 @@ GameObject* FindHandler(GameObject* obj) {
     GameObject& o = t->gameObject();
     if (!o.IsAlive() || !o.activeInHierarchy()) return nullptr;
     for (auto& c : o.components())
-      if (Usable(c.get()) && dynamic_cast<I*>(c.get())) return &o;
+      if (Usable(c.get()) && As<I>(c.get())) return &o;
   }
   return nullptr;
 }
@@ -37,7 +57,7 @@ void Execute(GameObject* obj, Fn&& fn) {
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
     if (Component* c = r.get(); c && Usable(c))
-      if (auto* h = dynamic_cast<I*>(c)) fn(*h);
+      if (auto* h = As<I>(c)) fn(*h);
 }
 
 }  // namespace
@@ -62,7 +82,18 @@ void EventSystem::OnDisabled() {
 
 void EventSystem::OnTick() { CheckSelected(); }
 
-std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
+namespace {
+// Pixels -> the target's local units; false for a degenerate (zero-scale) element.
+bool ToLocal(const UiAffine& a, Vec2 screen, Vec2& local) {
+  float det = a.ax.x * a.ay.y - a.ax.y * a.ay.x;
+  if (std::fabs(det) < 1e-12f) return false;
+  Vec2 d = screen - a.origin;
+  local = {(d.x * a.ay.y - d.y * a.ay.x) / det, (a.ax.x * d.y - a.ax.y * d.x) / det};
+  return true;
+}
+
+// Hits, topmost first; stops after the first when `all` is false.
+std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
   std::vector<GameObject*> out;
   auto canvases = Canvas::SortedCanvases();
   std::vector<Canvas::Target> targets;
@@ -72,27 +103,21 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) {
     for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
       if (t->clip && !t->clip->Contains(screen)) continue;
       Vec2 local;
-      if (t->graphic->rectTransform()->ScreenToLocal(screen, local) && t->graphic->HitLocal(local))
+      if (ToLocal(t->toScreen, screen, local) && t->graphic->HitLocal(local)) {
         out.push_back(&t->graphic->gameObject());
+        if (!all) return out;
+      }
     }
   }
   return out;
 }
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) { return Raycast(screen, true); }
 
 GameObject* EventSystem::RaycastTopmost(Vec2 screen) {
-  auto canvases = Canvas::SortedCanvases();
-  std::vector<Canvas::Target> targets;
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    targets.clear();
-    (*it)->CollectTargets(targets);
-    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-      if (t->clip && !t->clip->Contains(screen)) continue;
-      Vec2 local;
-      if (t->graphic->rectTransform()->ScreenToLocal(screen, local) && t->graphic->HitLocal(local))
-        return &t->graphic->gameObject();
-    }
-  }
-  return nullptr;
+  auto hits = Raycast(screen, false);
+  return hits.empty() ? nullptr : hits[0];
 }
 
 bool EventSystem::IsPointerOverUi(int pointerId) const {
@@ -164,6 +189,12 @@ void EventSystem::OnPointer(const InputEvent& e) {
       UpdateEnter(p);
       if (p.down) Up(p);
       if (!_multiTouch && id == _activeTouch) _activeTouch = -1;
+      if (id != 0) {
+        // Fingers don't hover: forget a lifted one (their ids need not repeat).
+        p.ev.hit.reset();
+        UpdateEnter(p);
+        _pointers.erase(id);
+      }
       break;
     default:
       UpdateEnter(p);

@@ -35,6 +35,8 @@ void InputField::OnDisabled() {
 
 void InputField::SetTextComponent(Text* t) {
   _textComponent = t;
+  // The caret lives in the label's space.
+  if (Image* caret = _caretImage.get()) caret->transform().SetParent(t ? &t->transform() : &transform(), false);
   Refresh();
 }
 

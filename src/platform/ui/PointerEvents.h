@@ -74,6 +74,15 @@ class EndDragHandler {
   virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEvent& e) = 0;
 };
+// A component that implements several handler interfaces but wants only some of the events
+// (the others then go on up to the parents, as if it did not implement them).
+enum class PointerEventKind { Enter, Exit, Down, Up, Click, PotentialDrag, BeginDrag, Drag, EndDrag };
+class SelectiveHandler {
+ public:
+  virtual ~SelectiveHandler() = default;
+  virtual bool Handles(PointerEventKind kind) const = 0;
+};
+
 // The object that has the keyboard focus (an input field being edited) gets the typed text and
 // the keys; losing the focus is reported once.
 class KeyboardFocusHandler {

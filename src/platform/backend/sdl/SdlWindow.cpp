@@ -94,31 +94,20 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // Ask for 4x MSAA first; a context that cannot have it still plays, with hard edges.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                               std::max(1, o.height), flags);
-    if (!_window) continue;
-    _context = SDL_GL_CreateContext(Win(_window));
-    if (_context) {
-      _samples = samples;
-      break;
-    }
-    SDL_DestroyWindow(Win(_window));
-    _window = nullptr;
-  }
+  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
+  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                             std::max(1, o.height), flags);
+  if (_window) _context = SDL_GL_CreateContext(Win(_window));
   if (!_window || !_context) {
     _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
     Close();
     return false;
   }
-  if (_samples == 0) Log::Warning("no multisampling: edges will not be smoothed");
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
   _fullscreen = o.fullscreen;
   gl::ContextCreated();
-  if (_samples) glEnable(GL_MULTISAMPLE);
+  _samples = gl::ChooseSamples(o.samples);
   UpdateDrawableSize();
   SDL_StartTextInput();
   Clipboard::SetHooks(
@@ -133,8 +122,34 @@ bool SdlWindow::Open(const WindowOptions& o) {
   return true;
 }
 
+void SdlWindow::MakeFramebuffer() {
+  if (_fbo) glDeleteFramebuffers(1, &_fbo);
+  const GLuint old[] = {_colorRb, _depthRb};
+  if (_colorRb) glDeleteRenderbuffers(2, old);
+  _fbo = _colorRb = _depthRb = 0;
+  if (_samples <= 1) return;
+  glGenFramebuffers(1, &_fbo);
+  glGenRenderbuffers(1, &_colorRb);
+  glGenRenderbuffers(1, &_depthRb);
+  glBindRenderbuffer(GL_RENDERBUFFER, _colorRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _drawW, _drawH);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depthRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _drawW, _drawH);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("no multisampled framebuffer: edges will not be smoothed");
+    _samples = 0;
+    MakeFramebuffer();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void SdlWindow::Close() {
   if (_context) {
+    _samples = 0;
+    MakeFramebuffer();
     detail::RendererReleaseGl();
     gl::ContextLost();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
@@ -153,7 +168,8 @@ void SdlWindow::UpdateDrawableSize() {
   _drawH = std::max(1, _drawH);
   _winW = std::max(1, _winW);
   _winH = std::max(1, _winH);
-  gl::SetScreenTarget(0, _drawW, _drawH);
+  MakeFramebuffer();
+  gl::SetScreenTarget(_fbo, _drawW, _drawH);
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -272,7 +288,14 @@ bool SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::Present() {
-  if (_window) SDL_GL_SwapWindow(Win(_window));
+  if (!_window) return;
+  if (_fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  }
+  SDL_GL_SwapWindow(Win(_window));
 }
 
 }  // namespace platform

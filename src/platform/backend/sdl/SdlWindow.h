@@ -12,6 +12,7 @@ struct WindowOptions {
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
+  int samples = -1;  // MSAA samples; -1 lets the driver decide (see gl::ChooseSamples)
 };
 
 class SdlWindow {
@@ -39,6 +40,7 @@ class SdlWindow {
 
  private:
   void UpdateDrawableSize();
+  void MakeFramebuffer();  // the multisampled frame at the drawable size (none with 0 samples)
   void SetPaused(bool paused);
   // Window points (top-left origin) -> drawable pixels (bottom-left origin).
   void ToPixels(float x, float y, float& px, float& py) const;
@@ -51,6 +53,7 @@ class SdlWindow {
   bool _minimized = false, _focused = true;
   int _drawW = 1, _drawH = 1, _winW = 1, _winH = 1;
   int _samples = 0;
+  unsigned _fbo = 0, _colorRb = 0, _depthRb = 0;
   long long _fingerId = -1;  // the finger that drives the pointer, -1 when none is down
   bool _quit = false;
   bool _sdlStarted = false;
