@@ -34,6 +34,7 @@ TEST_F(NetTest, PackagedSettingsOpenOfflineAndTheProbeAnswersFromThem) {
   EXPECT_TRUE(platform::ConnectivityProbe::IsConnection(s.probeUrl, s.probeMarker));
   EXPECT_EQ(s.probeMarker, AppSettings::BuiltIn().probeMarker);
   EXPECT_EQ(s.probeUrl, AppSettings::BuiltIn().probeUrl);
+  EXPECT_EQ(s.httpTimeoutMs, AppSettings::BuiltIn().httpTimeoutMs);
 }
 
 class AppSettingsTest : public ::testing::Test {
@@ -118,6 +119,30 @@ TEST_F(AppSettingsTest, BadValuesAreReportedAndKeepThePreviousValue) {
   s.ApplyOverrides({{"probe-marker", std::string(80, 'm')}}, &problems);
   EXPECT_EQ(problems.size(), 1u);
   EXPECT_EQ(s.probeMarker, std::string(80, 'm'));
+}
+
+TEST_F(AppSettingsTest, TheTimeOutIsBoundedAndReachesTheHttpClient) {
+  AppSettings s = AppSettings::BuiltIn();
+  std::vector<std::string> problems;
+  for (const char* bad : {R"({"httpTimeoutMs": 0})", R"({"httpTimeoutMs": -5})", R"({"httpTimeoutMs": "fast"})",
+                          R"({"httpTimeoutMs": 1.5})", R"({"httpTimeoutMs": 400000})"})
+    s.ReadJson(bad, &problems);
+  s.ApplyOverrides({{"--http-timeout-ms", "99999999999"}}, &problems);
+  s.ApplyOverrides({{"--http-timeout-ms", "2e3"}}, &problems);
+  EXPECT_EQ(problems.size(), 7u);
+  EXPECT_EQ(s.httpTimeoutMs, AppSettings::BuiltIn().httpTimeoutMs);
+
+  s.ReadJson(R"({"httpTimeoutMs": 4500})", &problems);
+  EXPECT_EQ(s.httpTimeoutMs, 4500);
+  s.ApplyOverrides({{"--http-timeout-ms", "250"}}, &problems);
+  EXPECT_EQ(problems.size(), 7u);
+
+  const platform::HttpOptions saved = platform::HttpClient::DefaultOptions();
+  AppSettings::SetCurrent(s);
+  EXPECT_EQ(platform::HttpClient::DefaultOptions().totalTimeoutMs, 250);
+  EXPECT_EQ(platform::HttpClient::DefaultOptions().connectTimeoutMs, 250);
+  EXPECT_EQ(AppSettings::Current().httpTimeoutMs, 250);
+  platform::HttpClient::SetDefaultOptions(saved);
 }
 
 TEST_F(AppSettingsTest, AMissingOrBrokenFileFallsBackToTheBuiltInValues) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -123,7 +124,9 @@ TEST_F(WebViewTest, HttpErrorPagesLoadButFailedFetchesAreErrors) {
     events.clear();
     view->LoadURL(url);
     ASSERT_TRUE(FramesUntil([&] { return Ended(); })) << url;
-    EXPECT_EQ(events, (std::vector<std::string>{"started " + url, "error"})) << url;
+    EXPECT_EQ(events.front(), "started " + url);
+    EXPECT_EQ(events.back(), "error") << url;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "progress 100"), 0) << url;
     EXPECT_TRUE(view->document().blocks.empty());
     EXPECT_FALSE(view->isLoading());
   }

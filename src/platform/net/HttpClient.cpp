@@ -79,6 +79,7 @@ HttpError ErrorOf(CURLcode code) {
     case CURLE_FILE_COULDNT_READ_FILE:
     case CURLE_READ_ERROR: return HttpError::FileRead;
     case CURLE_ABORTED_BY_CALLBACK: return HttpError::Cancelled;
+    case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
     default: return HttpError::Transfer;
   }
 }
@@ -164,6 +165,8 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we run on worker threads
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ballspire/" BALLSPIRE_VERSION);
+  // An announced length over the cap fails before the body comes; the write guard catches the rest.
+  if (!o.truncateLongBody) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/net/ConnectivityProbe.h"
+#include "platform/net/HttpClient.h"
 
 namespace platform {
 namespace {
@@ -34,6 +36,25 @@ const Field kFields[] = {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+constexpr int kMaxTimeoutMs = 300'000;
+
+// The time-out from its text form; false when it is not a whole number of milliseconds in range.
+bool ParseTimeout(const std::string& text, int* out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  const int v = std::stoi(text);
+  if (v < 1 || v > kMaxTimeoutMs) return false;
+  *out = v;
+  return true;
+}
+
+void AssignTimeout(AppSettings& s, const std::string& text, const std::string& origin, std::vector<std::string>* problems) {
+  if (!ParseTimeout(text, &s.httpTimeoutMs) && problems)
+    problems->push_back(origin + ": \"" + text + "\" is not a time-out from 1 to " + std::to_string(kMaxTimeoutMs) +
+                        " ms; kept " + std::to_string(s.httpTimeoutMs));
 }
 
 // Sets `member` from `value` when it passes; otherwise notes why and leaves it.
@@ -151,6 +172,10 @@ bool AppSettings::ReadJson(const std::string& text, std::vector<std::string>* pr
     }
     Assign(*this, f, it->get<std::string>(), "settings", problems);
   }
+  if (auto it = doc.find("httpTimeoutMs"); it != doc.end()) {
+    const std::string text = it->is_number_integer() ? std::to_string(it->get<long long>()) : it->dump();
+    AssignTimeout(*this, text, "settings httpTimeoutMs", problems);
+  }
   return true;
 }
 
@@ -159,6 +184,7 @@ void AppSettings::ApplyOverrides(const std::map<std::string, std::string>& value
     const std::string name = key.rfind("--", 0) == 0 ? key.substr(2) : key;
     for (const Field& f : kFields)
       if (name == f.flag) Assign(*this, f, value, ("--" + name).c_str(), problems);
+    if (name == "http-timeout-ms") AssignTimeout(*this, value, "--http-timeout-ms", problems);
   }
 }
 
@@ -180,10 +206,23 @@ AppSettings AppSettings::LoadPackaged() {
 
 const AppSettings& AppSettings::Current() {
   auto& slot = CurrentSlot();
-  if (!slot) slot = LoadPackaged();
+  if (!slot) {
+    slot = LoadPackaged();
+    slot->ApplyHttpTimeout();
+  }
   return *slot;
 }
 
-void AppSettings::SetCurrent(const AppSettings& settings) { CurrentSlot() = settings; }
+void AppSettings::SetCurrent(const AppSettings& settings) {
+  CurrentSlot() = settings;
+  settings.ApplyHttpTimeout();
+}
+
+void AppSettings::ApplyHttpTimeout() const {
+  HttpOptions o = HttpClient::DefaultOptions();
+  o.totalTimeoutMs = httpTimeoutMs;
+  o.connectTimeoutMs = std::min(3000, httpTimeoutMs);
+  HttpClient::SetDefaultOptions(o);
+}
 
 }  // namespace platform

@@ -67,18 +67,22 @@ void WebView::Pump() {
   }
   if (!done) return;
 
-  const HttpResponse response = _request->response();
-  _request.reset();
-  if (response.ok()) {
+  const HttpResponse& response = _request->response();
+  const bool ok = response.ok();
+  const std::string message = response.message;
+  if (ok) {
     _url = response.url;
     _status = response.status;
+  }
+  _request.reset();  // the body goes with it; the page is in the document
+  if (ok) {
     _document = std::move(_parsed);
     if (_handlers.onLoaded) _handlers.onLoaded(_url);
   } else {
     _parsed.reset();
     _document = std::make_shared<HtmlDocument>();
-    Log::Warning("web view: " + response.message);
-    if (_handlers.onError) _handlers.onError(response.message);
+    Log::Warning("web view: " + message);
+    if (_handlers.onError) _handlers.onError(message);
   }
 }
 

@@ -32,7 +32,8 @@ class WebView {
     std::function<void(const std::string& message)> onError;
   };
 
-  // On the frame thread, with the engine running (the view hooks into its frame).
+  // On the frame thread, with the engine running: the view hooks into its frame (Engine::Reset
+  // drops the hook, so make views after a reset).
   WebView();
   // Abandons a running fetch without waiting for it; no handler is called afterwards.
   ~WebView();
