@@ -14,6 +14,9 @@ int RunAutoplay(Args& args);  // `autoplay`: the app headless, buttons pressed a
 
 // "540x960" -> 540, 960 (each 1..8192); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);
+int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
+int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
+int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

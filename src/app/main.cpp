@@ -19,6 +19,9 @@ const Command COMMANDS[] = {
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
     {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
     {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash", app::RunAutoplay},
+    {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
+    {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing", app::RunRace},
+    {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
 };
 
 void PrintHelp() {
