@@ -20,6 +20,22 @@ Image* Part(const char* name, Transform* parent, Vec2 min, Vec2 max, float radiu
   return img;
 }
 
+// Keeps the name's letters in proportion when the splash shrinks the logo on narrow screens.
+class LogoNameFit : public Component {
+ public:
+  LogoNameFit(RectTransform* logo, Text* name) : _logo(logo), _name(name) {}
+
+ protected:
+  void OnLateTick() override {
+    if (_logo && _name) _name->SetFontSize(NAME_SIZE * _logo->size().x / SplashSceneGroup::SplashScene::LOGO_WIDTH);
+  }
+
+ private:
+  static constexpr float NAME_SIZE = 128.0f;
+  Ref<RectTransform> _logo;
+  Ref<Text> _name;
+};
+
 // The logo: a ball bouncing over a short tower of blocks, and the name under them.
 void BuildLogo(RectTransform* logo) {
   Transform* l = &logo->transform();
@@ -46,6 +62,7 @@ void BuildLogo(RectTransform* logo) {
   name->SetColor(Color::White());
   name->SetShadow(Color(0.05f, 0.25f, 0.55f, 0.45f), {0, -8});
   name->SetRaycastTarget(false);
+  logo->gameObject().AddComponent<LogoNameFit>(logo, name);
 }
 
 }  // namespace

@@ -56,8 +56,11 @@ bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
   GameObject* target = nullptr;
   bool ok = RunUntil(
       [&] {
-        target = Engine::Get().FindObject(objectName);
-        return Tappable(target);
+        // Several layers have a "ButtonOK": the one that can be tapped now is meant.
+        target = nullptr;
+        for (RectTransform* rt : Engine::Get().FindAllOfType<RectTransform>())
+          if (rt->gameObject().name() == objectName && Tappable(&rt->gameObject())) target = &rt->gameObject();
+        return target != nullptr;
       },
       maxFrames);
   if (!ok) {

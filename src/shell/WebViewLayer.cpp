@@ -37,6 +37,8 @@ void WebViewLayer::OpenLocal(const std::string& url) {
   if (Button* ok = _btnOK.get()) ok->SetInteractable(false);
   gameObject().SetActive(true);
 
+  // A view left from an earlier open would stay on screen with nothing to close it.
+  if (WebViewWidget* old = _webView.get()) Destroy(&old->gameObject());
   GameObject* obj = GameObject::Create("WebViewObject");
   WebViewWidget* view = obj->AddComponent<WebViewWidget>();
   _webView = view;
