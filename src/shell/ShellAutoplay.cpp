@@ -1,11 +1,16 @@
 #include "shell/ShellAutoplay.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/Core.h"
+#include "platform/web/WebViewWidget.h"
 #include "platform/ui/Ui.h"
 #include "shell/BaseScene.h"
 #include "shell/ErrorMessageLayer.h"
 #include "shell/SplashScene.h"
 #include "shell/Transition.h"
+#include "shell/WebViewLayer.h"
 
 namespace ShellAutoplayGroup {
 
@@ -79,6 +84,35 @@ bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
   return true;
 }
 
+bool ShellAutoplay::ReadPage(const std::string& buttonName, const Say& say) {
+  using CommonSceneGroup::WebViewLayer;
+  if (!Tap(buttonName)) return false;
+  WebViewLayer* layer = WebViewLayer::IsExist() ? WebViewLayer::Instance() : nullptr;
+  if (!layer || !layer->webView()) {
+    _error = "\"" + buttonName + "\" opened no page";
+    return false;
+  }
+  Button* ok = layer->gameObject().GetComponentInChildren<Button>();
+  bool settled = false;
+  for (int i = 0; i < 10000 && !settled; ++i) {
+    settled = ok && ok->interactable();
+    if (!settled) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  platform::WebViewWidget* view = layer->webView();
+  if (!settled || !view || !view->GetVisibility()) {
+    _error = "the page of \"" + buttonName + "\" did not load";
+    return false;
+  }
+  std::string text = view->PlainText();
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  say("page of " + buttonName + " read (" + std::to_string(lines) + " lines)");
+  return Tap("ButtonOK") && RunUntil([layer] { return !layer->gameObject().activeSelf(); }, 60);
+}
+
 bool ShellAutoplay::RunToGame(const Say& say, long long maxFrames, bool agree) {
   SceneManager::LoadScene("Splash", LoadSceneMode::Single);
   Engine::Get().ProcessSceneLoads();
@@ -108,6 +142,7 @@ bool ShellAutoplay::RunToGame(const Say& say, long long maxFrames, bool agree) {
   }
   if (at("Tupp")) {
     say("terms shown after " + std::to_string(_frames) + " frames");
+    if (!ReadPage("ButtonTerms", say) || !ReadPage("ButtonPrivacy", say)) return false;
     if (!agree) return true;
     if (!Tap("ButtonAgree", left())) return false;
     say("terms agreed");

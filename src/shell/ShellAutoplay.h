@@ -19,9 +19,15 @@ class ShellAutoplay {
   // taps its centre. False (with error() set) when that does not happen within maxFrames.
   bool Tap(const std::string& objectName, long long maxFrames = 600);
 
+  // On the terms screen: opens a page with `buttonName`, waits until it has loaded (it is read
+  // from disk or the network on another thread, so this waits in real time too, up to about ten
+  // seconds) and closes it with OK. False when the page shows "ERROR" or never loads.
+  bool ReadPage(const std::string& buttonName, const Say& say);
+
   // From an empty world: loads "Splash", taps through it, agrees to the terms when asked, and
   // stops once the controller of "Game07" runs its own logic. Reports each step through `say`.
-  // With `agree` false it stops at the terms instead (true if it got there).
+  // On the way it reads both pages, as a careful player would. With `agree` false it stops at
+  // the terms instead, once it has read them (true if it got there).
   bool RunToGame(const Say& say, long long maxFrames = 3000, bool agree = true);
 
   // What stopped the run: the error layer's message, or what was being waited for.

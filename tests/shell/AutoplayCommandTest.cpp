@@ -26,6 +26,7 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashAsFarAsThisBuildGoes) {
   EXPECT_EQ(RunBinary("autoplay --races 2 --seed 7 --data-dir " + tmpl, out), 0) << out;
   EXPECT_NE(out.find("splash shown"), std::string::npos) << out;
   EXPECT_NE(out.find("terms shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("page of ButtonPrivacy read"), std::string::npos) << "the packaged pages open offline\n" << out;
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
   std::filesystem::remove_all(tmpl);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ShellFixture.h"
+#include "platform/web/WebViewWidget.h"
 #include "shell/ShellAutoplay.h"
 #include "shell/SplashScene.h"
 #include "shell/TuppScene.h"
@@ -108,7 +109,11 @@ TEST_F(SplashTuppTest, WholeFlowThroughTheButtonsNeverReachesTheErrorLayer) {
   ShellAutoplayGroup::ShellAutoplay play;
   std::vector<std::string> said;
   ASSERT_TRUE(play.RunToGame([&](const std::string& s) { said.push_back(s); })) << play.error();
-  EXPECT_EQ(said.size(), 4u);
+  // Splash, terms, both packaged pages read and closed, agreed, game.
+  ASSERT_EQ(said.size(), 6u);
+  EXPECT_EQ(said[2].rfind("page of ButtonTerms read", 0), 0u) << said[2];
+  EXPECT_EQ(said[3].rfind("page of ButtonPrivacy read", 0), 0u) << said[3];
+  EXPECT_EQ(FindFirstObjectOfType<platform::WebViewWidget>(), nullptr) << "OK destroyed both views";
   EXPECT_EQ(ControllerName(), "Game07Scene");
   EXPECT_TRUE(LocalUserData::_tuppAgreeFlag);
   EXPECT_FALSE(ShellAutoplayGroup::ShellAutoplay::ErrorLayerShowing());
