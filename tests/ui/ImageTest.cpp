@@ -89,3 +89,26 @@ TEST_F(UiTest, CameraCanvasesDrawUnderOverlaysByCameraDepth) {
   Frame();
   EXPECT_EQ(Canvas::SortedCanvases(), (std::vector<Canvas*>{front, overlay, back})) << "no camera: an overlay";
 }
+
+TEST_F(UiTest, SpritesFromASheetSampleTheirOwnPixels) {
+  // A 4 x 2 sheet: the sprite is the top-right 2 x 1 block (sheet rows count from the top).
+  ImageData sheet{4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)};
+  auto sprites = Sprite::FromSheet(Texture::FromImage(sheet), {{"a", 2, 0, 2, 1}, {"whole", 0, 0, 0, 0}});
+  ASSERT_EQ(sprites.size(), 2u);
+  const Sprite& s = *sprites[0];
+  EXPECT_EQ(s.Uv({0, 0}), Vec2(0.5f, 0.5f));  // its bottom-left: the sheet's middle row line
+  EXPECT_EQ(s.Uv({1, 1}), Vec2(1.0f, 1.0f));  // its top-right: the sheet's top-right corner
+  EXPECT_EQ(sprites[1]->size(), Vec2(4, 2)) << "an empty rectangle means the whole sheet";
+
+  Canvas* canvas = CreateCanvas("Canvas");
+  Image* img = Box("Icon", &canvas->transform(), {10, 10});
+  img->SetSprite(sprites[0]);
+  img->SetNativeSize();
+  EXPECT_EQ(img->rectTransform()->size(), Vec2(2, 1));
+  UiPainter p;
+  Canvas::PaintAll(p);
+  ASSERT_EQ(p.quadCount(), 1u);
+  EXPECT_EQ(p.list().vertices[0].uv, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(p.list().vertices[2].uv, Vec2(1.0f, 1.0f));
+  EXPECT_EQ(p.list().commands[0].texture, sprites[0]->texture.get());
+}

@@ -108,7 +108,9 @@ void OffscreenGl::Destroy() {
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(_display, _context);
   }
-  if (_display) eglTerminate(_display);
+  // The display stays initialised (EGL displays are per process; a later Create reuses it): a
+  // terminate would unload the driver, and its few exit-time allocations could then no longer be
+  // told apart from ours by the leak checker.
   _display = _context = nullptr;
   _msFbo = _msColor = _msDepth = _fbo = _color = _depth = 0;
 }

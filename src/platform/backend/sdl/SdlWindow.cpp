@@ -86,6 +86,10 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
