@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/Commands.h"
 #include "platform/core/Log.h"
+#include "platform/settings/AppSettings.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -49,6 +51,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string name = args.command().empty() ? "play" : args.command();
+  // Settings supplied with the app, overridden for tests (--terms-url, --probe-url, ...).
+  std::map<std::string, std::string> overrides;
+  for (const char* key : {"terms-url", "privacy-url", "store-url", "probe-url", "probe-marker", "http-timeout-ms"})
+    if (auto value = args.Get(key)) overrides[key] = *value;
+  if (!overrides.empty()) {
+    platform::AppSettings settings = platform::AppSettings::Current();
+    std::vector<std::string> problems;
+    settings.ApplyOverrides(overrides, &problems);
+    for (auto& p : problems) std::fprintf(stderr, "ballspire: %s\n", p.c_str());
+    platform::AppSettings::SetCurrent(settings);
+  }
   scenes::RegisterScenes();
   for (const Command& c : COMMANDS) {
     if (name != c.name) continue;

@@ -30,6 +30,13 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashAsFarAsThisBuildGoes) {
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
   std::filesystem::remove_all(tmpl);
+  std::filesystem::create_directory(tmpl);
+
+  // A terms page that cannot be read stops the run with the reason.
+  std::string missing;
+  EXPECT_EQ(RunBinary("autoplay --data-dir " + tmpl + " --terms-url file:///nonexistent/terms.html", missing), 1);
+  EXPECT_NE(missing.find("did not load"), std::string::npos) << missing;
+  std::filesystem::remove_all(tmpl);
 
   std::string bad;
   EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
