@@ -110,11 +110,12 @@ void BuildGallery() {
   auto flat = Material::Create(Color::Bytes(250, 215, 40), false);
   GameObject* unlit = AddMesh(GALLERY_UNLIT_CUBE, cube, flat, {-1.45f, 2.55f, -1.0f});
   unlit->transform().SetLocalScale(Vec3(0.8f));
+  unlit->transform().SetEulerAngles({-25, 40, 0});
 
   auto glass = Material::Create(Color(0.25f, 0.55f, 1.0f, 0.55f));
   glass->SetTransparent(true);
   glass->SetGlossiness(0.8f);
-  GameObject* glassBall = AddMesh(GALLERY_GLASS_BALL, sphere, glass, {1.45f, 2.55f, -1.0f});
+  GameObject* glassBall = AddMesh(GALLERY_GLASS_BALL, sphere, glass, {0.95f, 2.55f, -1.0f});
   glassBall->transform().SetLocalScale(Vec3(0.9f));
 
   // Sparks rising from the top of the tower.

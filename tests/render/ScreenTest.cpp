@@ -159,3 +159,29 @@ TEST(ShotCommand, WritesAPngOfTheSceneAndRejectsBadArguments) {
   stbi_image_free(px);
   std::filesystem::remove(out);
 }
+
+TEST_F(GlRenderTest, ParticlesFaceTheCameraInTheirMaterialsColour) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color::Black());
+  auto* fx = GameObject::Create("Fx");
+  ParticleSettings s;
+  s.playOnStart = false;
+  s.speed = 0;
+  s.lifetime = 100;
+  s.startSize = s.endSize = 2;
+  s.colorOverLife = Gradient({{Color::White(), 0}}, {{1, 0}});
+  auto* ps = fx->AddComponent<ParticleSystem>(s);
+  ps->SetMaterial(Material::Create(Color(1, 0, 0)));
+  ps->Emit(1);
+  Engine::Get().Frame(1.0f / 60);
+  Vec3 c = cam->WorldToScreenPoint({0, 0, 0});
+  Color red = Pixel(gl->ReadPixels(), c.x, c.y);
+  EXPECT_GT(red.r, 0.9f) << red;
+  EXPECT_LT(red.g, 0.05f);
+  ps->SetMaterial(Material::Create(Color(0, 1, 0)));
+  Engine::Get().Frame(1.0f / 60);
+  EXPECT_GT(Pixel(gl->ReadPixels(), c.x, c.y).g, 0.9f);
+  // The soft dot fades out toward its rim: a quarter of the way in from the edge is dimmer.
+  Vec3 rim = cam->WorldToScreenPoint({0.8f, 0, 0});
+  EXPECT_LT(Pixel(gl->ReadPixels(), rim.x, rim.y).g, 0.5f);
+}

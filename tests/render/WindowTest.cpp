@@ -1,3 +1,6 @@
+#include <SDL2/SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend/sdl/SdlWindow.h"
@@ -58,4 +61,85 @@ TEST(PlayCommand, RunsTheGalleryInAWindowAndQuitsCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   status = std::system((std::string(BALLSPIRE_BINARY) + " play --scene NoSuchScene > /dev/null 2>&1").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// OS events go in through SDL's own queue, exactly as the desktop delivers them.
+TEST_F(RenderTest, WindowTurnsOsEventsIntoOnePointerKeysTextAndPause) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  const float sx = static_cast<float>(window.drawableWidth()) / 270, sy = static_cast<float>(window.drawableHeight()) / 480;
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 20;
+  e.button.y = 40;
+  push(e);
+  e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: must not double the pointer
+  push(e);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 7;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  push(f);
+  f.tfinger.fingerId = 8;  // a second finger gets its own pointer id
+  push(f);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  push(k);
+  k.key.repeat = 1;  // auto-repeat of a non-editing key: ignored
+  push(k);
+  k.key.keysym.sym = SDLK_BACKSPACE;  // ...but editing keys repeat
+  push(k);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::snprintf(t.text.text, sizeof t.text.text, "%s", "h\xC3\xA9");
+  push(t);
+  ASSERT_TRUE(window.PumpEvents());
+  Engine::Get().Frame(1.0f / 60);
+
+  std::vector<InputEvent> pointers, keys;
+  std::string text;
+  for (const InputEvent& ev : Input::events()) {
+    if (ev.type == InputEvent::Type::PointerDown) pointers.push_back(ev);
+    if (ev.type == InputEvent::Type::KeyDown) keys.push_back(ev);
+    if (ev.type == InputEvent::Type::Text) text += ev.text;
+  }
+  ASSERT_EQ(pointers.size(), 3u);
+  EXPECT_NEAR(pointers[0].position.x, 20 * sx, 1e-3f);
+  EXPECT_NEAR(pointers[0].position.y, window.drawableHeight() - 40 * sy, 1e-3f) << "origin bottom-left";
+  EXPECT_NEAR(pointers[1].position.x, window.drawableWidth() * 0.5f, 1e-3f);
+  EXPECT_NEAR(pointers[1].position.y, window.drawableHeight() * 0.75f, 1e-3f);
+  EXPECT_EQ(pointers[1].pointerId, 0) << "the first finger is the pointer";
+  EXPECT_NE(pointers[2].pointerId, 0);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].key, KeyCode::Escape);
+  EXPECT_EQ(keys[1].key, KeyCode::Backspace);
+  EXPECT_EQ(text, "h\xC3\xA9");
+
+  // Focus loss and minimising send the app to the background; both must be undone to return.
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(w);
+  window.PumpEvents();
+  EXPECT_TRUE(Engine::Get().appPaused());
+  w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  push(w);
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(w);
+  window.PumpEvents();
+  EXPECT_TRUE(Engine::Get().appPaused()) << "still minimised";
+  w.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(w);
+  window.PumpEvents();
+  EXPECT_FALSE(Engine::Get().appPaused());
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  push(q);
+  EXPECT_FALSE(window.PumpEvents());
 }

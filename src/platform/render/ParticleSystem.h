@@ -8,7 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
-#include "platform/render/Texture.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 
@@ -49,9 +49,11 @@ class ParticleSystem : public Component {
 
   ParticleSettings& settings() { return _settings; }
   const ParticleSettings& settings() const { return _settings; }
-  // An optional texture for each particle (the default is a soft round dot).
-  const TexturePtr& texture() const { return _texture; }
-  void SetTexture(TexturePtr t) { _texture = std::move(t); }
+  // The look of each particle: the material's texture (the default is a soft round dot) times its
+  // colour times the colour over life. The effect draws itself; this is its renderer's material,
+  // and swapping it (e.g. a different sparkle for a top jump) takes effect on the next frame.
+  const MaterialPtr& material() const { return _material; }
+  void SetMaterial(MaterialPtr m) { _material = std::move(m); }
 
   // Starts (or restarts) emitting from the start of a cycle. Living particles stay.
   void Play();
@@ -85,7 +87,7 @@ class ParticleSystem : public Component {
   void Spawn();
 
   ParticleSettings _settings;
-  TexturePtr _texture;
+  MaterialPtr _material;
   std::vector<Particle> _particles;
   bool _emitting = false;
   float _cycleTime = 0;

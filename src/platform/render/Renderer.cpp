@@ -324,11 +324,14 @@ void DrawParticles(const Camera& cam, const std::vector<ParticleSystem*>& system
   for (ParticleSystem* ps : systems) {
     auto& v = s.particleVerts;
     v.clear();
+    const Material* mat = ps->material().get();
+    const Color tint = mat ? mat->color() : Color::White();
     for (const auto& p : ps->particles()) {
       Vec3 c = ps->WorldPosition(p);
       float h = ps->SizeOf(p) * 0.5f;
       if (h <= 0) continue;
       Color col = ps->ColorOf(p);
+      col = Color(col.r * tint.r, col.g * tint.g, col.b * tint.b, col.a * tint.a);
       Vec3 corners[4] = {c - right * h - up * h, c - right * h + up * h, c + right * h + up * h, c + right * h - up * h};
       const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
       const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -338,7 +341,7 @@ void DrawParticles(const Camera& cam, const std::vector<ParticleSystem*>& system
     if (v.empty()) continue;
     if (ps->settings().additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    GLuint tex = ps->texture() ? ps->texture()->glTexture() : s.dot->glTexture();
+    GLuint tex = mat && mat->mainTexture() ? mat->mainTexture()->glTexture() : s.dot->glTexture();
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
     glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(ParticleVertex), v.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
