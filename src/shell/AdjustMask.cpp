@@ -14,9 +14,16 @@ Vec2 AdjustMask::MaskSizeFor(int width, int height) {
   return {UI_BASE_RES_Y * w / h + 2.0f, UI_BASE_RES_Y + 2.0f};
 }
 
-void AdjustMask::OnCreate() {
-  if (RectTransform* rt = gameObject().GetComponent<RectTransform>())
-    rt->SetSizeDelta(MaskSizeFor(Input::screenWidth(), Input::screenHeight()));
+void AdjustMask::OnCreate() { Apply(); }
+
+void AdjustMask::OnLateTick() {
+  if (Input::screenWidth() != _w || Input::screenHeight() != _h) Apply();
+}
+
+void AdjustMask::Apply() {
+  _w = Input::screenWidth();
+  _h = Input::screenHeight();
+  if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) rt->SetSizeDelta(MaskSizeFor(_w, _h));
 }
 
 }  // namespace AdjustMask

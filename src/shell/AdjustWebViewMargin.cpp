@@ -16,12 +16,19 @@ void AdjustWebViewMargin::FrameFor(Vec2 mask, Vec2* size, Vec2* anchoredPosition
   *anchoredPosition = {0.0f, mask.y / 2.0f - mask.y / 40.0f - h / 2.0f};
 }
 
-void AdjustWebViewMargin::OnStart() {
+void AdjustWebViewMargin::OnStart() { Apply(); }
+
+void AdjustWebViewMargin::OnLateTick() {
+  if (RectTransform* mask = _rtAdjustMask.get(); mask && mask->size() != _applied) Apply();
+}
+
+void AdjustWebViewMargin::Apply() {
   RectTransform* self = _rtSelf.get();
   RectTransform* mask = _rtAdjustMask.get();
   if (!self || !mask) return;
+  _applied = mask->size();
   Vec2 size, position;
-  FrameFor(mask->size(), &size, &position);
+  FrameFor(_applied, &size, &position);
   self->SetSizeDelta(size);
   self->SetAnchoredPosition(position);
 }

@@ -54,14 +54,24 @@ void WebViewLayer::OpenLocal(const std::string& url) {
     if (WebViewLayer* l = self.get()) l->OnStarted();
   };
   view->Init(std::move(handlers));
-  Margins m = MarginsFor(Input::screenWidth(), Input::screenHeight());
+  _screenW = Input::screenWidth();
+  _screenH = Input::screenHeight();
+  Margins m = MarginsFor(_screenW, _screenH);
   view->SetMargins(m.left, m.top, m.right, m.bottom);
   view->LoadURL(url);
 }
 
 void WebViewLayer::OnTick() {
-  if (WebViewWidget* view = _webView.get(); view && _nowLoading)
+  WebViewWidget* view = _webView.get();
+  if (view && _nowLoading)
     if (Text* msg = _textMsg.get()) msg->SetText(std::to_string(view->Progress()) + "%");
+  // A resized window: the margins follow the screen, as they were set for it at the open.
+  if (view && (Input::screenWidth() != _screenW || Input::screenHeight() != _screenH)) {
+    _screenW = Input::screenWidth();
+    _screenH = Input::screenHeight();
+    Margins m = MarginsFor(_screenW, _screenH);
+    view->SetMargins(m.left, m.top, m.right, m.bottom);
+  }
 }
 
 void WebViewLayer::OnStarted() { _nowLoading = true; }

@@ -49,6 +49,7 @@ class WebViewLayer : public SingletonBehaviour<WebViewLayer> {
   platform::Ref<platform::Text> _textMsg;
   platform::Ref<platform::Button> _btnOK;
   bool _nowLoading = false;
+  int _screenW = 0, _screenH = 0;  // the screen the margins were set for
 };
 
 }  // namespace CommonSceneGroup

@@ -64,6 +64,14 @@ class LayersTest : public ShellTest {
   }
 };
 
+TEST_F(LayersTest, MasksFollowAResizedWindow) {
+  RectTransform* mask = Engine::Get().FindObject("Mask")->GetComponent<RectTransform>();  // the transition's
+  EXPECT_EQ(mask->size(), Vec2(1082, 1922));
+  Input::SetScreenSize(1080, 2340);
+  Frame();
+  EXPECT_EQ(mask->size(), Vec2(1082, 2342));
+}
+
 TEST_F(LayersTest, FirstErrorFreezesTheAppAndLaterOnesChangeNothing) {
   Log::Error("");
   Log::Warning("just a warning");
@@ -179,6 +187,17 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
   EXPECT_NEAR(frame.width, 1080 - 160, 1);
   EXPECT_NEAR(frame.y, 480, 1);
   EXPECT_NEAR(frame.height, 1920 - 560, 1);
+
+  // A resized window moves the page with the margins and wraps it to the new width.
+  Input::SetScreenSize(1440, 1920);
+  Frame(2);
+  UiRect wide = view->scrollRect()->viewport()->screenRect();
+  EXPECT_NEAR(wide.x, 106, 1);
+  EXPECT_NEAR(wide.width, 1440 - 212, 1);
+  RectTransform* heading = view->scrollRect()->content()->transform().children().front()->gameObject().GetComponent<RectTransform>();
+  EXPECT_NEAR(heading->size().x, view->scrollRect()->viewport()->size().x - 72, 1) << "wrapped to the wider page";
+  Input::SetScreenSize(1080, 1920);
+  Frame(2);
 
   Ref<WebViewWidget> ref(view);
   GameObject* ok = &Ok()->gameObject();

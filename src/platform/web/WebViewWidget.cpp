@@ -157,7 +157,9 @@ void WebViewWidget::Layout() {
   const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
   Vec2 size{std::max(0.0f, w - l - r) / s, std::max(0.0f, h - t - b) / s};
   Vec2 centre{(l - r) * 0.5f / s, (b - t) * 0.5f / s};
+  const float oldWidth = frame->size().x;
   frame->Place({0.5f, 0.5f}, size, centre);
+  if (_documentShown && std::abs(size.x - oldWidth) > 0.5f) ShowDocument();  // wrap to the new width
 }
 
 // The labels, stacked from the top of the content; a new page replaces the old one.
@@ -186,6 +188,7 @@ void WebViewWidget::ShowDocument() {
   }
   content->SetSizeDelta({0.0f, -y + PADDING - BLOCK_GAP});
   content->SetAnchoredPosition({0, 0});
+  _documentShown = true;
 }
 
 }  // namespace platform

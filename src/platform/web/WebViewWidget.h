@@ -32,7 +32,8 @@ class WebViewWidget : public Component {
   ~WebViewWidget() override;
 
   void Init(Handlers handlers);
-  // Screen pixels from each edge of the window.
+  // Screen pixels from each edge of the window. A page already shown is wrapped again when the
+  // frame's width changes.
   void SetMargins(int left, int top, int right, int bottom);
   void LoadURL(const std::string& url);
   // Loading progress 0..100.
@@ -56,6 +57,7 @@ class WebViewWidget : public Component {
 
   Handlers _handlers;
   std::unique_ptr<WebView> _view;
+  bool _documentShown = false;
   Ref<Canvas> _canvas;
   Ref<RectTransform> _frame;
   Ref<ScrollRect> _scroll;
