@@ -38,7 +38,7 @@ TexturePtr CheckerTexture() {
       p[0] = p[1] = p[2] = v;
       p[3] = 255;
     }
-  auto t = Texture::FromImage(img, TextureFilter::Linear, TextureWrap::Repeat);
+  auto t = Texture::FromImage(img, TextureFilter::Trilinear, TextureWrap::Repeat);
   return t;
 }
 

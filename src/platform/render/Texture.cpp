@@ -79,7 +79,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
   const size_t src = static_cast<size_t>(w) * 4;
   for (int r = 0; r < h; ++r)
     std::memcpy(_pixels.rgba.data() + ((static_cast<size_t>(y) + r) * _width + x) * 4, rgba + r * src, src);
-  if (_glTex && _glGeneration == gl::Generation() && !_dirty) {
+  if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
     // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
     std::vector<uint8_t> flipped = FlipRows(rgba, w, h);
     glBindTexture(GL_TEXTURE_2D, _glTex);
@@ -114,8 +114,9 @@ void Texture::EnsureGl() const {
   if (first) glGenTextures(1, &_glTex);
   glBindTexture(GL_TEXTURE_2D, _glTex);
   const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  const bool mipmaps = _filter == TextureFilter::Trilinear && !_renderTarget;
   const GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -138,6 +139,7 @@ void Texture::EnsureGl() const {
     std::vector<uint8_t> flipped = FlipRows(_pixels.rgba.data(), _width, _height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   }
   _dirty = false;
 }

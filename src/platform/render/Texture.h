@@ -15,7 +15,9 @@
 
 namespace platform {
 
-enum class TextureFilter { Nearest, Linear };
+// Trilinear keeps mipmaps: for textures seen small or at a slant in 3D (tiled tower walls), where
+// plain Linear would shimmer. UI textures (and glyph atlases, which change often) use Linear.
+enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
