@@ -13,8 +13,8 @@ namespace {
 // Taken during static initialisation, as close to the process start as the program can see.
 const auto PROCESS_START = std::chrono::steady_clock::now();
 
-// The scene `play` opens until the game's own scenes are registered.
-const char* DEFAULT_SCENE = "Gallery";
+// The scene `play` opens; --scene picks another (the widget "Gallery").
+const char* DEFAULT_SCENE = "Splash";
 }  // namespace
 
 int RunPlay(Args& args) {
