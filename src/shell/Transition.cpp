@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/assets/Assets.h"
 #include "shell/CommonScene.h"
 
 namespace CommonSceneGroup {
@@ -40,8 +41,8 @@ bool Transition::IsEndOpen() {
 void Transition::Close(float closeTime) {
   Transition* t = Live();
   if (!t) return;
-  // Here the engine would collect garbage and unload assets that nothing references. The asset
-  // loader keeps no cache yet, so there is nothing to release; this is the place for it.
+  // The screen is still covered: a good moment to let go of assets nothing references any more.
+  platform::Assets::UnloadUnused();
   t->CloseLocal(closeTime);
 }
 
