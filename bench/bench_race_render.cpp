@@ -60,7 +60,7 @@ Game07Manager* LoadRace(uint32_t seed) {
 // Steps one race from its start to the frame the harness starts the next one.
 template <class Step>
 long long RunRace(Game07Manager* m, Step step) {
-  auto* harness = platform::Engine::Get().FindObject("Game07RaceHarness")->GetComponent<scenes::Game07RaceHarness>();
+  auto* harness = platform::Engine::Get().FindObject("Game07Scene")->GetComponent<scenes::Game07RaceHarness>();
   long long frames = 0;
   for (; frames < 60LL * 60 * 10; ++frames) {
     step();

@@ -15,8 +15,8 @@ namespace {
 // Taken during static initialisation, as close to the process start as the program can see.
 const auto PROCESS_START = std::chrono::steady_clock::now();
 
-// The scene `play` opens: the race harness on the game scene until the title screen lands.
-const char* DEFAULT_SCENE = "Game07";
+// The scene `play` opens; --scene picks another (the widget "Gallery").
+const char* DEFAULT_SCENE = "Splash";
 }  // namespace
 
 bool SelectStage(Args& args) {

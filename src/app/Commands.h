@@ -9,13 +9,14 @@ namespace app {
 
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
-int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
-
-// "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
-bool ParseSize(const std::string& text, int& width, int& height);
 int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
 int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
 int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
+int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
+int RunAutoplay(Args& args);  // `autoplay`: the app headless, buttons pressed as a player would
+
+// "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 // `play` and `shot`: --stage T (0-4) picks the race harness's first tower, --seed S fixes its towers.
 bool SelectStage(Args& args);

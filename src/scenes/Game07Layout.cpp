@@ -23,8 +23,6 @@
 #include "scenes/Game07ModelTemplates.h"
 #include "scenes/Game07RaceHarness.h"
 #include "scenes/Game07TouchArea.h"
-#include "sound_vibration/SoundManager.h"
-#include "sound_vibration/VibrationManager.h"
 
 namespace scenes {
 namespace {
@@ -483,12 +481,10 @@ void BuildGame07() {
   RenderSettings::SetAmbient(Color(0.60f, 0.64f, 0.74f), Color(0.46f, 0.43f, 0.42f));
   RenderSettings::SetRimStrength(0.35f);
 
-  if (!SoundManagerGroup::SoundManager::IsExist() && !FindFirstObjectOfType<SoundManagerGroup::SoundManager>())
-    GameObject::Create("SoundManager")->AddComponent<SoundManagerGroup::SoundManager>();
-  if (!FindFirstObjectOfType<VibrationManagerGroup::VibrationManager>())
-    GameObject::Create("VibrationManager")->AddComponent<VibrationManagerGroup::VibrationManager>();
-  if (!EventSystem::current()) GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-  GameObject::Create("Game07Scene")->AddComponent<Game07Scene>();
+  // The common scene brings the event system and the sound and vibration services; the
+  // controller loads it when it is not there yet.
+  GameObject* sceneObj = GameObject::Create("Game07Scene");
+  sceneObj->AddComponent<Game07Scene>();
   Game07Scene::_skinModelLoader = [](int idx) {
     if (idx < 0 || idx >= catalogue::SKIN_MAX) return Prefab();
     auto t = Assets::LoadObjectTemplate(std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx]);
@@ -530,8 +526,7 @@ void BuildGame07() {
   hud.countdown->gameObject().AddComponent<Game07CountdownLabel>(m, hud.countdown);
 
   Assets::UnloadUnused();  // the sheets the HUD took its pictures from
-  GameObject* harness = GameObject::Create("Game07RaceHarness");
-  harness->AddComponent<Game07RaceHarness>(m, m->_touchSensor);
+  sceneObj->AddComponent<Game07RaceHarness>(m, m->_touchSensor);
 }
 
 }  // namespace scenes

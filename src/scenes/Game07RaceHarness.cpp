@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "race/Game07Manager.h"
 #include "race/Game07Scene.h"
+#include "shell/Transition.h"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 void Game07RaceHarness::OnCreate() {
+  BaseScene::OnCreate();
   // The sensor must hear this frame's keys before the balls' ticks, as it hears the event system.
   _hookId = platform::Engine::Get().AddHook(platform::FramePhase::Input, [this] { FeedSensor(); });
 }
@@ -38,8 +40,13 @@ void Game07RaceHarness::PlaceTitleCamera() {
 }
 
 void Game07RaceHarness::OnTick() {
+  if (!BaseUpdate()) return;
   Game07Manager* m = _manager.get();
   if (!m) return;
+  if (_move == 0) {
+    CommonSceneGroup::Transition::Close(CommonSceneGroup::Transition::TRANSITION_TIME);
+    _move = 1;
+  }
   for (int k = 0; k < Game07Manager::STAGE_MAX; ++k) {
     if (!Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + k))) continue;
     Game07Scene::_stageIdx = k;

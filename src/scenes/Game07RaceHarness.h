@@ -3,7 +3,10 @@
 // the scene runs and the next one when a race has ended; keys 0-4 switch towers at once. It also
 // lets a keyboard and a gamepad play, as a finger on the touch sensor would: Space or a face
 // button puts the finger down (a tap), Left/Right or the left stick drag it sideways.
+// It is the scene's controller for the shell: it brings the common scene in, waits for it, and
+// uncovers the screen before the first race.
 #include "platform/core/Core.h"
+#include "shell/BaseScene.h"
 
 namespace Game07SceneGroup {
 class Game07Manager;
@@ -12,7 +15,7 @@ class TouchSensor;
 
 namespace scenes {
 
-class Game07RaceHarness : public platform::Component {
+class Game07RaceHarness : public CommonSceneGroup::BaseScene {
  public:
   // Finger speed of a held arrow key or a full stick, reference px/s: about 5 cells/s of steering.
   static constexpr float KEY_FINGER_SPEED = 850.0f;
@@ -37,6 +40,7 @@ class Game07RaceHarness : public platform::Component {
   platform::Ref<Game07SceneGroup::Game07Manager> _manager;
   platform::Ref<Game07SceneGroup::TouchSensor> _sensor;
   int _hookId = 0;
+  int _move = 0;  // 0 uncover the screen, 1 racing
   int _racesStarted = 0;
   bool _down = false;
   bool _tapHeld = false;

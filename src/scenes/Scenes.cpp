@@ -1,8 +1,11 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/CommonLayout.h"
 #include "scenes/Gallery.h"
 #include "scenes/Game07Layout.h"
+#include "scenes/SplashLayout.h"
+#include "scenes/TuppLayout.h"
 
 namespace scenes {
 
@@ -11,6 +14,9 @@ void RegisterScenes() {
   SceneManager::Register("Empty", [] {});
   SceneManager::Register("Gallery", BuildGallery);
   SceneManager::Register("Game07", BuildGame07);
+  SceneManager::Register("Common", BuildCommonScene);
+  SceneManager::Register("Splash", BuildSplashScene);
+  SceneManager::Register("Tupp", BuildTuppScene);
 }
 
 }  // namespace scenes

@@ -16,8 +16,8 @@ const Color PLAYER_MARKER = Color(0.6431f, 0.3412f, 0.7412f, 1.0f);
 
 TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
   Load(0, 20261223);
-  Frame(30);  // "3" is on, half a second into the countdown
-  ASSERT_EQ(manager->move(), 12);
+  // "3" is on, half a second into the countdown.
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 12 && manager->timer() <= 2.5f; }));
   const ImageData img = Grab("countdown");
 
   // The block base grows from 0.675 to full width over the three seconds.
@@ -39,8 +39,8 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
 
   // After the count the camera settles 7 units outside the surface at the ball's angle, and the
   // ball is where the camera projects it.
-  Frame(155);
-  ASSERT_GE(manager->move(), 20);
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+  Frame(5);
   const Vec3 c = Cam()->transform().position();
   EXPECT_NEAR(std::sqrt(c.x * c.x + c.z * c.z), Manager::TOWER_RADIUS + Manager::CAMERA_OFS_R, 0.01f);
   const Vec2 ball = ScreenOf(BallCentre(p));
@@ -120,7 +120,7 @@ TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
   (void)img;
 
   // When the race is over the harness starts the next one.
-  auto* harness = Engine::Get().FindObject("Game07RaceHarness")->GetComponent<scenes::Game07RaceHarness>();
+  auto* harness = Engine::Get().FindObject("Game07Scene")->GetComponent<scenes::Game07RaceHarness>();
   ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2 && manager->move() >= 12; }));
   EXPECT_FALSE(manager->_gobjCameraScreenEfct->activeSelf());
 }
@@ -134,8 +134,8 @@ TEST_F(RaceScreenTest, LabelsStayOnTheirBallsInEveryWindowShape) {
   for (Size sz : {Size{540, 960}, Size{900, 960}, Size{540, 1300}, Size{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
     Load(0, 3, sz.w, sz.h);
-    Frame(200);
-    ASSERT_EQ(manager->move(), 21);
+    ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+    Frame(20);
     Ball* p = Player();
     Image* frame = manager->_imageBallNameFrames[4];
     ASSERT_TRUE(frame->gameObject().activeSelf());
@@ -197,7 +197,7 @@ TEST_F(RaceScreenTest, KeysAndTheTouchAreaFeedTheTouchSensor) {
 
 TEST_F(RaceScreenTest, NumberKeysSwitchTowersAtOnce) {
   Load(0, 9);
-  Frame(30);
+  ASSERT_TRUE(RunUntil([] { return manager->move() == 12; }));
   ASSERT_EQ(manager->stageFloorMax(), 50);
   Input::QueueKey(KeyCode::Num3, true);
   Frame(3);
