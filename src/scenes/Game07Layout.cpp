@@ -235,6 +235,28 @@ void AddSkyGradient(Camera* cam, std::vector<Ref<GameObject>>& out) {
   out.push_back(sky);
 }
 
+// Half the width and height, each pixel the mean of four (alpha-weighted colour, so the clear
+// surroundings of a picture do not darken its edge).
+ImageData HalveImage(const ImageData& src) {
+  const int w = std::max(src.width / 2, 1), h = std::max(src.height / 2, 1);
+  ImageData out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float c[3] = {0, 0, 0}, a = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int sx = std::min(x * 2 + (k & 1), src.width - 1), sy = std::min(y * 2 + (k >> 1), src.height - 1);
+        const uint8_t* p = &src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4];
+        const float pa = p[3] / 255.0f;
+        for (int i = 0; i < 3; ++i) c[i] += p[i] * pa;
+        a += pa;
+      }
+      uint8_t* q = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int i = 0; i < 3; ++i) q[i] = a > 0 ? static_cast<uint8_t>(std::lround(c[i] / a)) : 0;
+      q[3] = static_cast<uint8_t>(std::lround(a / 4.0f * 255.0f));
+    }
+  return out;
+}
+
 // The named sprites of a sheet copied into one small texture of their own: the HUD uses a few
 // pictures of big sheets, and every texture lives on the CPU and again in the GL driver.
 std::vector<SpritePtr> LoadSprites(const char* path, const std::vector<std::string>& names) {
@@ -282,9 +304,27 @@ std::vector<SpritePtr> LoadSprites(const char* path, const std::vector<std::stri
                   &from.rgba[(static_cast<size_t>(sy) * from.width + r->x) * 4], static_cast<size_t>(r->width) * 4);
     }
   }
+  // On screens that show the reference layout at half size or less (a 540 x 960 window), half
+  // the pixels are all the screen can show: keep a half-size copy, at the same size on the canvas.
+  float ppu = 1.0f;
+  const float fit = Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
+  if (fit > 0.0f && fit <= 0.55f) {
+    img = HalveImage(img);
+    for (SpriteRect& r : rects) {
+      r.x /= 2;
+      r.y /= 2;
+      r.width /= 2;
+      r.height /= 2;
+      r.borderLeft /= 2;
+      r.borderBottom /= 2;
+      r.borderRight /= 2;
+      r.borderTop /= 2;
+    }
+    ppu = 0.5f;
+  }
   TexturePtr tex = Texture::FromImage(img);
   for (size_t i = 0; i < names.size(); ++i)
-    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i]);
+    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i], ppu);
   return out;
 }
 
