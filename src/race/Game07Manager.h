@@ -191,6 +191,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   void OnLateTick() override;
 
  private:
+  friend class Game07ManagerProbe;  // presentation tests drive the camera steps directly
   void SetupRace();
   void InitBall(int& ballStartGX, int& ballStartGY);
   void CratTowerObject();
