@@ -144,7 +144,7 @@ MeshData CoreMesh(float radius, int segments) {
     m.uvs.push_back(Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
   }
   for (int i = 0; i < segments; ++i)
-    for (uint32_t k : {centre, centre + 1 + i, centre + 2 + i}) m.indices.push_back(static_cast<uint32_t>(k));
+    for (uint32_t k : {centre, centre + 2 + i, centre + 1 + i}) m.indices.push_back(static_cast<uint32_t>(k));
   return m;
 }
 
@@ -413,8 +413,8 @@ ParticleSettings TowerTopSettings() {
   s.startSize = 0.4f;
   s.endSize = 0.05f;
   s.emitRadius = 0.2f;
-  s.additive = true;
-  s.colorOverLife = Gradient({{Color(1.0f, 0.95f, 0.5f), 0}, {Color(1.0f, 0.4f, 0.6f), 1}}, {{1, 0}, {0.8f, 0.6f}, {0, 1}});
+  s.additive = false;  // added light washes out to white against the pale top
+  s.colorOverLife = Gradient({{Color(1.0f, 0.85f, 0.2f), 0}, {Color(1.0f, 0.35f, 0.55f), 1}}, {{1, 0}, {0.9f, 0.6f}, {0, 1}});
   return s;
 }
 
