@@ -1,9 +1,31 @@
+// GCC 12 raises a false -Wrestrict alarm inside std::string::replace as inlined from
+// SingletonBehaviour's FullTypeName<VibrationManager>; the code is fine (GCC bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 #include "sound_vibration/VibrationManager.h"
 
-// Placeholder bodies until the device bridge lands.
+#include "platform/device/Vibrator.h"
+#include "sound_vibration/VibrateAndroid.h"
+
 namespace VibrationManagerGroup {
 
-void VibrationManager::PlayLong() {}
-void VibrationManager::PlayShort() {}
+namespace {
+// The saved vibration switch. The player data class is not in this tree yet; until it is, the
+// switch reads as on (its default).
+bool IsVibrationSwitchOn() { return true; }
+}  // namespace
+
+void VibrationManager::OnCreate() {
+  if (!KeepUnique()) return;
+  // This object carries the device bridge, so it is enabled before anything can vibrate.
+  if (!gameObject().GetComponent<VibrateAndroid>()) gameObject().AddComponent<VibrateAndroid>();
+}
+
+void VibrationManager::Play(long long milliseconds) {
+  if (platform::SupportsVibration() && IsVibrationSwitchOn()) VibrateAndroid::CreateOneShot(milliseconds);
+}
+
+void VibrationManager::PlayLong() { Play(LONG_MS); }
+void VibrationManager::PlayShort() { Play(SHORT_MS); }
 
 }  // namespace VibrationManagerGroup
