@@ -4,27 +4,10 @@
 #include <ctime>
 
 #include "platform/core/DateTime.h"
+#include "support/ScopedTz.h"
 
 using namespace platform;
 
-namespace {
-// Sets TZ for one test and restores it.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* tz) {
-    if (const char* old = std::getenv("TZ")) _old = old, _had = true;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (_had) setenv("TZ", _old.c_str(), 1); else unsetenv("TZ");
-    tzset();
-  }
- private:
-  std::string _old;
-  bool _had = false;
-};
-}  // namespace
 
 TEST(DateTime, TicksAndComponents) {
   DateTime epoch(1970, 1, 1, 0, 0, 0, DateTimeKind::Utc);
