@@ -5,15 +5,10 @@
 #include "sound_vibration/VibrationManager.h"
 
 #include "platform/device/Vibrator.h"
+#include "progression/LocalUserData.h"
 #include "sound_vibration/VibrateAndroid.h"
 
 namespace VibrationManagerGroup {
-
-namespace {
-// The saved vibration switch. The player data class is not in this tree yet; until it is, the
-// switch reads as on (its default).
-bool IsVibrationSwitchOn() { return true; }
-}  // namespace
 
 void VibrationManager::OnCreate() {
   if (!KeepUnique()) return;
@@ -22,7 +17,7 @@ void VibrationManager::OnCreate() {
 }
 
 void VibrationManager::Play(long long milliseconds) {
-  if (platform::SupportsVibration() && IsVibrationSwitchOn()) VibrateAndroid::CreateOneShot(milliseconds);
+  if (platform::SupportsVibration() && LocalUserDataGroup::LocalUserData::_vibrationFlag) VibrateAndroid::CreateOneShot(milliseconds);
 }
 
 void VibrationManager::PlayLong() { Play(LONG_MS); }

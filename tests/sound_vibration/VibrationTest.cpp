@@ -2,6 +2,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/device/RecordingVibrator.h"
+#include "progression/LocalUserData.h"
 #include "sound_vibration/VibrateAndroid.h"
 #include "sound_vibration/VibrationManager.h"
 
@@ -20,6 +21,7 @@ class VibrationTest : public ::testing::Test {
     VibrateAndroid::vibrator = nullptr;  // the bridge is filled again when enabled
   }
   void TearDown() override {
+    LocalUserDataGroup::LocalUserData::_vibrationFlag = true;
     Engine::Reset();
     Host()->SetVibrator(nullptr);
     Host()->SetSdkInt(HostActivity::DESKTOP_SDK_INT);
@@ -41,6 +43,20 @@ TEST_F(VibrationTest, LongAndShortBuzzesTakeTheCallsOfTheApiLevel) {
     else vm->PlayShort();
     EXPECT_EQ(vib->calls, (std::vector<std::string>{c.call})) << "API " << c.sdk;
   }
+}
+
+TEST_F(VibrationTest, TheSwitchOffSilencesBothPatterns) {
+  VibrationManager* vm = Manager();
+  LocalUserDataGroup::LocalUserData::_vibrationFlag = false;
+  for (int sdk : {25, 26}) {
+    Host()->SetSdkInt(sdk);
+    vm->PlayLong();
+    vm->PlayShort();
+  }
+  EXPECT_TRUE(vib->calls.empty());
+  LocalUserDataGroup::LocalUserData::_vibrationFlag = true;
+  vm->PlayShort();
+  EXPECT_EQ(vib->calls.size(), 1u);
 }
 
 TEST_F(VibrationTest, ADeviceThatCannotVibrateGetsNothing) {
