@@ -1,6 +1,7 @@
-// GCC 12 raises a false -Wrestrict alarm inside std::string::replace as inlined from
-// SingletonBehaviour's FullTypeName<SoundManager>; the code is fine (GCC bug 105329).
+// Home of FullTypeName<SoundManager> (see the header), with GCC 12's false -Wrestrict alarm
+// (bug 105329) silenced for this file only.
 #pragma GCC diagnostic ignored "-Wrestrict"
+
 #include "sound_vibration/SoundManager.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace SoundManagerGroup {
 
-using platform::AudioClip;
+using platform::SoundClip;
 using platform::AudioSource;
 
 namespace {
@@ -141,7 +142,7 @@ void SoundManager::LoadBGM(const std::string& key, const std::string& fileName, 
     platform::Log::Error(ErrorText("LoadBGM 0\n", key, &fileName));
     return;
   }
-  auto clip = AudioClip::Load(std::string(BGM_FOLDER).append(fileName));
+  auto clip = SoundClip::Load(std::string(BGM_FOLDER).append(fileName));
   if (!clip) {
     platform::Log::Error(ErrorText("LoadBGM 1\n", key, &fileName));
     return;
@@ -274,7 +275,7 @@ void SoundManager::LoadCmnSE(const std::string& key, const std::string& fileName
     platform::Log::Error(ErrorText("LoadCmnSE 0\n", key));
     return;
   }
-  auto clip = AudioClip::Load(std::string(SE_FOLDER).append(fileName));
+  auto clip = SoundClip::Load(std::string(SE_FOLDER).append(fileName));
   if (!clip) {
     platform::Log::Error(ErrorText("LoadCmnSE 1\n", key));
     return;
@@ -331,7 +332,7 @@ void SoundManager::LoadAlnSE(const std::string& key, const std::string& fileName
     platform::Log::Error(ErrorText("LoadAlnSE 0\n", key));
     return;
   }
-  auto clip = AudioClip::Load(std::string(SE_FOLDER).append(fileName));
+  auto clip = SoundClip::Load(std::string(SE_FOLDER).append(fileName));
   if (!clip) {
     platform::Log::Error(ErrorText("LoadAlnSE 1\n", key));
     return;
@@ -357,3 +358,5 @@ void SoundManager::PlayAlnSE(AudioSource* as, const std::string& key, float vol,
 }
 
 }  // namespace SoundManagerGroup
+
+template std::string CommonSceneGroup::FullTypeName<SoundManagerGroup::SoundManager>();

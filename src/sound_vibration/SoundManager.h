@@ -11,19 +11,19 @@
 namespace SoundManagerGroup {
 
 struct BGMData {
-  std::shared_ptr<platform::AudioClip> _aclip;
+  std::shared_ptr<platform::SoundClip> _aclip;
   float _vol = 1;
 };
 
 struct CmnSEData {
-  std::shared_ptr<platform::AudioClip> _aclip;
+  std::shared_ptr<platform::SoundClip> _aclip;
   float _vol = 1;
   float _waitMax = 0;  // least seconds between two plays
   float _wait = 0;     // seconds left before it may play again
 };
 
 struct AlnSEData {
-  std::shared_ptr<platform::AudioClip> _aclip;
+  std::shared_ptr<platform::SoundClip> _aclip;
   float _vol = 1;
 };
 
@@ -113,3 +113,7 @@ class SoundManager : public CommonSceneGroup::SingletonBehaviour<SoundManager> {
 };
 
 }  // namespace SoundManagerGroup
+
+// The type name for "... is nothing" is made once, in SoundManager.cpp: GCC 12 raises a false
+// -Wrestrict alarm (its bug 105329) wherever it inlines that string code.
+extern template std::string CommonSceneGroup::FullTypeName<SoundManagerGroup::SoundManager>();

@@ -1,5 +1,5 @@
-// GCC 12 raises a false -Wrestrict alarm inside std::string::replace as inlined from
-// SingletonBehaviour's FullTypeName<VibrationManager>; the code is fine (GCC bug 105329).
+// Home of FullTypeName<VibrationManager> (see the header), with GCC 12's false -Wrestrict alarm
+// (bug 105329) silenced for this file only.
 #pragma GCC diagnostic ignored "-Wrestrict"
 
 #include "sound_vibration/VibrationManager.h"
@@ -24,3 +24,5 @@ void VibrationManager::PlayLong() { Play(LONG_MS); }
 void VibrationManager::PlayShort() { Play(SHORT_MS); }
 
 }  // namespace VibrationManagerGroup
+
+template std::string CommonSceneGroup::FullTypeName<VibrationManagerGroup::VibrationManager>();

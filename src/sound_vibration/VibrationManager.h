@@ -21,3 +21,7 @@ class VibrationManager : public CommonSceneGroup::SingletonBehaviour<VibrationMa
 };
 
 }  // namespace VibrationManagerGroup
+
+// The type name for "... is nothing" is made once, in VibrationManager.cpp: GCC 12 raises a false
+// -Wrestrict alarm (its bug 105329) wherever it inlines that string code.
+extern template std::string CommonSceneGroup::FullTypeName<VibrationManagerGroup::VibrationManager>();

@@ -38,8 +38,8 @@ class AudioTest : public ::testing::Test {
     return out;
   }
   RecordingAudioBackend* rec = nullptr;
-  std::shared_ptr<AudioClip> clipA = AudioClip::FromSamples("a", testwav::Constant(0.25));
-  std::shared_ptr<AudioClip> clipB = AudioClip::FromSamples("b", testwav::Constant(0.5));
+  std::shared_ptr<SoundClip> clipA = SoundClip::FromSamples("a", testwav::Constant(0.25));
+  std::shared_ptr<SoundClip> clipB = SoundClip::FromSamples("b", testwav::Constant(0.5));
 };
 
 TEST_F(AudioTest, PlayRestartsTheMainClipWhileOneShotsOverlap) {
@@ -181,7 +181,7 @@ TEST_F(AudioTest, ClipsDecodeWavAndOggToStereo44100) {
   { std::FILE* f = std::fopen((dir + "/Sound/broken.wav").c_str(), "wb"); std::fputs("RIFF, but not really", f); std::fclose(f); }
   SetAssetRoot(dir);
 
-  auto wav = AudioClip::Load("Sound/mono22k");
+  auto wav = SoundClip::Load("Sound/mono22k");
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->name(), "Sound/mono22k");
   EXPECT_NEAR(wav->length(), 0.5f, 0.002f);
@@ -189,13 +189,13 @@ TEST_F(AudioTest, ClipsDecodeWavAndOggToStereo44100) {
   for (int16_t s : wav->pcm()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
   EXPECT_NEAR(peak / 32767.0, 0.5, 0.02) << "conversion keeps the level";
 
-  auto ogg = AudioClip::Load("Sound/tone");
+  auto ogg = SoundClip::Load("Sound/tone");
   ASSERT_TRUE(ogg);
   EXPECT_NEAR(ogg->length(), 0.25f, 0.01f);
 
-  EXPECT_FALSE(AudioClip::Load("Sound/broken"));
-  EXPECT_FALSE(AudioClip::Load("Sound/missing"));
-  EXPECT_FALSE(AudioClip::Load("../outside"));
+  EXPECT_FALSE(SoundClip::Load("Sound/broken"));
+  EXPECT_FALSE(SoundClip::Load("Sound/missing"));
+  EXPECT_FALSE(SoundClip::Load("../outside"));
   EXPECT_EQ(Log::ErrorCount(), 0) << "a bad clip is a warning here; the caller decides";
   std::filesystem::remove_all(dir);
 }

@@ -19,23 +19,24 @@ namespace platform {
 
 class AudioBackend;
 
-// Decoded sound, 16-bit stereo at 44100 Hz whatever the file held.
-class AudioClip {
+// A playable sound: decoded, 16-bit stereo at 44100 Hz whatever the file held. (The asset
+// loader's AudioClip record names the file; this is the sound itself.)
+class SoundClip {
  public:
   static constexpr int FREQUENCY = 44100;
   static constexpr int CHANNELS = 2;
 
   // Loads the packaged asset `path` (no extension; ".wav" then ".ogg" is tried). Null when the file
   // is missing or cannot be decoded; the reason goes to the log as a warning.
-  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  static std::shared_ptr<SoundClip> Load(const std::string& path);
   // Decodes a WAV or Ogg Vorbis file at `filePath` (a real path, not an asset path).
-  static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath, std::string* error = nullptr);
+  static std::shared_ptr<SoundClip> LoadFile(const std::string& filePath, std::string* error = nullptr);
   // A clip from interleaved stereo samples at FREQUENCY (generated sounds, tests).
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> stereo);
+  static std::shared_ptr<SoundClip> FromSamples(std::string name, std::vector<int16_t> stereo);
 
-  ~AudioClip();
-  AudioClip(const AudioClip&) = delete;
-  AudioClip& operator=(const AudioClip&) = delete;
+  ~SoundClip();
+  SoundClip(const SoundClip&) = delete;
+  SoundClip& operator=(const SoundClip&) = delete;
 
   const std::string& name() const { return _name; }
   int id() const { return _id; }
@@ -45,7 +46,7 @@ class AudioClip {
   const std::vector<int16_t>& pcm() const { return _pcm; }
 
  private:
-  AudioClip(std::string name, std::vector<int16_t> pcm);
+  SoundClip(std::string name, std::vector<int16_t> pcm);
   std::string _name;
   std::vector<int16_t> _pcm;
   int _id;
@@ -107,8 +108,8 @@ class AudioSource : public Component {
   AudioSource() = default;
   ~AudioSource() override;
 
-  const std::shared_ptr<AudioClip>& clip() const { return _clip; }
-  void SetClip(std::shared_ptr<AudioClip> clip) { _clip = std::move(clip); }
+  const std::shared_ptr<SoundClip>& clip() const { return _clip; }
+  void SetClip(std::shared_ptr<SoundClip> clip) { _clip = std::move(clip); }
   float volume() const { return _volume; }
   void SetVolume(float volume);  // clamped to 0-1; applies to what already plays too
   bool loop() const { return _loop; }
@@ -130,7 +131,7 @@ class AudioSource : public Component {
   // (Re)starts the main clip from its beginning, cutting the previous main sound; one-shots go on.
   void Play();
   // Plays `clip` once at volume × volumeScale, overlapping everything the channel already plays.
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+  void PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volumeScale = 1.0f);
   // Stops the main clip and every one-shot.
   void Stop();
   void Pause();
@@ -153,7 +154,7 @@ class AudioSource : public Component {
   friend class Audio;
   struct Voice {
     int id = 0;
-    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<SoundClip> clip;
     float scale = 1;  // one-shot volume scale
     bool main = false;
     bool loop = false;
@@ -165,7 +166,7 @@ class AudioSource : public Component {
   void StartVoice(Voice v);
   void StopVoice(size_t index);
 
-  std::shared_ptr<AudioClip> _clip;
+  std::shared_ptr<SoundClip> _clip;
   std::shared_ptr<AudioMixerGroup> _group;
   float _volume = 1;
   float _panStereo = 0;
@@ -214,7 +215,7 @@ class Audio {
  private:
   friend class AudioSource;
   friend class AudioListener;
-  friend class AudioClip;
+  friend class SoundClip;
   static void EnsureStarted();
   static int NextVoiceId();
   static void ComputeMix(const AudioSource& s, const AudioSource::Voice& v, float& gain, float& pan);

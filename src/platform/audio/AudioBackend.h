@@ -8,14 +8,14 @@
 
 namespace platform {
 
-class AudioClip;
+class SoundClip;
 
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual const char* name() const = 0;
   // gain 0-1, pan -1 (left) to 1 (right).
-  virtual void StartVoice(int voice, const AudioClip& clip, bool loop, float gain, float pan) = 0;
+  virtual void StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) = 0;
   virtual void StopVoice(int voice) = 0;
   virtual void PauseVoice(int voice, bool paused) = 0;
   virtual void SetVoiceMix(int voice, float gain, float pan) = 0;
@@ -45,7 +45,7 @@ class RecordingAudioBackend : public AudioBackend {
 
   explicit RecordingAudioBackend(bool mix = false) : _mix(mix) {}
   const char* name() const override { return "recording"; }
-  void StartVoice(int voice, const AudioClip& clip, bool loop, float gain, float pan) override;
+  void StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) override;
   void StopVoice(int voice) override;
   void PauseVoice(int voice, bool paused) override;
   void SetVoiceMix(int voice, float gain, float pan) override;

@@ -207,7 +207,7 @@ void AudioSource::Play() {
   StartVoice(std::move(v));
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volumeScale) {
   if (!CanPlay("PlayOneShot")) return;
   if (!clip) {
     Log::Warning("audio: PlayOneShot without a clip on \"" + gameObject().name() + "\"");

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void RecordingAudioBackend::StartVoice(int voice, const AudioClip& clip, bool loop, float gain, float pan) {
+void RecordingAudioBackend::StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) {
   _events.push_back({Kind::Start, voice, clip.name(), loop, gain, pan});
   _live.push_back({voice, &clip.pcm(), clip.id(), loop, false, gain, pan, 0});
 }
@@ -45,20 +45,20 @@ int RecordingAudioBackend::StartCount(const std::string& clip) const {
 
 int RecordingAudioBackend::AudibleCount() const {
   return static_cast<int>(std::count_if(_live.begin(), _live.end(), [](const Live& l) {
-    return !l.paused && (l.loop || l.frame < l.pcm->size() / AudioClip::CHANNELS);
+    return !l.paused && (l.loop || l.frame < l.pcm->size() / SoundClip::CHANNELS);
   }));
 }
 
 void RecordingAudioBackend::Update(float seconds) {
   if (!_mix) return;
-  _pendingFrames += static_cast<double>(seconds) * AudioClip::FREQUENCY;
+  _pendingFrames += static_cast<double>(seconds) * SoundClip::FREQUENCY;
   const auto frames = static_cast<size_t>(_pendingFrames);
   _pendingFrames -= static_cast<double>(frames);
   const size_t base = _output.size();
-  _output.resize(base + frames * AudioClip::CHANNELS, 0.0f);
+  _output.resize(base + frames * SoundClip::CHANNELS, 0.0f);
   for (Live& l : _live) {
     if (l.paused) continue;
-    const size_t clipFrames = l.pcm->size() / AudioClip::CHANNELS;
+    const size_t clipFrames = l.pcm->size() / SoundClip::CHANNELS;
     if (clipFrames == 0) continue;
     // Same panning law as the SDL output: the far side is turned down, the near side stays full.
     const float left = l.gain * std::min(1.0f, 1.0f - l.pan);
@@ -86,10 +86,10 @@ bool RecordingAudioBackend::WriteWav(const std::string& path) const {
   std::fwrite("WAVEfmt ", 1, 8, f);
   u32(16);
   u16(1);
-  u16(AudioClip::CHANNELS);
-  u32(AudioClip::FREQUENCY);
-  u32(AudioClip::FREQUENCY * AudioClip::CHANNELS * 2);
-  u16(AudioClip::CHANNELS * 2);
+  u16(SoundClip::CHANNELS);
+  u32(SoundClip::FREQUENCY);
+  u32(SoundClip::FREQUENCY * SoundClip::CHANNELS * 2);
+  u16(SoundClip::CHANNELS * 2);
   u16(16);
   std::fwrite("data", 1, 4, f);
   u32(dataBytes);

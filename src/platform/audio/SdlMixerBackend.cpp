@@ -27,7 +27,7 @@ class SdlMixerBackend final : public AudioBackend {
       return;
     }
     // No format changes allowed: SDL converts to the device, and clips can be handed over as they are.
-    if (Mix_OpenAudioDevice(AudioClip::FREQUENCY, AUDIO_S16SYS, AudioClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
+    if (Mix_OpenAudioDevice(SoundClip::FREQUENCY, AUDIO_S16SYS, SoundClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
       Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); the game plays on silently");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
@@ -51,7 +51,7 @@ class SdlMixerBackend final : public AudioBackend {
 
   const char* name() const override { return _open ? _name.c_str() : "sdl-mixer:none"; }
 
-  void StartVoice(int voice, const AudioClip& clip, bool loop, float gain, float pan) override {
+  void StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) override {
     if (!_open || clip.pcm().empty()) return;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
@@ -97,7 +97,7 @@ class SdlMixerBackend final : public AudioBackend {
   }
 
  private:
-  Mix_Chunk* ChunkOf(const AudioClip& clip) {
+  Mix_Chunk* ChunkOf(const SoundClip& clip) {
     auto it = _chunks.find(clip.id());
     if (it != _chunks.end()) return it->second;
     // The clip keeps its samples until ReleaseClip, so the chunk can point at them.

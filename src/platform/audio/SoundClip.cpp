@@ -28,7 +28,7 @@ bool ConvertToClipFormat(SDL_AudioFormat format, int channels, int rate, const U
   }
   SDL_AudioCVT cvt;
   int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                                AudioClip::CHANNELS, AudioClip::FREQUENCY);
+                                SoundClip::CHANNELS, SoundClip::FREQUENCY);
   if (built < 0) {
     error = std::string("cannot convert: ") + SDL_GetError();
     return false;
@@ -46,7 +46,7 @@ bool ConvertToClipFormat(SDL_AudioFormat format, int channels, int rate, const U
     return false;
   }
   size_t outBytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : bytes;
-  out.resize(outBytes / sizeof(int16_t) / AudioClip::CHANNELS * AudioClip::CHANNELS);
+  out.resize(outBytes / sizeof(int16_t) / SoundClip::CHANNELS * SoundClip::CHANNELS);
   std::memcpy(out.data(), buffer.data(), out.size() * sizeof(int16_t));
   return true;
 }
@@ -81,17 +81,17 @@ bool DecodeOgg(const std::string& path, std::vector<int16_t>& out, std::string& 
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
+SoundClip::SoundClip(std::string name, std::vector<int16_t> pcm)
     : _name(std::move(name)), _pcm(std::move(pcm)), _id(g_nextClipId++) {}
 
-AudioClip::~AudioClip() { Audio::ClipDestroyed(_id); }
+SoundClip::~SoundClip() { Audio::ClipDestroyed(_id); }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> stereo) {
+std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, std::vector<int16_t> stereo) {
   if (stereo.size() % CHANNELS) stereo.pop_back();
-  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(stereo)));
+  return std::shared_ptr<SoundClip>(new SoundClip(std::move(name), std::move(stereo)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, std::string* errorOut) {
+std::shared_ptr<SoundClip> SoundClip::LoadFile(const std::string& filePath, std::string* errorOut) {
   std::string error;
   std::vector<int16_t> pcm;
   std::string ext = std::filesystem::path(filePath).extension().string();
@@ -104,7 +104,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, std:
   return FromSamples(std::filesystem::path(filePath).stem().string(), std::move(pcm));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path) {
   std::string file = FindAssetFile(path, {".wav", ".ogg"});
   if (file.empty()) {
     Log::Warning("audio: no sound asset \"" + path + "\" under " + AssetRoot());
