@@ -124,11 +124,15 @@ TEST_F(SoundTest, MasterMusicAndEffectVolumesAreDecibels) {
   EXPECT_FLOAT_EQ(SoundManager::GetDecibel(-1), -80);
   EXPECT_NEAR(SoundManager::GetDecibel(0.5f), -6.0206f, 1e-4);
   float db = 0;
-  struct Case { void (SoundManager::*set)(float); const char* param; float vol, db; };
-  for (Case c : {Case{&SoundManager::SetMasterVol, "MasterVol", 0, -80}, Case{&SoundManager::SetMasterVol, "MasterVol", 0.5f, -6.0206f},
-                 Case{&SoundManager::SetMasterVol, "MasterVol", 1, 0}, Case{&SoundManager::SetBGMVol, "BGMVol", 0.25f, -12.0412f},
-                 Case{&SoundManager::SetSEVol, "SEVol", 0.1f, -20}}) {
-    (sm->*c.set)(c.vol);
+  auto set = [this](const std::string& param, float vol) {
+    if (param == "MasterVol") sm->SetMasterVol(vol);
+    else if (param == "BGMVol") sm->SetBGMVol(vol);
+    else sm->SetSEVol(vol);
+  };
+  struct Case { const char* param; float vol, db; };
+  for (Case c : {Case{"MasterVol", 0, -80}, Case{"MasterVol", 0.5f, -6.0206f}, Case{"MasterVol", 1, 0},
+                 Case{"BGMVol", 0.25f, -12.0412f}, Case{"SEVol", 0.1f, -20}}) {
+    set(c.param, c.vol);
     ASSERT_TRUE(sm->audioMixer()->GetFloat(c.param, db));
     EXPECT_NEAR(db, c.db, 1e-3) << c.param << " " << c.vol;
   }

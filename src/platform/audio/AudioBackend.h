@@ -29,6 +29,9 @@ class AudioBackend {
 // command is then accepted and dropped, so the game runs on unchanged.
 std::unique_ptr<AudioBackend> CreateSdlMixerBackend();
 
+// Drops every command: the null audio of headless runs, tools and bots (no device is opened).
+std::unique_ptr<AudioBackend> CreateSilentAudioBackend();
+
 // Records every command for tests and tools. With `mix` it also renders what would be heard into
 // an interleaved stereo float buffer at 44100 Hz, frame by frame, as the real mixer would.
 class RecordingAudioBackend : public AudioBackend {
