@@ -216,3 +216,15 @@ TEST_F(AudioTest, RecordingMixRendersLevelsAndPanLikeTheOutput) {
   EXPECT_FLOAT_EQ(left, 0.0f);
   EXPECT_FLOAT_EQ(out[2 * 11025 + 1], 0.0f) << "silent after the 0.25 s clip";
 }
+
+TEST_F(AudioTest, OverlappingSoundsAreLimitedUnderFullScaleNotClipped) {
+  AudioSource* as = Channel();
+  for (int i = 0; i < 4; ++i) as->PlayOneShot(clipA);  // four times half scale
+  Frame(0.125f, 4);
+  const auto& out = rec->output();
+  float peak = 0;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  EXPECT_LE(peak, Limiter::CEILING + 1e-6f);
+  EXPECT_GT(peak, 0.9f);
+  EXPECT_NEAR(std::fabs(out.back()), 0.0f, 1e-6) << "silence after the clips";
+}

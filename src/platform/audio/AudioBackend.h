@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Limiter.h"
+
 namespace platform {
 
 class SoundClip;
@@ -33,7 +35,8 @@ std::unique_ptr<AudioBackend> CreateSdlMixerBackend();
 std::unique_ptr<AudioBackend> CreateSilentAudioBackend();
 
 // Records every command for tests and tools. With `mix` it also renders what would be heard into
-// an interleaved stereo float buffer at 44100 Hz, frame by frame, as the real mixer would.
+// an interleaved stereo float buffer at 44100 Hz, frame by frame, as the real mixer would (same
+// panning, same limiter).
 class RecordingAudioBackend : public AudioBackend {
  public:
   enum class Kind { Start, Stop, Pause, Resume, Mix };
@@ -81,6 +84,7 @@ class RecordingAudioBackend : public AudioBackend {
   std::vector<Live> _live;
   std::vector<float> _output;
   double _pendingFrames = 0;
+  Limiter _limiter;
 };
 
 }  // namespace platform

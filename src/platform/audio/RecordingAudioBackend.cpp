@@ -73,6 +73,7 @@ void RecordingAudioBackend::Update(float seconds) {
       ++l.frame;
     }
   }
+  _limiter.Process(_output.data() + base, frames);
 }
 
 bool RecordingAudioBackend::WriteWav(const std::string& path) const {

@@ -1,5 +1,6 @@
 // Real output through SDL2_mixer. The audio system decides what plays; this file only maps its
-// voices onto mixer channels. Channels are handed out here (never "any free channel"), so a
+// voices onto mixer channels. The mixer runs in 32-bit float, where SDL sums channels without
+// clipping, and the limiter brings the sum under full scale before the device gets it. Channels are handed out here (never "any free channel"), so a
 // channel that finished on its own is not reused behind the system's back.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,6 +12,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/Limiter.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -26,13 +28,14 @@ class SdlMixerBackend final : public AudioBackend {
       Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game plays on silently");
       return;
     }
-    // No format changes allowed: SDL converts to the device, and clips can be handed over as they are.
-    if (Mix_OpenAudioDevice(SoundClip::FREQUENCY, AUDIO_S16SYS, SoundClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
+    // No format changes allowed: SDL converts to the device, so the mix format is ours.
+    if (Mix_OpenAudioDevice(SoundClip::FREQUENCY, AUDIO_F32SYS, SoundClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
       Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); the game plays on silently");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
     _open = true;
+    Mix_SetPostMix(&SdlMixerBackend::PostMix, &_limiter);
     _channels = Mix_AllocateChannels(CHANNEL_GROWTH);
     for (int c = _channels - 1; c >= 0; --c) _free.push_back(c);
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -44,7 +47,8 @@ class SdlMixerBackend final : public AudioBackend {
   ~SdlMixerBackend() override {
     if (!_open) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk);
+    Mix_SetPostMix(nullptr, nullptr);
+    for (auto& [id, chunk] : _chunks) Mix_FreeChunk(chunk.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -92,24 +96,39 @@ class SdlMixerBackend final : public AudioBackend {
   void ReleaseClip(int clipId) override {
     auto it = _chunks.find(clipId);
     if (it == _chunks.end()) return;
-    Mix_FreeChunk(it->second);  // halts any channel still on it
+    Mix_FreeChunk(it->second.chunk);  // halts any channel still on it
     _chunks.erase(it);
   }
 
  private:
   Mix_Chunk* ChunkOf(const SoundClip& clip) {
     auto it = _chunks.find(clip.id());
-    if (it != _chunks.end()) return it->second;
-    // The clip keeps its samples until ReleaseClip, so the chunk can point at them.
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.pcm().data()));
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.pcm().size() * sizeof(int16_t)));
-    if (!chunk) {
+    if (it != _chunks.end()) return it->second.chunk;
+    Chunk& c = _chunks[clip.id()];
+    c.samples.resize(clip.pcm().size());
+    std::transform(clip.pcm().begin(), clip.pcm().end(), c.samples.begin(),
+                   [](int16_t s) { return static_cast<float>(s) / 32768.0f; });
+    // The chunk points at c.samples, which stay put until ReleaseClip.
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                static_cast<Uint32>(c.samples.size() * sizeof(float)));
+    if (!c.chunk) {
       WarnOnce(std::string("audio: cannot hand ") + clip.name() + " to the mixer: " + Mix_GetError());
+      _chunks.erase(clip.id());
       return nullptr;
     }
-    _chunks[clip.id()] = chunk;
-    return chunk;
+    return c.chunk;
   }
+
+  // On SDL's audio thread, after every channel is mixed; the limiter is touched nowhere else.
+  static void PostMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<Limiter*>(limiter)->Process(reinterpret_cast<float*>(stream),
+                                            static_cast<size_t>(bytes) / (sizeof(float) * SoundClip::CHANNELS));
+  }
+
+  struct Chunk {
+    std::vector<float> samples;
+    Mix_Chunk* chunk = nullptr;
+  };
 
   void Grow() {
     int want = Mix_AllocateChannels(_channels + CHANNEL_GROWTH);
@@ -137,7 +156,8 @@ class SdlMixerBackend final : public AudioBackend {
   std::string _name;
   std::vector<int> _free;
   std::unordered_map<int, int> _voices;  // voice -> channel
-  std::unordered_map<int, Mix_Chunk*> _chunks;
+  std::unordered_map<int, Chunk> _chunks;
+  Limiter _limiter;
 };
 
 }  // namespace
