@@ -228,3 +228,24 @@ TEST_F(AudioTest, OverlappingSoundsAreLimitedUnderFullScaleNotClipped) {
   EXPECT_GT(peak, 0.9f);
   EXPECT_NEAR(std::fabs(out.back()), 0.0f, 1e-6) << "silence after the clips";
 }
+
+TEST_F(AudioTest, TheBackgroundHoldsEverySoundAndTheReturnKeepsTheGamesOwnPauses) {
+  AudioSource* music = Channel("music");
+  music->SetClip(clipB);
+  music->Play();
+  AudioSource* held = Channel("held");
+  held->SetClip(clipB);
+  held->Play();
+  held->Pause();
+  Engine::Get().SetAppPaused(true);
+  EXPECT_EQ(rec->AudibleCount(), 0) << "at once, without waiting for a frame";
+  Frame(0.1f, 3);
+  EXPECT_FLOAT_EQ(music->time(), 0) << "nothing advances in the background";
+  held->UnPause();
+  EXPECT_EQ(rec->AudibleCount(), 0);
+  held->Pause();
+  Engine::Get().SetAppPaused(false);
+  EXPECT_EQ(rec->AudibleCount(), 1);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FALSE(held->isPlaying());
+}

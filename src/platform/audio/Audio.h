@@ -149,6 +149,7 @@ class AudioSource : public Component {
   void OnCreate() override;
   void OnDisabled() override;
   void OnDestroyed() override;
+  void OnAppPause(bool paused) override;
 
  private:
   friend class Audio;
@@ -162,7 +163,7 @@ class AudioSource : public Component {
     float gain = -1;      // last values sent to the backend
     float pan = 0;
   };
-  bool CanPlay(const char* what) const;
+  bool CanPlay(const char* what);
   void StartVoice(Voice v);
   void StopVoice(size_t index);
 
@@ -176,6 +177,7 @@ class AudioSource : public Component {
   bool _spatial = false;
   bool _paused = false;
   bool _registered = false;
+  bool _warnedInactive = false;
   std::vector<Voice> _voices;
 };
 
@@ -211,12 +213,15 @@ class Audio {
   // then (after the late ticks) refresh every volume and pan.
   static void Advance(float seconds);
   static void RefreshMix();
+  // While the app is in the background nothing is heard and no sound advances.
+  static bool appPaused();
 
  private:
   friend class AudioSource;
   friend class AudioListener;
   friend class SoundClip;
   static void EnsureStarted();
+  static void FollowAppPause();
   static int NextVoiceId();
   static void ComputeMix(const AudioSource& s, const AudioSource::Voice& v, float& gain, float& pan);
   static void ClipDestroyed(int clipId);

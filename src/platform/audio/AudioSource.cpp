@@ -21,6 +21,7 @@ struct AudioState {
   std::vector<AudioSource*> sources;  // created channels, creation order
   std::vector<AudioListener*> listeners;
   float listenerVolume = 1;
+  bool appPaused = false;  // the app is in the background: everything holds
 };
 
 AudioState& State() {
@@ -68,6 +69,7 @@ void Audio::EnsureStarted() {
   if (!s.backend) s.backend = CreateSdlMixerBackend();
   // Engine::Reset() forgets hooks (tests do it between cases), so look each time.
   Engine& e = Engine::Get();
+  if (!e.HasHook(s.advanceHook)) s.appPaused = false;  // a fresh engine is in the foreground
   if (!e.HasHook(s.advanceHook))
     s.advanceHook = e.AddHook(FramePhase::Input, [] { Audio::Advance(Time::unscaledDeltaTime()); });
   if (!e.HasHook(s.mixHook)) s.mixHook = e.AddHook(FramePhase::Draw, [] { Audio::RefreshMix(); });
@@ -79,9 +81,24 @@ void Audio::ClipDestroyed(int clipId) {
   if (AudioBackend* b = State().backend.get()) b->ReleaseClip(clipId);
 }
 
+// Holds (or releases) every voice while the app is in the background; channels the game paused
+// itself stay paused on return.
+void Audio::FollowAppPause() {
+  AudioState& s = State();
+  const bool paused = Engine::Get().appPaused();
+  if (paused == s.appPaused || !s.backend) return;
+  s.appPaused = paused;
+  for (AudioSource* src : s.sources)
+    if (!src->_paused)
+      for (const AudioSource::Voice& v : src->_voices) s.backend->PauseVoice(v.id, paused);
+}
+
+bool Audio::appPaused() { return State().appPaused; }
+
 void Audio::Advance(float seconds) {
   AudioState& s = State();
-  if (!s.backend || !(seconds > 0)) return;
+  FollowAppPause();
+  if (!s.backend || !(seconds > 0) || s.appPaused) return;
   // The backend renders the interval first, so a clip's last frames are heard before it ends.
   s.backend->Update(seconds);
   for (AudioSource* src : s.sources) {
@@ -154,6 +171,9 @@ void AudioSource::OnCreate() {
 
 void AudioSource::OnDisabled() { Stop(); }
 
+// The first channel told does it for all, at once (frames may stop while in the background).
+void AudioSource::OnAppPause(bool) { Audio::FollowAppPause(); }
+
 void AudioSource::OnDestroyed() {
   Stop();
   Unregister(State().sources, this);
@@ -169,8 +189,10 @@ void AudioSource::SetDistanceRange(float minDistance, float maxDistance) {
   _maxDistance = std::max(maxDistance, _minDistance);
 }
 
-bool AudioSource::CanPlay(const char* what) const {
+bool AudioSource::CanPlay(const char* what) {
   if (_registered && isActiveAndEnabled()) return true;
+  if (_warnedInactive) return false;
+  _warnedInactive = true;  // once per channel: a hidden object may keep asking every frame
   Log::Warning(std::string("audio: ") + what + " on an inactive channel of \"" + gameObject().name() + "\" is ignored");
   return false;
 }
@@ -181,7 +203,7 @@ void AudioSource::StartVoice(Voice v) {
   AudioBackend* b = State().backend.get();
   if (b) {
     b->StartVoice(v.id, *v.clip, v.loop, v.gain, v.pan);
-    if (_paused) b->PauseVoice(v.id, true);
+    if (_paused || State().appPaused) b->PauseVoice(v.id, true);
   }
   _voices.push_back(std::move(v));
 }
@@ -227,6 +249,7 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (_paused) return;
   _paused = true;
+  if (State().appPaused) return;  // already held
   if (AudioBackend* b = State().backend.get())
     for (const Voice& v : _voices) b->PauseVoice(v.id, true);
 }
@@ -234,6 +257,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   if (!_paused) return;
   _paused = false;
+  if (State().appPaused) return;  // they go on when the app returns
   if (AudioBackend* b = State().backend.get())
     for (const Voice& v : _voices) b->PauseVoice(v.id, false);
 }
