@@ -193,6 +193,15 @@ TEST_F(AudioTest, ClipsDecodeWavAndOggToStereo44100) {
   ASSERT_TRUE(ogg);
   EXPECT_NEAR(ogg->length(), 0.25f, 0.01f);
 
+  ASSERT_TRUE(testwav::WriteTone(dir + "/Sound/empty.wav", 0.0));
+  auto empty = SoundClip::Load("Sound/empty");  // a silent clip, harmless to play
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->samples(), 0);
+  AudioSource* as = Channel();
+  as->PlayOneShot(empty);
+  Frame(0.01f);
+  EXPECT_EQ(as->voiceCount(), 0);
+
   EXPECT_FALSE(SoundClip::Load("Sound/broken"));
   EXPECT_FALSE(SoundClip::Load("Sound/missing"));
   EXPECT_FALSE(SoundClip::Load("../outside"));

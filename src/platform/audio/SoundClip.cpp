@@ -47,7 +47,7 @@ bool ConvertToClipFormat(SDL_AudioFormat format, int channels, int rate, const U
   }
   size_t outBytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : bytes;
   out.resize(outBytes / sizeof(int16_t) / SoundClip::CHANNELS * SoundClip::CHANNELS);
-  std::memcpy(out.data(), buffer.data(), out.size() * sizeof(int16_t));
+  if (!out.empty()) std::memcpy(out.data(), buffer.data(), out.size() * sizeof(int16_t));
   return true;
 }
 
