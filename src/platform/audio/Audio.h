@@ -165,7 +165,7 @@ class AudioSource : public Component {
   };
   bool CanPlay(const char* what);
   void StartVoice(Voice v);
-  void StopVoice(size_t index);
+  void StopVoice(size_t index, bool ended = false);
 
   std::shared_ptr<SoundClip> _clip;
   std::shared_ptr<AudioMixerGroup> _group;
@@ -182,7 +182,7 @@ class AudioSource : public Component {
 };
 
 // The ears of the scene, usually on the camera. The first live, enabled listener hears the
-// positional channels; `volume` scales everything.
+// positional channels (without one they sound as 2D channels); `volume` scales everything.
 class AudioListener : public Component {
  public:
   ~AudioListener() override;

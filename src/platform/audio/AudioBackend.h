@@ -19,6 +19,9 @@ class AudioBackend {
   // gain 0-1, pan -1 (left) to 1 (right).
   virtual void StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) = 0;
   virtual void StopVoice(int voice) = 0;
+  // The voice reached the end of its clip by the system's clock. The device may still be playing
+  // its last buffer, so a backend with latency can let it finish instead of cutting it.
+  virtual void EndVoice(int voice) { StopVoice(voice); }
   virtual void PauseVoice(int voice, bool paused) = 0;
   virtual void SetVoiceMix(int voice, float gain, float pan) = 0;
   // The clip is going away; nothing plays it any more.

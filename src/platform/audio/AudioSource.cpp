@@ -110,7 +110,7 @@ void Audio::Advance(float seconds) {
       if (v.loop && length > 0) {
         v.position = std::fmod(v.position, length);
       } else if (v.position >= length) {
-        src->StopVoice(i);
+        src->StopVoice(i, true);
         continue;
       }
       ++i;
@@ -208,8 +208,11 @@ void AudioSource::StartVoice(Voice v) {
   _voices.push_back(std::move(v));
 }
 
-void AudioSource::StopVoice(size_t index) {
-  if (AudioBackend* b = State().backend.get()) b->StopVoice(_voices[index].id);
+void AudioSource::StopVoice(size_t index, bool ended) {
+  if (AudioBackend* b = State().backend.get()) {
+    if (ended) b->EndVoice(_voices[index].id);
+    else b->StopVoice(_voices[index].id);
+  }
   _voices.erase(_voices.begin() + static_cast<long>(index));
 }
 

@@ -59,6 +59,7 @@ class SdlMixerBackend final : public AudioBackend {
     if (!_open || clip.pcm().empty()) return;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
+    if (_free.empty()) Reclaim();
     if (_free.empty()) Grow();
     if (_free.empty()) return;
     int channel = _free.back();
@@ -81,6 +82,14 @@ class SdlMixerBackend final : public AudioBackend {
     _voices.erase(it);
   }
 
+  // Left to finish its last buffer; the channel is handed out again once the mixer is done with it.
+  void EndVoice(int voice) override {
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
+    _draining.push_back(it->second);
+    _voices.erase(it);
+  }
+
   void PauseVoice(int voice, bool paused) override {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
@@ -92,6 +101,8 @@ class SdlMixerBackend final : public AudioBackend {
     auto it = _voices.find(voice);
     if (it != _voices.end()) Apply(it->second, gain, pan);
   }
+
+  void Update(float) override { Reclaim(); }
 
   void ReleaseClip(int clipId) override {
     auto it = _chunks.find(clipId);
@@ -130,6 +141,19 @@ class SdlMixerBackend final : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
 
+  void Reclaim() {
+    for (size_t i = 0; i < _draining.size();) {
+      if (Mix_Playing(_draining[i])) {
+        ++i;
+        continue;
+      }
+      Mix_UnregisterAllEffects(_draining[i]);
+      _free.push_back(_draining[i]);
+      _draining[i] = _draining.back();
+      _draining.pop_back();
+    }
+  }
+
   void Grow() {
     int want = Mix_AllocateChannels(_channels + CHANNEL_GROWTH);
     for (int c = want - 1; c >= _channels; --c) _free.push_back(c);
@@ -155,6 +179,7 @@ class SdlMixerBackend final : public AudioBackend {
   int _channels = 0;
   std::string _name;
   std::vector<int> _free;
+  std::vector<int> _draining;  // ended by the clock, maybe still sounding
   std::unordered_map<int, int> _voices;  // voice -> channel
   std::unordered_map<int, Chunk> _chunks;
   Limiter _limiter;
