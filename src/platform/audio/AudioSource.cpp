@@ -69,9 +69,10 @@ void Audio::EnsureStarted() {
   if (!s.backend) s.backend = CreateSdlMixerBackend();
   // Engine::Reset() forgets hooks (tests do it between cases), so look each time.
   Engine& e = Engine::Get();
-  if (!e.HasHook(s.advanceHook)) s.appPaused = false;  // a fresh engine is in the foreground
-  if (!e.HasHook(s.advanceHook))
+  if (!e.HasHook(s.advanceHook)) {
+    s.appPaused = false;  // a fresh engine is in the foreground
     s.advanceHook = e.AddHook(FramePhase::Input, [] { Audio::Advance(Time::unscaledDeltaTime()); });
+  }
   if (!e.HasHook(s.mixHook)) s.mixHook = e.AddHook(FramePhase::Draw, [] { Audio::RefreshMix(); });
 }
 
