@@ -7,6 +7,9 @@ namespace app {
 
 int RunPlay(Args& args);     // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
+int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
+int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
+int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

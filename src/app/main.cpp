@@ -17,6 +17,9 @@ struct Command {
 const Command COMMANDS[] = {
     {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+    {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
+    {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing", app::RunRace},
+    {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
 };
 
 void PrintHelp() {

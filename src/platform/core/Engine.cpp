@@ -239,7 +239,8 @@ void Engine::DestroyNow(GameObject* obj) {
 
 void Engine::FlushDestroyed() {
   while (!_destroyQueue.empty() || !_destroyComponentQueue.empty()) {
-    std::vector<Component*> comps;
+    // Swap with scratch vectors that keep their capacity, so steady destruction allocates nothing.
+    std::vector<Component*>& comps = _destroyComponentScratch;
     comps.swap(_destroyComponentQueue);
     for (Component* c : comps) {
       if (!c->_gameObject || c->_gameObject->_destroying) continue;  // goes with its object
@@ -248,7 +249,7 @@ void Engine::FlushDestroyed() {
       auto& v = o->_components;
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
     }
-    std::vector<GameObject*> objs;
+    std::vector<GameObject*>& objs = _destroyScratch;
     objs.swap(_destroyQueue);
     // An object whose parent is also queued goes with the parent.
     for (GameObject* o : objs) {
@@ -257,6 +258,8 @@ void Engine::FlushDestroyed() {
         if (std::find(objs.begin(), objs.end(), &p->gameObject()) != objs.end()) parentQueued = true;
       if (!parentQueued) DestroyNow(o);
     }
+    comps.clear();
+    objs.clear();
   }
 }
 

@@ -109,6 +109,8 @@ class Engine {
   std::vector<Component*> _pendingCreate;  // waiting for a build scope to close
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _destroyComponentQueue;
+  std::vector<GameObject*> _destroyScratch;
+  std::vector<Component*> _destroyComponentScratch;
   std::vector<Hook> _hooks;
   std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
   std::vector<std::pair<std::string, LoadSceneMode>> _loadQueue;

@@ -1,0 +1,59 @@
+#pragma once
+// A float RGBA canvas (premultiplied alpha) with anti-aliased signed-distance shapes, and PNG output.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/ImageData.h"
+
+namespace gen {
+
+using platform::Color;
+using platform::Vec2;
+
+struct Canvas {
+  int w = 0, h = 0;
+  std::vector<float> px;  // premultiplied r, g, b, a; row 0 at the top
+  Canvas() = default;
+  Canvas(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_ * 4, 0.0f) {}
+  float* At(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
+  const float* At(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+  void Blend(int x, int y, Color c, float coverage);  // c straight alpha, "over"
+  void Fill(Color c);
+  void Blit(const Canvas& src, int dx, int dy);  // "over"
+  Color Sample(float u, float v) const;          // bilinear, u, v in [0, 1], wrapping
+};
+
+// Distance in pixels to a shape's edge, negative inside. Paint: colour at a pixel centre.
+using Sdf = std::function<float(Vec2)>;
+using Paint = std::function<Color(Vec2)>;
+
+// Fills the shape over the box [x0, x1) × [y0, y1) with a one-pixel anti-aliased edge.
+void DrawShape(Canvas& c, const Sdf& sdf, const Paint& paint, float x0, float y0, float x1, float y1);
+inline Paint Solid(Color c) {
+  return [c](Vec2) { return c; };
+}
+Paint VerticalGradient(Color top, Color bottom, float y0, float y1);
+
+// Shapes (pixel units).
+float SdRoundRect(Vec2 p, Vec2 centre, Vec2 halfSize, float radius);
+float SdCircle(Vec2 p, Vec2 centre, float r);
+float SdSegment(Vec2 p, Vec2 a, Vec2 b, float halfWidth);
+float SdPolygon(Vec2 p, const std::vector<Vec2>& poly);
+std::vector<Vec2> StarPolygon(Vec2 centre, float outer, float inner, int points, float rotationDeg = 0);
+
+// Drawing helpers used across the UI sheets.
+void RoundRect(Canvas& c, Vec2 centre, Vec2 half, float radius, const Paint& paint);
+void Circle(Canvas& c, Vec2 centre, float r, const Paint& paint);
+void Polygon(Canvas& c, const std::vector<Vec2>& poly, const Paint& paint);
+void Segment(Canvas& c, Vec2 a, Vec2 b, float halfWidth, const Paint& paint);
+
+platform::ImageData ToImage(const Canvas& c);  // straight-alpha RGBA8
+bool WritePng(const std::string& file, const Canvas& c);
+bool WritePng(const std::string& file, const platform::ImageData& image);
+
+// Box-filters a canvas by an integer factor (for supersampled drawing).
+Canvas Downsample(const Canvas& c, int factor);
+
+}  // namespace gen

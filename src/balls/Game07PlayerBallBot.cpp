@@ -1,0 +1,133 @@
+#include "balls/Game07PlayerBallBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "race/Game07Manager.h"
+#include "race/Game07Scene.h"
+
+namespace Game07SceneGroup {
+
+Game07PlayerBallBot::Game07PlayerBallBot(int aiLevel) {
+  _ai.aiLevel = std::clamp(aiLevel, 0, Game07StageBall::AI_LEVEL_MAX - 1);
+}
+
+void Game07PlayerBallBot::OnCreate() {
+  _hookId = platform::Engine::Get().AddHook(platform::FramePhase::Input, [this] { Step(); });
+}
+
+void Game07PlayerBallBot::OnDestroyed() {
+  platform::Engine::Get().RemoveHook(_hookId);
+  _hookId = 0;
+}
+
+void Game07PlayerBallBot::Release() {
+  if (_down)
+    if (TouchSensor* sensor = _sensor.get()) Lift(*sensor);
+  _down = _dragging = _pressPending = false;
+  _ai.aiMove = 0;
+}
+
+void Game07PlayerBallBot::Press(TouchSensor& sensor, float dirX) {
+  // Start where the swipe has room: the finger moves left to send the ball toward +x.
+  const float w = static_cast<float>(platform::Input::screenWidth());
+  const float h = static_cast<float>(platform::Input::screenHeight());
+  const bool mirrored = Game07Scene::_debugMoveScaleX < 0.0f;
+  const bool fingerGoesLeft = (dirX >= 0.0f) != mirrored;
+  _fingerPos = platform::Vec2(fingerGoesLeft ? w * 0.78f : w * 0.22f, h * 0.3f);
+  sensor.OnPointerDown({_fingerPos});
+  _sensor = &sensor;
+  _down = true;
+  _dragging = false;
+  _pressPending = false;
+  _downFrames = 0;
+  ++_pressCount;
+}
+
+void Game07PlayerBallBot::Lift(TouchSensor& sensor) {
+  sensor.OnPointerUp({_fingerPos});
+  if (_dragging) sensor.OnEndDrag({_fingerPos});
+  _down = _dragging = false;
+}
+
+void Game07PlayerBallBot::Step() {
+  if (!_manager) _manager = platform::FindFirstObjectOfType<Game07Manager>();
+  Game07Manager* manager = _manager.get();
+  if (!isActiveAndEnabled() || !manager) {
+    Release();
+    return;
+  }
+  TouchSensor* sensor = manager->touchSensor();
+  const int playerIdx = manager->playerBallIdx();
+  Game07StageBall* ball =
+      (playerIdx >= 0 && playerIdx < Game07Manager::BALL_MAX) ? manager->ball(playerIdx) : nullptr;
+  if (!sensor || !sensor->isActiveAndEnabled() || !ball || !ball->gobjModel() || ball->move() != 1) {
+    Release();
+    return;
+  }
+  if (_down && _sensor.get() != sensor) _down = _dragging = false;  // a new sensor: the old finger is gone
+  if (ball->wallBoundTimer() > 0.0f) {
+    // A wall hit makes the ball re-plan, and no control runs while it rebounds.
+    _ai.aiMove = 0;
+    if (_down) Lift(*sensor);
+    return;
+  }
+
+  const float dt = platform::Time::deltaTime();
+  Game07StageBall::AIView v;
+  v.posX = ball->posX();
+  v.posY = ball->posY();
+  v.vlcY = ball->vlcY();
+  v.jumpLevel = ball->jumpLevel();
+  v.jumpCellX = ball->jumpCellX();
+  v.jumpCellY = ball->jumpCellY();
+  v.itemJumpFlag = ball->itemJumpFlag();
+  v.aiExecJump = ball->aiExecJump();
+  v.possiJumpPosY = ball->possiJumpPosY();
+  v.possiJumpVlc = ball->possiJumpVlc();
+  Game07StageBall::ThinkAI(_ai, v, manager->terrain(), dt);
+
+  // A finger-down is the tap; a finger already down has to come up first.
+  if (v.tap || v.possiJump || _pressPending) {
+    if (_down) {
+      Lift(*sensor);
+      _pressPending = true;
+    } else {
+      Press(*sensor, v.vlcX);
+    }
+    return;
+  }
+
+  const float want = v.vlcX;
+  if (want == 0.0f) {
+    // Nothing to steer: rest the finger a moment, then lift it.
+    if (_down && ++_downFrames >= TAP_HOLD_FRAMES) Lift(*sensor);
+    return;
+  }
+  if (!_down) {
+    Press(*sensor, want);  // steering needs a finger on the glass; the touch itself is a tap
+    return;
+  }
+  // Drag so that the ball's steering target leads its current speed toward what the opponent
+  // logic wants, at a finger speed a person could manage.
+  const float scale = Game07StageBall::MOVE_DRAG_VLC_SCALE * Game07Scene::_debugMoveScaleX;
+  const float lead = want + (want - ball->vlcX());
+  float fingerSpeed = scale != 0.0f ? lead / scale : 0.0f;  // reference px/s, positive = moving left
+  fingerSpeed = std::clamp(fingerSpeed, -MAX_FINGER_SPEED, MAX_FINGER_SPEED);
+  const float pxPerRef = sensor->flickLenScale() > 0.0f ? 1.0f / sensor->flickLenScale() : 1.0f;
+  const platform::Vec2 next(_fingerPos.x - fingerSpeed * dt * pxPerRef, _fingerPos.y);
+  const float w = static_cast<float>(platform::Input::screenWidth());
+  if (next.x < w * EDGE_MARGIN || next.x > w * (1.0f - EDGE_MARGIN)) {
+    Lift(*sensor);  // out of room: lift and put the finger back down on the other side
+    return;
+  }
+  _fingerPos = next;
+  if (!_dragging) {
+    sensor->OnBeginDrag({_fingerPos});
+    _dragging = true;
+  }
+  sensor->OnDrag({_fingerPos});
+  _downFrames = 0;
+}
+
+}  // namespace Game07SceneGroup

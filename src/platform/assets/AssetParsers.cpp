@@ -1,0 +1,372 @@
+// The file formats of packaged assets: Wavefront OBJ/MTL, PNG, sprite lists (JSON) and WAV.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+
+#include "platform/assets/Assets.h"
+
+namespace platform {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool ToFloat(std::string_view w, float& out) {
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+}
+
+bool ToInt(std::string_view w, long& out) {
+  if (w.empty()) return false;
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size();
+}
+
+// Reads up to `n` floats after the keyword; at least `min` must be there.
+bool Floats(const std::vector<std::string_view>& w, size_t min, size_t n, float* out) {
+  if (w.size() < 1 + min) return false;
+  for (size_t i = 0; i < n && i + 1 < w.size(); ++i)
+    if (!ToFloat(w[i + 1], out[i])) return false;
+  return true;
+}
+
+struct MtlInfo {
+  MaterialData material;
+};
+
+bool ParseMtl(const std::string& text, const std::function<std::string(const std::string&)>& texturePath,
+              std::map<std::string, MaterialData>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  MaterialData* cur = nullptr;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string_view l = Trim(line);
+    if (l.empty() || l[0] == '#') continue;
+    auto w = Words(l);
+    auto bad = [&](const char* what) {
+      error = "material library line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    if (w[0] == "newmtl") {
+      if (w.size() < 2) return bad("newmtl without a name");
+      std::string name(w[1]);
+      cur = &out[name];
+      *cur = MaterialData{};
+      cur->name = name;
+      continue;
+    }
+    if (!cur) continue;  // statements before the first material describe nothing
+    float f[3] = {0, 0, 0};
+    if (w[0] == "Kd") {
+      if (!Floats(w, 3, 3, f)) return bad("Kd needs three numbers");
+      cur->color.r = f[0], cur->color.g = f[1], cur->color.b = f[2];
+    } else if (w[0] == "d") {
+      if (!Floats(w, 1, 1, f)) return bad("d needs a number");
+      cur->color.a = f[0];
+      cur->transparent = f[0] < 1.0f;
+    } else if (w[0] == "Tr") {
+      if (!Floats(w, 1, 1, f)) return bad("Tr needs a number");
+      cur->color.a = 1.0f - f[0];
+      cur->transparent = f[0] > 0.0f;
+    } else if (w[0] == "Ns") {
+      if (!Floats(w, 1, 1, f)) return bad("Ns needs a number");
+      cur->glossiness = std::fmin(std::fmax(f[0] / 1000.0f, 0.0f), 1.0f);
+    } else if (w[0] == "illum") {
+      long v = 0;
+      if (w.size() < 2 || !ToInt(w[1], v)) return bad("illum needs a number");
+      cur->lit = v != 0;
+    } else if (w[0] == "map_Kd") {
+      if (w.size() < 2) return bad("map_Kd without a file");
+      cur->texturePath = texturePath(std::string(w.back()));  // options before the name are ignored
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseObj(const std::string& text, const std::function<std::string(const std::string&)>& readMtl,
+              const std::function<std::string(const std::string&)>& texturePath, ModelData& out, std::string& error) {
+  std::vector<Vec3> pos;
+  std::vector<Color> col;
+  std::vector<Vec2> uv;
+  std::vector<Vec3> nrm;
+  std::map<std::string, MaterialData> materials;
+  bool anyColor = false;
+  struct Part {
+    MaterialData material;
+    std::map<std::tuple<long, long, long>, uint32_t> index;
+    MeshData mesh;
+    bool hasUv = false, hasNormal = false;
+  };
+  std::vector<Part> parts;
+  std::map<std::string, size_t> partOf;
+  size_t curPart = SIZE_MAX;
+  auto usePart = [&](const std::string& name) {
+    auto it = partOf.find(name);
+    if (it != partOf.end()) return curPart = it->second;
+    Part p;
+    auto m = materials.find(name);
+    if (m != materials.end()) p.material = m->second;
+    p.material.name = name;
+    parts.push_back(std::move(p));
+    partOf[name] = parts.size() - 1;
+    return curPart = parts.size() - 1;
+  };
+
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::string_view l = Trim(line);
+    if (l.empty() || l[0] == '#') continue;
+    auto w = Words(l);
+    auto bad = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    float f[6] = {0, 0, 0, 1, 1, 1};
+    if (w[0] == "v") {
+      if (w.size() != 4 && w.size() != 7) return bad("a vertex needs 3 (or 6 with colour) numbers");
+      if (!Floats(w, w.size() - 1, w.size() - 1, f)) return bad("a vertex has a malformed number");
+      pos.push_back(Vec3(f[0], f[1], -f[2]));
+      col.push_back(Color(f[3], f[4], f[5], 1.0f));
+      anyColor = anyColor || w.size() == 7;
+    } else if (w[0] == "vt") {
+      if (!Floats(w, 2, 2, f)) return bad("a texture coordinate needs 2 numbers");
+      uv.push_back(Vec2(f[0], 1.0f - f[1]));
+    } else if (w[0] == "vn") {
+      if (!Floats(w, 3, 3, f)) return bad("a normal needs 3 numbers");
+      nrm.push_back(Vec3(f[0], f[1], -f[2]));
+    } else if (w[0] == "mtllib") {
+      if (w.size() < 2) return bad("mtllib without a file");
+      std::string mtl = readMtl(std::string(w[1]));
+      std::string mtlError;
+      if (!ParseMtl(mtl, texturePath, materials, mtlError)) return bad(std::string(w[1]) + ": " + mtlError);
+    } else if (w[0] == "usemtl") {
+      usePart(w.size() > 1 ? std::string(w[1]) : std::string());
+    } else if (w[0] == "f") {
+      if (w.size() < 4) return bad("a face needs at least 3 corners");
+      if (curPart == SIZE_MAX) usePart(std::string());
+      Part& p = parts[curPart];
+      std::vector<uint32_t> corners;
+      for (size_t i = 1; i < w.size(); ++i) {
+        long idx[3] = {0, 0, 0};
+        std::string_view c = w[i];
+        for (int k = 0; k < 3; ++k) {
+          size_t slash = c.find('/');
+          std::string_view part = c.substr(0, slash);
+          if (!part.empty() && !ToInt(part, idx[k])) return bad("a face corner is malformed");
+          if (k == 0 && part.empty()) return bad("a face corner has no vertex");
+          if (slash == std::string_view::npos) break;
+          c.remove_prefix(slash + 1);
+        }
+        auto resolve = [](long i, size_t n) -> long { return i < 0 ? long(n) + i : i - 1; };
+        long vi = resolve(idx[0], pos.size());
+        long ti = idx[1] ? resolve(idx[1], uv.size()) : -1;
+        long ni = idx[2] ? resolve(idx[2], nrm.size()) : -1;
+        if (vi < 0 || vi >= long(pos.size())) return bad("a face uses a vertex that does not exist");
+        if (idx[1] && (ti < 0 || ti >= long(uv.size()))) return bad("a face uses a texture coordinate that does not exist");
+        if (idx[2] && (ni < 0 || ni >= long(nrm.size()))) return bad("a face uses a normal that does not exist");
+        auto key = std::make_tuple(vi, ti, ni);
+        auto it = p.index.find(key);
+        if (it == p.index.end()) {
+          uint32_t n = uint32_t(p.mesh.positions.size());
+          p.mesh.positions.push_back(pos[size_t(vi)]);
+          p.mesh.colors.push_back(col[size_t(vi)]);
+          p.mesh.uvs.push_back(ti >= 0 ? uv[size_t(ti)] : Vec2(0, 0));
+          p.mesh.normals.push_back(ni >= 0 ? nrm[size_t(ni)] : Vec3(0, 0, 0));
+          p.hasUv = p.hasUv || ti >= 0;
+          p.hasNormal = p.hasNormal || ni >= 0;
+          it = p.index.emplace(key, n).first;
+        }
+        corners.push_back(it->second);
+      }
+      // Fan, with the winding reversed for the left-handed frame.
+      for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        p.mesh.indices.push_back(corners[0]);
+        p.mesh.indices.push_back(corners[i + 1]);
+        p.mesh.indices.push_back(corners[i]);
+      }
+    }
+    // o, g, s and anything else: grouping and smoothing hints we do not need.
+  }
+  out = ModelData{};
+  for (Part& p : parts) {
+    if (p.mesh.indices.empty()) continue;
+    if (!p.hasUv) p.mesh.uvs.clear();
+    if (!anyColor) p.mesh.colors.clear();
+    if (!p.hasNormal) {
+      // Face normals, accumulated per vertex, for files that carry none.
+      auto& m = p.mesh;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        Vec3 n = glm::cross(b - a, c - a);  // clockwise front in a left-handed frame
+        for (int k = 0; k < 3; ++k) m.normals[m.indices[i + k]] += n;
+      }
+      for (Vec3& n : m.normals) n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+    }
+    out.parts.push_back(ModelPart{std::move(p.mesh), std::move(p.material)});
+  }
+  if (out.parts.empty()) {
+    error = "no faces";
+    return false;
+  }
+  return true;
+}
+
+bool DecodePng(const std::vector<unsigned char>& bytes, ImageData& out, std::string& error) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+  if (!px) {
+    error = std::string("PNG does not decode: ") + stbi_failure_reason();
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  stbi_image_free(px);
+  return true;
+}
+
+bool ParseSpriteList(const std::string& text, int imageWidth, int imageHeight, std::vector<SpriteRect>& out,
+                     std::string& error) {
+  using nlohmann::json;
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = "sprite list is not a JSON object";
+    return false;
+  }
+  auto sprites = doc.find("sprites");
+  if (sprites == doc.end() || !sprites->is_array()) {
+    error = "sprite list has no \"sprites\" array";
+    return false;
+  }
+  out.clear();
+  for (const json& s : *sprites) {
+    auto num = [&](const char* key, int& v) {
+      auto it = s.find(key);
+      if (it == s.end() || !it->is_number_integer()) return false;
+      v = it->get<int>();
+      return true;
+    };
+    SpriteRect r;
+    auto name = s.is_object() ? s.find("name") : s.end();
+    if (!s.is_object() || name == s.end() || !name->is_string() || !num("x", r.x) || !num("y", r.y) ||
+        !num("w", r.width) || !num("h", r.height)) {
+      error = "sprite " + std::to_string(out.size()) + " needs a name and integer x, y, w, h";
+      return false;
+    }
+    r.name = name->get<std::string>();
+    if (auto b = s.find("border"); b != s.end()) {
+      if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& v) { return v.is_number_integer(); })) {
+        error = "sprite " + r.name + ": border must be four integers (left, bottom, right, top)";
+        return false;
+      }
+      r.borderLeft = (*b)[0].get<int>(), r.borderBottom = (*b)[1].get<int>();
+      r.borderRight = (*b)[2].get<int>(), r.borderTop = (*b)[3].get<int>();
+    }
+    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x > imageWidth - r.width ||
+        r.y > imageHeight - r.height) {
+      error = "sprite " + r.name + " lies outside the " + std::to_string(imageWidth) + "x" + std::to_string(imageHeight) + " image";
+      return false;
+    }
+    if (r.borderLeft < 0 || r.borderRight < 0 || r.borderTop < 0 || r.borderBottom < 0 ||
+        r.borderLeft + r.borderRight > r.width || r.borderTop + r.borderBottom > r.height) {
+      error = "sprite " + r.name + ": borders do not fit the sprite";
+      return false;
+    }
+    out.push_back(std::move(r));
+  }
+  return true;
+}
+
+bool ParseWav(const std::vector<unsigned char>& b, WavData& out, std::string& error) {
+  auto u32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+  auto u16 = [&](size_t o) { return uint16_t(b[o] | b[o + 1] << 8); };
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF WAVE file";
+    return false;
+  }
+  bool haveFormat = false;
+  int bits = 0;
+  size_t o = 12;
+  while (o + 8 <= b.size()) {
+    uint32_t size = u32(o + 4);
+    size_t body = o + 8;
+    if (size > b.size() - body) {
+      error = "a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(b.data() + o, "fmt ", 4) == 0) {
+      if (size < 16 || u16(body) != 1) {
+        error = "only 16-bit PCM is read";
+        return false;
+      }
+      out.channels = u16(body + 2);
+      out.frequency = int(u32(body + 4));
+      bits = u16(body + 14);
+      haveFormat = bits == 16 && out.channels > 0 && out.frequency > 0;
+      if (!haveFormat) {
+        error = "only 16-bit PCM is read";
+        return false;
+      }
+    } else if (std::memcmp(b.data() + o, "data", 4) == 0) {
+      if (!haveFormat) {
+        error = "data before the format chunk";
+        return false;
+      }
+      out.samples.resize(size / 2);
+      for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = int16_t(u16(body + 2 * i));
+      return true;
+    }
+    o = body + size + (size & 1);
+  }
+  error = "no data chunk";
+  return false;
+}
+
+bool ReadFileBytes(const std::string& file, std::vector<unsigned char>& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff n = in.tellg();
+  if (n < 0) return false;
+  in.seekg(0);
+  out.resize(size_t(n));
+  if (n > 0 && !in.read(reinterpret_cast<char*>(out.data()), n)) return false;
+  return true;
+}
+
+}  // namespace platform

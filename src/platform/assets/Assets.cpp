@@ -1,0 +1,256 @@
+#include "platform/assets/Assets.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+// One cache per kind of asset, keyed by asset path. The cache owns one reference; an entry whose
+// only reference is the cache's is unused.
+template <class T>
+using Cache = std::map<std::string, std::shared_ptr<const T>>;
+
+struct State {
+  Cache<AudioClip> clips;
+  Cache<ModelData> models;
+  Cache<Prefab> templates;
+  Cache<SpriteSheet> sheets;
+  Cache<ImageData> images;
+  Cache<TextAsset> texts;
+  Assets::TemplateBuilder builder;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+template <class T, class Load>
+std::shared_ptr<const T> Cached(Cache<T>& cache, const std::string& path, Load load) {
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::shared_ptr<const T> loaded = load();
+  if (loaded) cache.emplace(path, loaded);  // misses are not remembered: a file may appear later
+  return loaded;
+}
+
+template <class T>
+int DropUnused(Cache<T>& cache) {
+  int n = 0;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
+
+void Warn(const std::string& path, const std::string& what) { Log::Warning("asset " + path + ": " + what); }
+
+std::string ReadText(const std::string& file, bool& ok) {
+  std::vector<unsigned char> bytes;
+  ok = ReadFileBytes(file, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The asset path (no extension) of a file named inside `dir`, or empty when it leaves the folder.
+std::string AssetPathOf(const fs::path& dir, const std::string& name) {
+  fs::path root = fs::path(AssetRoot()).lexically_normal();
+  fs::path full = (dir / name).lexically_normal();
+  fs::path rel = full.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return {};
+  rel.replace_extension();
+  return rel.generic_string();
+}
+
+Prefab DefaultTemplate(const std::string& /*path*/, std::shared_ptr<const ModelData> model) {
+  std::string name = model->name;
+  return Prefab(name, [name, model](Transform* parent) { return GameObject::Create(name, parent); });
+}
+
+}  // namespace
+
+const SpriteRect* SpriteSheet::Find(const std::string& name) const {
+  for (const SpriteRect& r : sprites)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+std::shared_ptr<const AudioClip> Assets::LoadAudioClip(const std::string& path) {
+  return Cached(S().clips, path, [&]() -> std::shared_ptr<const AudioClip> {
+    std::string file = FindAssetFile(path, {".wav", ".ogg"});
+    if (file.empty()) return nullptr;
+    std::vector<unsigned char> bytes;
+    if (!ReadFileBytes(file, bytes)) {
+      Warn(path, "cannot read " + file);
+      return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = path;
+    clip->file = file;
+    if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS")) return clip;
+    WavData wav;
+    std::string error;
+    if (!ParseWav(bytes, wav, error)) {
+      Warn(path, error);
+      return nullptr;
+    }
+    clip->frequency = wav.frequency;
+    clip->channels = wav.channels;
+    clip->length = wav.length();
+    return clip;
+  });
+}
+
+std::shared_ptr<const ModelData> Assets::LoadModel(const std::string& path) {
+  return Cached(S().models, path, [&]() -> std::shared_ptr<const ModelData> {
+    std::string file = FindAssetFile(path, {".obj"});
+    if (file.empty()) return nullptr;
+    bool ok = false;
+    std::string text = ReadText(file, ok);
+    if (!ok) {
+      Warn(path, "cannot read " + file);
+      return nullptr;
+    }
+    fs::path dir = fs::path(file).parent_path();
+    std::string mtlProblem;
+    auto readMtl = [&](const std::string& name) {
+      bool found = false;
+      std::string mtl;
+      if (!AssetPathOf(dir, name).empty()) mtl = ReadText((dir / name).string(), found);
+      if (!found && mtlProblem.empty()) mtlProblem = "material library " + name + " is missing";
+      return mtl;
+    };
+    std::vector<std::string> missingTextures;
+    auto texturePath = [&](const std::string& name) {
+      std::string asset = AssetPathOf(dir, name);
+      if (asset.empty() || FindAssetFile(asset, {".png"}).empty()) {
+        missingTextures.push_back(name);
+        return std::string();
+      }
+      return asset;
+    };
+    auto model = std::make_shared<ModelData>();
+    std::string error;
+    if (!ParseObj(text, readMtl, texturePath, *model, error)) {
+      Warn(path, error);
+      return nullptr;
+    }
+    // A model without its materials or textures still draws (in white), so it loads with a warning.
+    if (!mtlProblem.empty()) Warn(path, mtlProblem);
+    for (const std::string& t : missingTextures) Warn(path, "texture " + t + " is missing");
+    model->name = fs::path(path).filename().string();
+    return model;
+  });
+}
+
+std::shared_ptr<const Prefab> Assets::LoadObjectTemplate(const std::string& path) {
+  return Cached(S().templates, path, [&]() -> std::shared_ptr<const Prefab> {
+    std::shared_ptr<const ModelData> model = LoadModel(path);
+    if (!model) return nullptr;
+    Prefab p = S().builder ? S().builder(path, model) : DefaultTemplate(path, model);
+    if (!p.valid()) return nullptr;
+    return std::make_shared<Prefab>(std::move(p));
+  });
+}
+
+std::shared_ptr<const ImageData> Assets::LoadImage(const std::string& path) {
+  return Cached(S().images, path, [&]() -> std::shared_ptr<const ImageData> {
+    std::string file = FindAssetFile(path, {".png"});
+    if (file.empty()) return nullptr;
+    std::vector<unsigned char> bytes;
+    if (!ReadFileBytes(file, bytes)) {
+      Warn(path, "cannot read " + file);
+      return nullptr;
+    }
+    auto image = std::make_shared<ImageData>();
+    std::string error;
+    if (!DecodePng(bytes, *image, error)) {
+      Warn(path, error);
+      return nullptr;
+    }
+    return image;
+  });
+}
+
+std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& path) {
+  return Cached(S().sheets, path, [&]() -> std::shared_ptr<const SpriteSheet> {
+    std::string file = FindAssetFile(path, {".png"});
+    if (file.empty() || fs::path(file).extension() != ".png") return nullptr;
+    std::vector<unsigned char> bytes;
+    auto sheet = std::make_shared<SpriteSheet>();
+    sheet->path = path;
+    std::string error;
+    if (!ReadFileBytes(file, bytes)) {
+      Warn(path, "cannot read " + file);
+      return nullptr;
+    }
+    if (!DecodePng(bytes, sheet->image, error)) {
+      Warn(path, error);
+      return nullptr;
+    }
+    fs::path list = fs::path(file).replace_extension(".json");
+    std::error_code ec;
+    if (fs::is_regular_file(list, ec)) {
+      bool ok = false;
+      std::string json = ReadText(list.string(), ok);
+      if (!ok || !ParseSpriteList(json, sheet->image.width, sheet->image.height, sheet->sprites, error)) {
+        Warn(path, ok ? error : "cannot read " + list.string());
+        return nullptr;
+      }
+    } else {
+      sheet->sprites.push_back(SpriteRect{fs::path(path).filename().string(), 0, 0, sheet->image.width,
+                                          sheet->image.height});
+    }
+    return sheet;
+  });
+}
+
+std::shared_ptr<const TextAsset> Assets::LoadText(const std::string& path) {
+  return Cached(S().texts, path, [&]() -> std::shared_ptr<const TextAsset> {
+    std::string file = FindAssetFile(path, {".json", ".txt"});
+    if (file.empty()) return nullptr;
+    bool ok = false;
+    auto text = std::make_shared<TextAsset>();
+    text->path = path;
+    text->text = ReadText(file, ok);
+    if (!ok) {
+      Warn(path, "cannot read " + file);
+      return nullptr;
+    }
+    return text;
+  });
+}
+
+void Assets::SetTemplateBuilder(TemplateBuilder builder) { S().builder = std::move(builder); }
+
+int Assets::UnloadUnused() {
+  State& s = S();
+  int total = 0;
+  // Templates hold their models, so release them first and repeat until nothing more goes.
+  for (int n = -1; n != 0;) {
+    n = DropUnused(s.templates) + DropUnused(s.models) + DropUnused(s.sheets) + DropUnused(s.images) +
+        DropUnused(s.clips) + DropUnused(s.texts);
+    total += n;
+  }
+  return total;
+}
+
+size_t Assets::CachedCount() {
+  State& s = S();
+  return s.clips.size() + s.models.size() + s.templates.size() + s.sheets.size() + s.images.size() + s.texts.size();
+}
+
+void Assets::ClearCache() {
+  State& s = S();
+  s.clips.clear(), s.models.clear(), s.templates.clear(), s.sheets.clear(), s.images.clear(), s.texts.clear();
+}
+
+}  // namespace platform

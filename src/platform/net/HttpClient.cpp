@@ -1,0 +1,245 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace platform {
+
+struct HttpTransferAccess {
+  static void Received(HttpTransfer* t, int64_t n) { t->_received.store(n); }
+  static void Expected(HttpTransfer* t, int64_t n) { t->_expected.store(n); }
+};
+
+namespace {
+
+std::mutex g_defaultsMutex;
+HttpOptions g_defaults;
+
+HttpOptions Clamped(HttpOptions o) {
+  // curl reads 0 as "no time-out"; we never want that.
+  o.connectTimeoutMs = std::clamp(o.connectTimeoutMs, 1, 60'000);
+  o.totalTimeoutMs = std::clamp(o.totalTimeoutMs, 1, 300'000);
+  o.maxRedirects = std::clamp(o.maxRedirects, 0, 50);
+  o.maxBodyBytes = std::clamp<int64_t>(o.maxBodyBytes, 0, int64_t{1} << 30);
+  return o;
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string SchemeOf(const std::string& url) {
+  auto colon = url.find("://");
+  if (colon == std::string::npos) return {};
+  std::string s = url.substr(0, colon);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Sink {
+  std::string* body;
+  HttpTransfer* transfer;
+  int64_t limit;
+  bool overflow = false;
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t n = size * count;
+  const int64_t room = sink->limit - static_cast<int64_t>(sink->body->size());
+  if (static_cast<int64_t>(n) > room) {
+    sink->body->append(data, static_cast<size_t>(std::max<int64_t>(room, 0)));
+    sink->overflow = true;
+    return 0;  // stops the transfer; told apart from a real write error by `overflow`
+  }
+  sink->body->append(data, n);
+  if (sink->transfer) HttpTransferAccess::Received(sink->transfer, static_cast<int64_t>(sink->body->size()));
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t dlTotal, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  if (dlTotal > 0) HttpTransferAccess::Expected(transfer, static_cast<int64_t>(dlTotal));
+  return transfer->cancelled() ? 1 : 0;
+}
+
+HttpError ErrorOf(CURLcode code) {
+  switch (code) {
+    case CURLE_URL_MALFORMAT: return HttpError::BadUrl;
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::UnsupportedScheme;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Resolve;
+    case CURLE_COULDNT_CONNECT: return HttpError::Connect;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_TOO_MANY_REDIRECTS: return HttpError::TooManyRedirects;
+    case CURLE_FILE_COULDNT_READ_FILE:
+    case CURLE_READ_ERROR: return HttpError::FileRead;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpError::Cancelled;
+    case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+    default: return HttpError::Transfer;
+  }
+}
+
+}  // namespace
+
+const char* HttpErrorName(HttpError error) {
+  switch (error) {
+    case HttpError::None: return "none";
+    case HttpError::BadUrl: return "bad address";
+    case HttpError::UnsupportedScheme: return "unsupported scheme";
+    case HttpError::Resolve: return "host not found";
+    case HttpError::Connect: return "could not connect";
+    case HttpError::Timeout: return "timed out";
+    case HttpError::TooManyRedirects: return "too many redirects";
+    case HttpError::FileRead: return "file not readable";
+    case HttpError::TooLarge: return "body too large";
+    case HttpError::Cancelled: return "cancelled";
+    case HttpError::Transfer: return "transfer failed";
+  }
+  return "unknown";
+}
+
+void HttpTransfer::Cancel() {
+  _cancelled.store(true);
+  std::lock_guard lock(_mutex);
+  if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+HttpOptions HttpClient::DefaultOptions() {
+  std::lock_guard lock(g_defaultsMutex);
+  return g_defaults;
+}
+
+void HttpClient::SetDefaultOptions(const HttpOptions& options) {
+  std::lock_guard lock(g_defaultsMutex);
+  g_defaults = Clamped(options);
+}
+
+HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requested, HttpTransfer* transfer) {
+  HttpResponse r;
+  r.url = url;
+  const HttpOptions o = Clamped(requested);
+  const std::string scheme = SchemeOf(url);
+  if (scheme.empty()) {
+    r.error = HttpError::BadUrl;
+    r.message = "not an address: \"" + url + "\"";
+    return r;
+  }
+  if (scheme != "http" && scheme != "https" && scheme != "file") {
+    r.error = HttpError::UnsupportedScheme;
+    r.message = "scheme \"" + scheme + "\" is not supported (http, https, file)";
+    return r;
+  }
+  if (transfer && transfer->cancelled()) {
+    r.error = HttpError::Cancelled;
+    r.message = "cancelled before it started";
+    return r;
+  }
+
+  GlobalInit();
+  CURL* easy = curl_easy_init();
+  CURLM* multi = easy ? curl_multi_init() : nullptr;
+  if (!easy || !multi) {
+    if (easy) curl_easy_cleanup(easy);
+    r.error = HttpError::Transfer;
+    r.message = "could not set up a request";
+    return r;
+  }
+
+  HttpTransfer local;
+  HttpTransfer* t = transfer ? transfer : &local;
+  Sink sink{&r.body, t, o.maxBodyBytes};
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  // A web answer must never make us read a local file.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we run on worker threads
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ballspire/" BALLSPIRE_VERSION);
+  // An announced length over the cap fails before the body comes; the write guard catches the rest.
+  if (!o.truncateLongBody) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_multi_add_handle(multi, easy);
+  {
+    std::lock_guard lock(t->_mutex);
+    t->_multi = multi;
+  }
+
+  // The multi loop instead of curl_easy_perform, so that Cancel() can wake the wait.
+  CURLcode code = CURLE_OK;
+  bool cancelled = false;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      code = CURLE_RECV_ERROR;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+      break;
+    }
+    if (t->cancelled()) {
+      cancelled = true;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  {
+    std::lock_guard lock(t->_mutex);
+    t->_multi = nullptr;
+  }
+
+  long status = 0;
+  long redirects = 0;
+  char* finalUrl = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) r.url = finalUrl;
+  r.redirects = static_cast<int>(redirects);
+  r.status = static_cast<int>(status);
+  if (scheme == "file" && r.status == 0) r.status = 200;
+
+  if (cancelled || (code == CURLE_ABORTED_BY_CALLBACK)) {
+    r.error = HttpError::Cancelled;
+    r.message = "cancelled";
+  } else if (sink.overflow) {
+    if (o.truncateLongBody) {
+      r.truncated = true;
+    } else {
+      r.error = HttpError::TooLarge;
+      r.message = "body longer than " + std::to_string(o.maxBodyBytes) + " bytes";
+    }
+  } else if (code != CURLE_OK) {
+    r.error = ErrorOf(code);
+    r.message = errorText[0] ? errorText : curl_easy_strerror(code);
+  }
+  if (!r.ok()) {
+    r.status = 0;
+    r.body.clear();
+    r.message = url + ": " + r.message;
+  }
+
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_cleanup(easy);
+  curl_multi_cleanup(multi);
+  return r;
+}
+
+}  // namespace platform

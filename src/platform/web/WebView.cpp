@@ -1,0 +1,89 @@
+#include "platform/web/WebView.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/net/HttpRequest.h"
+
+namespace platform {
+
+WebView::WebView()
+    : _document(std::make_shared<HtmlDocument>()), _alive(std::make_shared<bool>(true)) {
+  _hook = Engine::Get().AddHook(FramePhase::Input, [this] { Pump(); });
+}
+
+WebView::~WebView() {
+  *_alive = false;
+  Engine::Get().RemoveHook(_hook);
+  _request.reset();  // cancels; the worker ends on its own with what it holds
+}
+
+void WebView::SetMargins(int left, int top, int right, int bottom) {
+  _margins = {std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
+}
+
+void WebView::LoadURL(const std::string& url) {
+  HttpOptions o = HttpClient::DefaultOptions();
+  o.maxBodyBytes = MAX_PAGE_BYTES;
+  o.truncateLongBody = false;
+  LoadURL(url, o);
+}
+
+void WebView::LoadURL(const std::string& url, const HttpOptions& options) {
+  _request.reset();
+  ++_generation;
+  _url = url;
+  _status = 0;
+  _progress = 0;
+  _startedSent = false;
+  auto parsed = std::make_shared<HtmlDocument>();
+  _parsed = parsed;
+  _request = std::make_unique<HttpRequest>(url, options, [parsed](const HttpResponse& r) {
+    if (r.ok()) *parsed = HtmlDocument::Parse(r.body, r.url);
+  });
+}
+
+void WebView::Pump() {
+  if (!_request) return;
+  const auto alive = _alive;
+  const unsigned generation = _generation;
+  // A handler may destroy the view or start another load; stop as soon as one did.
+  auto stale = [&] { return !*alive || _generation != generation; };
+
+  if (!_startedSent) {
+    _startedSent = true;
+    if (_handlers.onStarted) _handlers.onStarted(_url);
+    if (stale()) return;
+  }
+  const bool done = _request->isDone();
+  const float p = _request->progress();
+  int percent = p < 0.0f ? _progress : std::min(99, static_cast<int>(p * 100.0f));
+  if (done) percent = _request->response().ok() ? 100 : _progress;
+  if (percent != _progress) {
+    _progress = percent;
+    if (_handlers.onProgress) _handlers.onProgress(percent);
+    if (stale()) return;
+  }
+  if (!done) return;
+
+  const HttpResponse& response = _request->response();
+  const bool ok = response.ok();
+  const std::string message = response.message;
+  if (ok) {
+    _url = response.url;
+    _status = response.status;
+  }
+  _request.reset();  // the body goes with it; the page is in the document
+  if (ok) {
+    _document = std::move(_parsed);
+    if (_handlers.onLoaded) _handlers.onLoaded(_url);
+  } else {
+    _parsed.reset();
+    _document = std::make_shared<HtmlDocument>();
+    Log::Warning("web view: " + message);
+    if (_handlers.onError) _handlers.onError(message);
+  }
+}
+
+}  // namespace platform

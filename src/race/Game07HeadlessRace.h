@@ -1,0 +1,53 @@
+#pragma once
+// One race without a screen: builds what the game scene would hold for a race (the scene
+// controller, the sound and vibration services, the touch sensor, the race manager with its ball
+// and item templates) and steps the engine at a fixed frame time until the race manager is idle
+// again. Used by `ballspire race`, the race tests and the race benchmark.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "race/Game07Manager.h"
+
+namespace Game07SceneGroup {
+
+class TouchSensor;
+
+class Game07HeadlessRace {
+ public:
+  static constexpr float FRAME_TIME = 1.0f / 60.0f;
+  // Ten minutes of frames; a race on the highest tower lasts a few minutes at most.
+  static constexpr long long DEFAULT_MAX_FRAMES = 60LL * 60 * 10;
+
+  struct BallResult {
+    std::string name;
+    bool isPlayer = false;
+    int place = 0;
+    enum class End { Racing, Goal, Dead } end = End::Racing;
+    int maxCellY = -1;
+    float time = 0.0f;  // race clock (s) when it finished or fell
+  };
+
+  // Builds the race's objects in the active scene. Call once, after the save data is loaded.
+  void Build();
+  // Lets a bot of skill 0-4 play the player's ball through the touch sensor.
+  void AttachBot(int level);
+  // Plays one race from StartPlay() to the manager's idle state. `beforeFrame` runs ahead of every
+  // frame (a bot delivering pointer events, say). Returns the frames run, or -1 when maxFrames
+  // passed first.
+  long long Run(const std::function<void()>& beforeFrame = {}, long long maxFrames = DEFAULT_MAX_FRAMES);
+
+  Game07Manager* manager() const { return _manager; }
+  TouchSensor* touchSensor() const { return _touchSensor; }
+  const std::array<BallResult, Game07Manager::BALL_MAX>& results() const { return _results; }
+
+ private:
+  void Observe();
+
+  Game07Manager* _manager = nullptr;
+  TouchSensor* _touchSensor = nullptr;
+  std::array<BallResult, Game07Manager::BALL_MAX> _results;
+};
+
+}  // namespace Game07SceneGroup

@@ -1,0 +1,187 @@
+#pragma once
+// Runs one race from set-up to clean-up as a frame-stepped state machine: seeds the generator,
+// builds the tower, picks the player's ball and the four opponents, counts down, ranks the balls
+// while they race, collects the player's experience and coins, drives the tutorial, and stops
+// when the player's ball reaches the goal or falls. One live instance, in the game scene.
+#include <array>
+#include <string>
+
+#include "platform/core/Core.h"
+#include "race/Game07Terrain.h"
+#include "shell/SingletonBehaviour.h"
+
+namespace Game07SceneGroup {
+
+class Game07Scene;
+class Game07StageBall;
+class TouchSensor;
+
+class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager> {
+ public:
+  static constexpr int STAGE_MAX = 5;
+  static constexpr int FLOOR0 = 50, FLOOR1 = 75, FLOOR2 = 100, FLOOR3 = 125, FLOOR4 = 150;
+  static constexpr int BALL_MAX = 5;
+  static constexpr int CELL_SIZE_X = 16;
+  static constexpr float START_DRCT_TIME = 3.0f;  // s, start countdown
+  static constexpr float TEXT_JUMP_EXP_TIME = 1.75f;
+  static constexpr const char* TUTO_TEXT0 = "Tap when your ball bounces.";
+  static constexpr const char* TUTO_TEXT1 = "Swipe left to move.";
+  static constexpr const char* TUTO_TEXT2 = "OK! Go for it!";
+  // Tower projection and camera.
+  static constexpr float TOWER_RADIUS = 8.0f / platform::PI;  // one cell is a unit square on the surface
+  static constexpr float CAMERA_OFS_R = 7.0f;
+  static constexpr float CAMERA_OFS_Y0 = 3.4f;
+  static constexpr float CAMERA_OFS_Y1 = 1.0f;
+  static constexpr float CLEAR_DRCT_TIME = 5.1f;  // s, clear direction
+  static constexpr float MISS_DRCT_TIME = 2.0f;   // s, miss direction
+  // Crumbling tower.
+  static constexpr float BLOCK_ERASE_TIME_START = 5.0f;  // s of race clock before row 0 wobbles
+  static constexpr float BLOCK_ERASE_Y_SCALE = 3.0f;     // s of race clock per row
+  static constexpr int JUMP_ITEM_CHK_SIZE_X = 5, JUMP_ITEM_CHK_SIZE_Y = 5;
+
+  class NPCData {
+   public:
+    NPCData(const char* name, int skinIdx, int aiLevel) : _name(name), _skinIdx(skinIdx), _aiLevel(aiLevel) {}
+    const char* _name;
+    int _skinIdx;
+    int _aiLevel;
+  };
+
+  // The live instance (SingletonBehaviour::Instance, kept out of line for the race's many callers).
+  static Game07Manager* Get();
+
+  // --- Called by the game scene ---
+  void StartPlay() { _move = 1; }
+  bool IsPlayEnd() const { return _move == 0; }
+  // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
+  bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
+  static int GetFloorMax(int stageIdx);
+  // The start cells InitBall uses: the player's is the first standing cell from row 8 up (columns
+  // 0-15 in each row); the computer balls' is the nearest standing cell at or below that row in
+  // the columns to its left, its x left unwrapped (it may be negative).
+  static void SearchBallStartCells(const Game07Terrain& terrain, int floorMax, int& playerGX, int& playerGY,
+                                   int& cpuGX, int& cpuGY);
+
+  // --- Called by the balls ---
+  int GetUpdateGoalRank() { return _goalRank++; }
+  int GetUpdateFallRank() { return _fallRank--; }
+  void UpdateAllBallRank();
+  // _rankCellY of the still-racing ball ranked directly ahead of ball ballIdx; -1 when it leads,
+  // is finished, or there is none.
+  int GetHigherRankCellY(int ballIdx) const;
+  // Raw experience (shown divided by 10); shows the popup for 50 or more.
+  void AddPlayGetExp(int exp);
+  void AddPlayGetCoin(int coin) { _playGetCoin += coin; }
+  void OnSuccessTimingJump();
+  // World position of ball ballIdx's place at the top of the tower.
+  platform::Vec3 GetGoalTgtPos(int ballIdx) const { return _goalTgtPoses[ballIdx]; }
+  // Puts a catch-up jump item on (ix, iy) unless the cell is solid or holds a pick-up, or another
+  // jump item lies within two columns and two rows. Returns whether it did.
+  bool AddCratJumpItem(int ix, int iy);
+
+  // --- Tower projection ---
+  // Tower angle in degrees of virtual x: x * 22.5 - 90.
+  static float CalcVrtlPosX2TowerAng(float x);
+  // The inverse, wrapped into [0, 16).
+  static float CalcVrtlTowerAng2PosX(float ang);
+  void CalcGoalTgtPoss();
+
+  // --- Read-only properties ---
+  int stageFloorMax() const { return _stageFloorMax; }
+  Game07Terrain& terrain() { return _terrain; }
+  const Game07Terrain& terrain() const { return _terrain; }
+  TouchSensor* touchSensor() const { return _touchSensor; }
+  // The race clock (s) that drives the crumbling: advanced only while the race runs.
+  static float blockDownTimer() { return _blockDownTimer; }
+  int move() const { return _move; }
+  int playerBallIdx() const { return _playerBallIdx; }
+  int playGetExp() const { return _playGetExp; }
+  int playGetCoin() const { return _playGetCoin; }
+  Game07StageBall* ball(int idx) const { return _balls[idx]; }
+  const std::string& ballName(int idx) const { return _rsltBallNames[idx]; }
+  int nameMarkerPri(int idx) const { return _nameMarkerPris[idx]; }
+  const std::string& nameLabelText(int slot) const { return _textBallNames[slot]; }
+  platform::Color nameLabelColor(int slot) const { return _imageBallNameFrameColors[slot]; }
+  int rankBuf(int place) const { return _rankBuf[place]; }
+  // Next place for a ball reaching the goal (places below it were given at the goal) and for a
+  // ball falling (places above it were given to fallen balls).
+  int goalRank() const { return _goalRank; }
+  int fallRank() const { return _fallRank; }
+  int tutoStep() const { return _tutoStep; }
+  const std::string& tutoText() const { return _tutoText; }
+  bool isTutoTextShown() const { return _isTutoTextShown; }
+  // Which popup picture (0-4) shows, or -1 when the popup is hidden.
+  int jumpExpPopupIdx() const { return _jumpExpPopupIdx; }
+  Game07Scene* scene() const { return _scene; }
+  platform::Transform* trBlockBase() const { return _trBlockBase; }
+  float cameraDelayPosY() const { return _cameraDelayPosY; }
+
+  // Replays and tests: when set, a race is seeded with this value instead of the clock.
+  static inline bool _useFixedSeed = false;
+  static inline uint32_t _fixedSeed = 0;
+  // The clock seed of a race started at `now` (local time).
+  static uint32_t CalcClockSeed(const platform::DateTime& now);
+  // The win streak after a race: it grows (up to 11) only when this race and the last were won.
+  static int CalcConVic(int lastRank, int rankNow, int conVic);
+
+  // --- Wired by the scene before the manager is created ---
+  platform::Prefab _prfbBall;         // ball object template (a Game07StageBall on it)
+  platform::Prefab _prfbItemScratch;  // item templates (a Game07StageItem kind on each)
+  platform::Prefab _prfbItemCoin;
+  platform::Prefab _prfbItemJump;
+  platform::Transform* _trBlockBase = nullptr;  // parent of the race's block and item objects
+  TouchSensor* _touchSensor = nullptr;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnTick() override;
+  void OnLateTick() override;
+
+ private:
+  void SetupRace();
+  void InitBall(int& ballStartGX, int& ballStartGY);
+  void CratTowerObject();
+  void EndRace();
+  void UpdateWinStreak();
+  void DestroyRaceObjects();
+
+  static const int _stageFloorMaxs[STAGE_MAX];
+  static const int _clearBonusExps[STAGE_MAX];
+  static const int _clearBonusCoins[STAGE_MAX];
+  static const std::array<std::vector<NPCData>, 5> _npcData;
+  static const int _npcEntryTbl[12][4];
+  static inline float _blockDownTimer = 0.0f;
+
+  int _stageFloorMax = FLOOR0;
+  Game07Scene* _scene = nullptr;
+  Game07Terrain _terrain;
+  std::array<Game07StageBall*, BALL_MAX> _balls{};
+  int _playerBallIdx = 0;
+  std::array<int, BALL_MAX> _nameMarkerPris{};
+  int _goalRank = 1;
+  int _fallRank = 5;
+  std::array<int, BALL_MAX> _rankBuf{0, 1, 2, 3, 4};
+  int _playerRankNowOld = -1;
+  float _dispJumpExpTimer = 0.0f;
+  int _jumpExpPopupIdx = -1;
+  int _playGetExp = 0;
+  int _playGetCoin = 0;
+  std::string _tutoText;
+  bool _isTutoTextShown = false;
+  int _tutoStep = -1;
+  float _tutoTimer = 0.0f;
+  int _move = 0;
+  int _moveNext = 0;
+  int _step = 0;
+  float _timer = 0.0f;
+  std::array<platform::Vec3, BALL_MAX> _goalTgtPoses{};
+  std::array<std::string, BALL_MAX> _rsltBallNames;
+  std::array<int, BALL_MAX> _rsltBallSkins{};
+  // Name label of each slot (the player's ball uses slot 4): its text and frame colour, for the HUD.
+  std::array<std::string, BALL_MAX> _textBallNames;
+  std::array<platform::Color, BALL_MAX> _imageBallNameFrameColors{};
+  float _cameraDelayPosY = 0.0f;
+};
+
+}  // namespace Game07SceneGroup

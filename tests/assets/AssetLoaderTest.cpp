@@ -1,0 +1,209 @@
+// The loader against small files of our own: hits, misses, the cache, releasing, bad files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Core.h"
+
+namespace fs = std::filesystem;
+using platform::Assets;
+
+namespace {
+
+class AssetLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _saved = platform::AssetRoot();
+    _dir = fs::temp_directory_path() / ("ballspire_assets_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+    platform::SetAssetRoot(_dir.string());
+    Assets::ClearCache();
+    _listener = platform::Log::AddListener([this](const std::string& m, const std::string&, platform::LogType t) {
+      if (t == platform::LogType::Warning) warnings.push_back(m);
+    });
+  }
+  void TearDown() override {
+    platform::Log::RemoveListener(_listener);
+    Assets::ClearCache();
+    Assets::SetTemplateBuilder(nullptr);
+    platform::SetAssetRoot(_saved);
+    fs::remove_all(_dir);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::path p = _dir / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  // A real PNG from the packaged folder, so the test needs no encoder of its own.
+  void CopyPng(const std::string& rel) {
+    fs::path p = _dir / rel;
+    fs::create_directories(p.parent_path());
+    fs::copy_file(fs::path(_saved) / "icon_0.png", p, fs::copy_options::overwrite_existing);
+  }
+  std::vector<std::string> warnings;
+
+ private:
+  std::string _saved;
+  fs::path _dir;
+  int _listener = 0;
+};
+
+const char* TRIANGLE_OBJ =
+    "mtllib tri.mtl\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\n"
+    "usemtl Red\nf 1/1/1 2/2/1 3/3/1\n";
+const char* TRIANGLE_MTL = "newmtl Red\nKd 1 0 0\nd 0.5\nNs 500\nmap_Kd Tex/tri.png\n";
+
+TEST_F(AssetLoaderTest, ModelLoadsWithMaterialTextureAndLeftHandedWinding) {
+  Write("Prefab/tri.obj", TRIANGLE_OBJ);
+  Write("Prefab/tri.mtl", TRIANGLE_MTL);
+  CopyPng("Prefab/Tex/tri.png");
+  auto model = Assets::LoadModel("Prefab/tri");
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->parts.size(), 1u);
+  const auto& part = model->parts[0];
+  EXPECT_EQ(part.material.name, "Red");
+  EXPECT_EQ(part.material.color, platform::Color(1, 0, 0, 0.5f));
+  EXPECT_TRUE(part.material.transparent);
+  EXPECT_FLOAT_EQ(part.material.glossiness, 0.5f);
+  EXPECT_EQ(part.material.texturePath, "Prefab/Tex/tri");
+  const auto& m = part.mesh;
+  ASSERT_EQ(m.indices.size(), 3u);
+  ASSERT_EQ(m.colors.size(), 3u);
+  // z is mirrored and the winding reversed: the front (clockwise) normal agrees with the file's normal.
+  platform::Vec3 a = m.positions[m.indices[0]], b = m.positions[m.indices[1]], c = m.positions[m.indices[2]];
+  platform::Vec3 face = glm::cross(b - a, c - a);
+  EXPECT_GT(glm::dot(face, m.normals[m.indices[0]]), 0.0f);
+  EXPECT_FLOAT_EQ(m.normals[0].z, -1.0f);
+  // v runs down from the image's top row.
+  EXPECT_FLOAT_EQ(m.uvs[0].y, 1.0f);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AssetLoaderTest, MissingPiecesOfAModelWarnButTheModelStillLoads) {
+  Write("Prefab/tri.obj", TRIANGLE_OBJ);  // its .mtl and texture are absent
+  auto model = Assets::LoadModel("Prefab/tri");
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->parts[0].material.color, platform::Color::White());
+  EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(AssetLoaderTest, EveryKindAnswersNoneForMissingAndEscapingPaths) {
+  Write("inside.txt", "x");
+  for (const char* path : {"Nothing/here", "../inside", "/etc/passwd", "", "Sound/../../etc/passwd"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(Assets::LoadAudioClip(path));
+    EXPECT_FALSE(Assets::LoadModel(path));
+    EXPECT_FALSE(Assets::LoadObjectTemplate(path));
+    EXPECT_FALSE(Assets::LoadAllSprites(path));
+    EXPECT_FALSE(Assets::LoadImage(path));
+    EXPECT_FALSE(Assets::LoadText(path));
+  }
+  EXPECT_TRUE(warnings.empty());  // a missing asset is the caller's to report
+  EXPECT_EQ(Assets::CachedCount(), 0u);
+}
+
+TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
+  struct Case { const char* file; const char* text; const char* path; int kind; };
+  const Case cases[] = {
+      {"m1.obj", "v 0 0\nf 1 2 3\n", "m1", 0},                        // short vertex
+      {"m2.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "m2", 0},   // index past the end
+      {"m3.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "m3", 0},  // not a finite number
+      {"m4.obj", "v 0 0 0\n", "m4", 0},                                // no faces
+      {"m5.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "m5", 0},  // malformed corner
+      {"s1.png", "not a png at all", "s1", 1},
+      {"a1.wav", "RIFF\x10\0\0\0WAVEjunk", "a1", 2},
+      {"a2.wav", "hello", "a2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    warnings.clear();
+    Write(c.file, c.text);
+    bool loaded = c.kind == 0 ? bool(Assets::LoadModel(c.path)) : c.kind == 1 ? bool(Assets::LoadAllSprites(c.path))
+                                                                               : bool(Assets::LoadAudioClip(c.path));
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.path), std::string::npos) << warnings[0];
+  }
+}
+
+TEST_F(AssetLoaderTest, SpriteListsAreCheckedAgainstTheImage) {
+  const std::pair<const char*, bool> lists[] = {
+      {R"({"sprites":[{"name":"a","x":0,"y":0,"w":96,"h":96,"border":[10,10,10,10]}]})", true},
+      {R"({"sprites":[{"name":"a","x":50,"y":0,"w":96,"h":96}]})", false},            // off the right edge
+      {R"({"sprites":[{"name":"a","x":0,"y":0,"w":96,"h":96,"border":[60,0,60,0]}]})", false},
+      {R"({"sprites":[{"name":"a","x":"0","y":0,"w":96,"h":96}]})", false},
+      {R"([1, 2])", false},
+      {R"({"sprites": )", false},
+  };
+  int n = 0;
+  for (auto& [json, ok] : lists) {
+    SCOPED_TRACE(json);
+    std::string name = "Sheet" + std::to_string(n++);
+    CopyPng(name + ".png");
+    Write(name + ".json", json);
+    auto sheet = Assets::LoadAllSprites(name);
+    EXPECT_EQ(bool(sheet), ok);
+    if (sheet) {
+      EXPECT_EQ(sheet->sprites[0].borderLeft, 10);
+      EXPECT_EQ(sheet->Find("a"), &sheet->sprites[0]);
+    }
+  }
+  // Without a list the picture is one sprite.
+  CopyPng("Single.png");
+  auto single = Assets::LoadAllSprites("Single");
+  ASSERT_TRUE(single);
+  ASSERT_EQ(single->sprites.size(), 1u);
+  EXPECT_EQ(single->sprites[0].width, single->image.width);
+}
+
+TEST_F(AssetLoaderTest, CacheSharesAndUnloadUnusedReleasesOnlyWhatNobodyHolds) {
+  Write("Prefab/tri.obj", TRIANGLE_OBJ);
+  Write("Prefab/tri.mtl", TRIANGLE_MTL);
+  CopyPng("Prefab/Tex/tri.png");
+  Write("ORVO/Data.json", R"({"a":"b"})");
+  auto text = Assets::LoadText("ORVO/Data");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text, R"({"a":"b"})");
+  EXPECT_EQ(Assets::LoadText("ORVO/Data"), text);
+
+  auto tmpl = Assets::LoadObjectTemplate("Prefab/tri");
+  ASSERT_TRUE(tmpl);
+  EXPECT_TRUE(tmpl->valid());
+  EXPECT_EQ(Assets::CachedCount(), 3u);  // text, model, template
+
+  // The held template keeps its model; the text is held too.
+  EXPECT_EQ(Assets::UnloadUnused(), 0);
+  std::weak_ptr<const platform::Prefab> weakTemplate = tmpl;
+  tmpl.reset();
+  EXPECT_EQ(Assets::UnloadUnused(), 2);  // the template and then its model
+  EXPECT_TRUE(weakTemplate.expired());
+  EXPECT_EQ(Assets::CachedCount(), 1u);
+  text.reset();
+  EXPECT_EQ(Assets::UnloadUnused(), 1);
+  EXPECT_EQ(Assets::CachedCount(), 0u);
+  // A later request loads afresh.
+  EXPECT_TRUE(Assets::LoadText("ORVO/Data"));
+}
+
+TEST_F(AssetLoaderTest, TemplateBuilderHookMakesTheTemplates) {
+  Write("Prefab/tri.obj", TRIANGLE_OBJ);
+  Write("Prefab/tri.mtl", TRIANGLE_MTL);
+  CopyPng("Prefab/Tex/tri.png");
+  std::string seen;
+  Assets::SetTemplateBuilder([&](const std::string& path, std::shared_ptr<const platform::ModelData> model) {
+    seen = path + ":" + std::to_string(model->parts.size());
+    return platform::Prefab("custom", [](platform::Transform*) { return nullptr; });
+  });
+  auto tmpl = Assets::LoadObjectTemplate("Prefab/tri");
+  ASSERT_TRUE(tmpl);
+  EXPECT_EQ(tmpl->name(), "custom");
+  EXPECT_EQ(seen, "Prefab/tri:1");
+}
+
+}  // namespace
