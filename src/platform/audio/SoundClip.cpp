@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 
@@ -105,15 +106,17 @@ std::shared_ptr<SoundClip> SoundClip::LoadFile(const std::string& filePath, std:
 }
 
 std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path) {
-  std::string file = FindAssetFile(path, {".wav", ".ogg"});
-  if (file.empty()) {
-    Log::Warning("audio: no sound asset \"" + path + "\" under " + AssetRoot());
+  // The asset loader finds and checks the file (and says why a malformed one is refused).
+  std::shared_ptr<const AudioClip> asset = Assets::LoadAudioClip(path);
+  if (!asset) {
+    if (FindAssetFile(path, {".wav", ".ogg"}).empty())
+      Log::Warning("audio: no sound asset \"" + path + "\" under " + AssetRoot());
     return nullptr;
   }
   std::string error;
-  auto clip = LoadFile(file, &error);
+  auto clip = LoadFile(asset->file, &error);
   if (!clip) {
-    Log::Warning("audio: cannot decode " + file + ": " + error);
+    Log::Warning("audio: cannot decode " + asset->file + ": " + error);
     return nullptr;
   }
   clip->_name = path;
