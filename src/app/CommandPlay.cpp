@@ -1,13 +1,71 @@
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Commands.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "platform/core/Core.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Prefs.h"
 
 namespace app {
+namespace {
+// Taken during static initialisation, as close to the process start as the program can see.
+const auto PROCESS_START = std::chrono::steady_clock::now();
 
-int RunPlay(Args& /*args*/) {
-  std::printf(
-      "Ballspire has no window yet: the engine core runs headless only.\n"
-      "Try `ballspire run --scene Empty --frames 600` or see the README for what works today.\n");
+// The scene `play` opens; --scene picks another (the widget "Gallery").
+const char* DEFAULT_SCENE = "Splash";
+}  // namespace
+
+int RunPlay(Args& args) {
+  platform::WindowOptions o;
+  o.fullscreen = args.Has("fullscreen") && !args.Has("windowed");
+  auto frames = args.GetInt("frames", 1, INT64_MAX, INT64_MAX);  // quit after N frames (tests, timing)
+  if (!frames) return 2;
+  if (auto size = args.Get("size"); size && !ParseSize(*size, o.width, o.height)) {
+    std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
+    return 2;
+  }
+  const bool timing = args.Has("timing");
+  std::string scene = args.Get("scene", DEFAULT_SCENE);
+  platform::Engine& engine = platform::Engine::Get();
+  if (!engine.IsSceneRegistered(scene)) {
+    std::fprintf(stderr, "ballspire play: unknown scene '%s'\n", scene.c_str());
+    return 2;
+  }
+  platform::SdlWindow window;
+  if (!window.Open(o)) {
+    std::fprintf(stderr, "ballspire: cannot open the game window: %s\n", window.error().c_str());
+    return 1;
+  }
+  OpenSaveStore(args);
+  platform::Renderer::Install();
+  engine.RequestLoad(scene, platform::LoadSceneMode::Single);
+  engine.ProcessSceneLoads();
+  auto last = std::chrono::steady_clock::now();
+  for (int64_t f = 0; f < *frames && window.PumpEvents(); ++f) {
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Frame(f == 0 ? 1.0f / 60.0f : dt);
+    window.Present();
+    // Without vsync, or minimised (where swaps return at once), pace to about 60 frames a second
+    // rather than spin a core.
+    if (!window.vsync() || window.minimized()) {
+      auto spent = std::chrono::steady_clock::now() - now;
+      auto frame = std::chrono::microseconds(window.minimized() ? 50'000 : 16'667);
+      if (spent < frame && f + 1 < *frames) std::this_thread::sleep_for(frame - spent);
+    }
+    if (f == 0 && timing) {
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
+      std::printf("first frame presented %.1f ms after start (%dx%d drawable, %dx MSAA)\n", ms, window.drawableWidth(),
+                  window.drawableHeight(), window.samples());
+      std::fflush(stdout);
+    }
+  }
+  platform::Engine::Reset();
+  window.Close();
+  platform::Prefs::Close();
   return 0;
 }
 

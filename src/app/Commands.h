@@ -1,6 +1,8 @@
 #pragma once
 // The subcommands of the ballspire binary. Each returns the process exit status
 // (0 ok, 1 failed, 2 bad arguments).
+#include <string>
+
 #include "app/Args.h"
 
 namespace app {
@@ -10,6 +12,11 @@ int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames wit
 int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
 int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
 int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
+int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
+int RunAutoplay(Args& args);  // `autoplay`: the app headless, buttons pressed as a player would
+
+// "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/Commands.h"
 #include "platform/core/Log.h"
+#include "platform/settings/AppSettings.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -15,8 +17,10 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"play", "play [--fullscreen | --windowed] [--data-dir DIR]   play the game (the default)", app::RunPlay},
+    {"play", "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)", app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
+    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
+    {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash", app::RunAutoplay},
     {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
     {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing", app::RunRace},
     {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
@@ -33,7 +37,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
   if (!args.ok()) {
     std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
     return 2;
@@ -47,6 +51,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string name = args.command().empty() ? "play" : args.command();
+  // Settings supplied with the app, overridden for tests (--terms-url, --probe-url, ...).
+  std::map<std::string, std::string> overrides;
+  for (const char* key : {"terms-url", "privacy-url", "store-url", "probe-url", "probe-marker", "http-timeout-ms"})
+    if (auto value = args.Get(key)) overrides[key] = *value;
+  if (!overrides.empty()) {
+    platform::AppSettings settings = platform::AppSettings::Current();
+    std::vector<std::string> problems;
+    settings.ApplyOverrides(overrides, &problems);
+    for (auto& p : problems) std::fprintf(stderr, "ballspire: %s\n", p.c_str());
+    platform::AppSettings::SetCurrent(settings);
+  }
   scenes::RegisterScenes();
   for (const Command& c : COMMANDS) {
     if (name != c.name) continue;

@@ -1,12 +1,20 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/CommonLayout.h"
+#include "scenes/Gallery.h"
+#include "scenes/SplashLayout.h"
+#include "scenes/TuppLayout.h"
 
 namespace scenes {
 
 void RegisterScenes() {
   using platform::SceneManager;
   SceneManager::Register("Empty", [] {});
+  SceneManager::Register("Gallery", BuildGallery);
+  SceneManager::Register("Common", BuildCommonScene);
+  SceneManager::Register("Splash", BuildSplashScene);
+  SceneManager::Register("Tupp", BuildTuppScene);
 }
 
 }  // namespace scenes

@@ -19,8 +19,17 @@ std::string FullTypeName() {
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
   std::string name = (status == 0 && demangled) ? demangled.get() : typeid(T).name();
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-  return name;
+  // Built afresh rather than replaced in place: GCC 12 warns falsely (-Wrestrict) on replace().
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      out += '.';
+      ++i;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
 }
 
 template <class T>

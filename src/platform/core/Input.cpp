@@ -30,10 +30,11 @@ void Input::Queue(const InputEvent& e) {
   S().queued.push_back(e);
 }
 
-void Input::QueuePointer(InputEvent::Type type, Vec2 position) {
+void Input::QueuePointer(InputEvent::Type type, Vec2 position, int pointerId) {
   InputEvent e;
   e.type = type;
   e.position = position;
+  e.pointerId = pointerId;
   Queue(e);
 }
 

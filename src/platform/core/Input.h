@@ -29,6 +29,7 @@ enum class KeyCode {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   GamepadSouth, GamepadEast, GamepadWest, GamepadNorth, GamepadStart, GamepadBack,
   GamepadLeftShoulder, GamepadRightShoulder, GamepadDpadLeft, GamepadDpadRight, GamepadDpadUp, GamepadDpadDown,
+  Control,  // either Ctrl key (paste into an input field)
   Count
 };
 
@@ -38,12 +39,13 @@ struct InputEvent {
   Vec2 position{0, 0};  // pointer events
   KeyCode key = KeyCode::None;
   std::string text;     // Text events: UTF-8
+  int pointerId = 0;    // pointer events: 0 for the mouse and the first finger, others for more fingers
 };
 
 class Input {
  public:
   static void Queue(const InputEvent& e);
-  static void QueuePointer(InputEvent::Type type, Vec2 position);
+  static void QueuePointer(InputEvent::Type type, Vec2 position, int pointerId = 0);
   static void QueueKey(KeyCode key, bool down);
   static void QueueText(const std::string& utf8);
 

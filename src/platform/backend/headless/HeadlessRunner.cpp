@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ long long RunHeadless(const HeadlessRunOptions& o) {
     return -1;
   }
   Input::SetScreenSize(o.screenWidth, o.screenHeight);
+  // Without a context the renderer still answers visibility, as it does with a window.
+  Renderer::Install();
   engine.RequestLoad(o.scene, LoadSceneMode::Single);
   engine.ProcessSceneLoads();
   std::vector<ScriptedInput> script = o.script;

@@ -1,0 +1,65 @@
+#include <cstdio>
+#include <string>
+
+#include "app/Commands.h"
+#include "platform/backend/headless/OffscreenGl.h"
+#include "platform/core/Core.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Renderer.h"
+
+namespace app {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  // 4096 keeps a 4x multisampled frame and its depth well under a gigabyte.
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+int RunShot(Args& args) {
+  auto scene = args.Get("scene");
+  auto out = args.Get("out");
+  auto frames = args.GetInt("frames", 1, 100'000, 30);
+  int width = 540, height = 960;
+  if (!frames) return 2;
+  if (!scene || !out) {
+    std::fprintf(stderr, "ballspire shot: --scene NAME and --out FILE.png are required\n");
+    return 2;
+  }
+  if (auto size = args.Get("size"); size && !ParseSize(*size, width, height)) {
+    std::fprintf(stderr, "ballspire shot: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
+    return 2;
+  }
+  platform::Engine& engine = platform::Engine::Get();
+  if (!engine.IsSceneRegistered(*scene)) {
+    std::fprintf(stderr, "ballspire shot: unknown scene '%s'\n", scene->c_str());
+    return 2;
+  }
+  platform::OffscreenGl gl;
+  if (!gl.Create(width, height)) {
+    std::fprintf(stderr, "ballspire shot: no offscreen OpenGL: %s\n", gl.error().c_str());
+    return 1;
+  }
+  OpenSaveStore(args);
+  platform::Renderer::Install();
+  engine.RequestLoad(*scene, platform::LoadSceneMode::Single);
+  engine.ProcessSceneLoads();
+  for (long long f = 0; f < *frames; ++f) engine.Frame(1.0f / 60.0f);
+  platform::ImageData image = gl.ReadPixels();
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // a screenshot is opaque
+  platform::Engine::Reset();
+  gl.Destroy();
+  std::string error;
+  if (!platform::WritePng(*out, image, error)) {
+    std::fprintf(stderr, "ballspire shot: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d, scene %s after %lld frames\n", out->c_str(), width, height, scene->c_str(), static_cast<long long>(*frames));
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,329 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/RenderInternal.h"
+#include "platform/ui/Clipboard.h"
+
+namespace platform {
+namespace {
+
+constexpr float STICK_DEAD_ZONE = 0.15f;
+
+KeyCode MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_LCTRL: case SDLK_RCTRL: return KeyCode::Control;
+    default: return KeyCode::None;
+  }
+}
+
+KeyCode MapButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadSouth;
+    case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadEast;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::GamepadWest;
+    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::GamepadNorth;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::GamepadBack;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::GamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::GamepadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadDpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDpadDown;
+    default: return KeyCode::None;
+  }
+}
+
+// Keys whose auto-repeat is wanted (editing); every other key reports one press.
+bool Repeats(KeyCode k) {
+  return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::Left || k == KeyCode::Right;
+}
+
+float StickAxis(Sint16 v) {
+  float f = std::max(-1.0f, static_cast<float>(v) / 32767.0f);
+  if (std::fabs(f) < STICK_DEAD_ZONE) return 0.0f;
+  return (f - std::copysign(STICK_DEAD_ZONE, f)) / (1.0f - STICK_DEAD_ZONE);
+}
+
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+}  // namespace
+
+bool SdlWindow::Open(const WindowOptions& o) {
+  Close();
+  // Touch drives the pointer through finger events only; no synthetic mouse, no double clicks.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    _error = std::string("SDL video: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  _sdlStarted = true;
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
+  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                             std::max(1, o.height), flags);
+  if (_window) _context = SDL_GL_CreateContext(Win(_window));
+  if (!_window || !_context) {
+    _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  _fullscreen = o.fullscreen;
+  gl::ContextCreated();
+  _samples = gl::ChooseSamples(o.samples);
+  UpdateDrawableSize();
+  SDL_StartTextInput();
+  Clipboard::SetHooks(
+      [] {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+      },
+      [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
+  _quit = false;
+  return true;
+}
+
+void SdlWindow::MakeFramebuffer() {
+  if (_fbo) glDeleteFramebuffers(1, &_fbo);
+  const GLuint old[] = {_colorRb, _depthRb};
+  if (_colorRb) glDeleteRenderbuffers(2, old);
+  _fbo = _colorRb = _depthRb = 0;
+  if (_samples <= 1) return;
+  glGenFramebuffers(1, &_fbo);
+  glGenRenderbuffers(1, &_colorRb);
+  glGenRenderbuffers(1, &_depthRb);
+  glBindRenderbuffer(GL_RENDERBUFFER, _colorRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _drawW, _drawH);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depthRb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _drawW, _drawH);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRb);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("no multisampled framebuffer: edges will not be smoothed");
+    _samples = 0;
+    MakeFramebuffer();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SdlWindow::Close() {
+  if (_context) {
+    _samples = 0;
+    MakeFramebuffer();
+    detail::RendererReleaseGl();
+    gl::ContextLost();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    Clipboard::SetHooks(nullptr, nullptr);
+  }
+  if (_window) SDL_DestroyWindow(Win(_window));
+  _window = _context = nullptr;
+  if (_sdlStarted) SDL_Quit();
+  _sdlStarted = false;
+}
+
+void SdlWindow::UpdateDrawableSize() {
+  SDL_GL_GetDrawableSize(Win(_window), &_drawW, &_drawH);
+  SDL_GetWindowSize(Win(_window), &_winW, &_winH);
+  _drawW = std::max(1, _drawW);
+  _drawH = std::max(1, _drawH);
+  _winW = std::max(1, _winW);
+  _winH = std::max(1, _winH);
+  MakeFramebuffer();
+  gl::SetScreenTarget(_fbo, _drawW, _drawH);
+  Input::SetScreenSize(_drawW, _drawH);
+}
+
+void SdlWindow::ToPixels(float x, float y, float& px, float& py) const {
+  px = x * static_cast<float>(_drawW) / static_cast<float>(_winW);
+  py = static_cast<float>(_drawH) - y * static_cast<float>(_drawH) / static_cast<float>(_winH);
+}
+
+void SdlWindow::SetPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  Engine::Get().SetAppPaused(paused);
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (!_window) return;
+  if (SDL_SetWindowFullscreen(Win(_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  _fullscreen = fullscreen;
+  UpdateDrawableSize();
+}
+
+bool SdlWindow::PumpEvents() {
+  if (!_window) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        _quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+          case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
+          case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+          default: break;
+        }
+        SetPaused(_minimized || !_focused);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        {
+          float x, y;
+          ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+          Input::QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, {x, y});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        {
+          float x, y;
+          ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+          Input::QueuePointer(InputEvent::Type::PointerMove, {x, y});
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Finger coordinates are 0..1 of the window.
+        float x, y;
+        ToPixels(e.tfinger.x * _winW, e.tfinger.y * _winH, x, y);
+        const long long id = static_cast<long long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN && _fingerId < 0) _fingerId = id;
+        const int pointerId = id == _fingerId ? 0 : 1 + static_cast<int>(id & 0x3fff);
+        InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                             : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+        Input::QueuePointer(t, {x, y}, pointerId);
+        if (e.type == SDL_FINGERUP && id == _fingerId) _fingerId = -1;
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        KeyCode k = MapKey(e.key.keysym.sym);
+        if (k == KeyCode::None) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.repeat && !Repeats(k)) break;
+        if (down && k == KeyCode::F11 && !e.key.repeat) SetFullscreen(!_fullscreen);
+        Input::QueueKey(k, down);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        Input::QueueText(e.text.text);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameControllerOpen(e.cdevice.which)) Input::SetGamepadConnected(true);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+        Input::SetGamepadConnected(SDL_NumJoysticks() > 0);
+        Input::SetGamepadLeftStick({0, 0});
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (KeyCode k = MapButton(e.cbutton.button); k != KeyCode::None) Input::QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.caxis.which)) {
+            // SDL's y grows downward; ours grows up.
+            Input::SetGamepadLeftStick({StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
+                                        -StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY))});
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return !_quit;
+}
+
+void SdlWindow::Resolve() {
+  if (!_fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, _drawW, _drawH, 0, 0, _drawW, _drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
+void SdlWindow::Present() {
+  if (!_window) return;
+  Resolve();
+  SDL_GL_SwapWindow(Win(_window));
+}
+
+ImageData SdlWindow::ReadPixels() {
+  ImageData img;
+  if (!_window) return img;
+  Resolve();
+  std::vector<uint8_t> raw(static_cast<size_t>(_drawW) * _drawH * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _drawW, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  img.width = _drawW;
+  img.height = _drawH;
+  img.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(_drawW) * 4;
+  for (int y = 0; y < _drawH; ++y) std::memcpy(img.rgba.data() + y * row, raw.data() + (_drawH - 1 - y) * row, row);
+  return img;
+}
+
+}  // namespace platform

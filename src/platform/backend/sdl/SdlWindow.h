@@ -1,0 +1,71 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context (4x MSAA when offered), HiDPI
+// drawable size, fullscreen toggle, and every OS event turned into the engine's input and
+// life-cycle calls. The one place that knows SDL's event types.
+#include <string>
+
+#include "platform/render/ImageData.h"
+
+namespace platform {
+
+struct WindowOptions {
+  std::string title = "Ballspire";
+  int width = 540;    // window size in screen points (portrait by default)
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  int samples = -1;  // MSAA samples; -1 lets the driver decide (see gl::ChooseSamples)
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow() { Close(); }
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False, with the reason in error(), when no window or no GL 3.3 context can be made.
+  bool Open(const WindowOptions& options);
+  void Close();
+  bool isOpen() const { return _window != nullptr; }
+  const std::string& error() const { return _error; }
+
+  // Delivers every pending OS event to Input / Engine; false once the window was closed.
+  bool PumpEvents();
+  // Shows the frame that was drawn.
+  void Present();
+  // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
+  ImageData ReadPixels();
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return _fullscreen; }
+  int drawableWidth() const { return _drawW; }
+  int drawableHeight() const { return _drawH; }
+  int samples() const { return _samples; }
+  bool minimized() const { return _minimized; }
+  // False when the driver would not sync to the display (the loop then paces itself).
+  bool vsync() const { return _vsync; }
+
+ private:
+  void UpdateDrawableSize();
+  void MakeFramebuffer();
+  void Resolve();  // the multisampled frame into the window's back buffer  // the multisampled frame at the drawable size (none with 0 samples)
+  void SetPaused(bool paused);
+  // Window points (top-left origin) -> drawable pixels (bottom-left origin).
+  void ToPixels(float x, float y, float& px, float& py) const;
+
+  void* _window = nullptr;   // SDL_Window
+  void* _context = nullptr;  // SDL_GLContext
+  std::string _error;
+  bool _fullscreen = false;
+  bool _paused = false;
+  bool _minimized = false, _focused = true;
+  int _drawW = 1, _drawH = 1, _winW = 1, _winH = 1;
+  int _samples = 0;
+  unsigned _fbo = 0, _colorRb = 0, _depthRb = 0;
+  long long _fingerId = -1;  // the finger that drives the pointer, -1 when none is down
+  bool _quit = false;
+  bool _sdlStarted = false;
+  bool _vsync = false;
+};
+
+}  // namespace platform

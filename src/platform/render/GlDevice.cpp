@@ -1,0 +1,119 @@
+#include "platform/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace platform::gl {
+namespace {
+bool g_available = false;
+int g_generation = 0;
+unsigned g_screenFbo = 0;
+int g_screenW = 1, g_screenH = 1;
+unsigned g_white = 0;
+
+unsigned Compile(const char* name, GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("shader ") + name + ": " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+void ContextCreated() {
+  g_available = true;
+  ++g_generation;
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &g_white);
+  glBindTexture(GL_TEXTURE_2D, g_white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void ContextLost() {
+  if (!g_available) return;
+  if (g_white) glDeleteTextures(1, &g_white);
+  g_white = 0;
+  g_available = false;
+  ++g_generation;  // everything made so far belongs to the dead context
+}
+
+bool Available() { return g_available; }
+int Generation() { return g_generation; }
+
+void SetScreenTarget(unsigned framebuffer, int width, int height) {
+  g_screenFbo = framebuffer;
+  g_screenW = width > 0 ? width : 1;
+  g_screenH = height > 0 ? height : 1;
+}
+unsigned ScreenFramebuffer() { return g_screenFbo; }
+int ScreenWidth() { return g_screenW; }
+int ScreenHeight() { return g_screenH; }
+unsigned WhiteTexture() { return g_white; }
+
+bool IsSoftwareRenderer() {
+  if (!g_available) return false;
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = r ? r : "";
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
+
+int ChooseSamples(int requested) {
+  if (!g_available) return 0;
+  int samples = requested;
+  if (samples < 0) {
+    const char* env = std::getenv("BALLSPIRE_MSAA");
+    samples = env && *env ? std::atoi(env) : (IsSoftwareRenderer() ? 0 : 4);
+  }
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max);
+  samples = std::clamp(samples, 0, static_cast<int>(max));
+  if (samples <= 1) samples = 0;
+  static bool told = false;
+  if (!told) Log::Info(samples ? "drawing with " + std::to_string(samples) + "x multisampling" : "drawing without multisampling");
+  told = true;
+  return samples;
+}
+
+unsigned BuildProgram(const char* name, const char* vs, const char* fs) {
+  if (!g_available) return 0;
+  GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
+  GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("program ") + name + ": " + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,198 @@
+#include "platform/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlDevice.h"
+
+namespace platform {
+namespace {
+constexpr int MAX_SIZE = 8192;
+
+// GL keeps row 0 at the bottom; our pictures keep it at the top.
+std::vector<uint8_t> FlipRows(const uint8_t* rgba, int w, int h) {
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, rgba + y * row, row);
+  return out;
+}
+// Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
+// software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
+void UploadMipmaps(std::vector<uint8_t> level, int w, int h) {
+  for (int lod = 1; w > 1 || h > 1; ++lod) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+          next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = std::move(next);
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
+
+void Texture::Init(int width, int height) {
+  _width = std::clamp(width, 1, MAX_SIZE);
+  _height = std::clamp(height, 1, MAX_SIZE);
+}
+
+Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap) : _filter(filter), _wrap(wrap) {
+  const bool valid = !image.empty() && image.width <= MAX_SIZE && image.height <= MAX_SIZE &&
+                     image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
+  if (!valid) {
+    Log::Warning("texture: empty or malformed image, using white");
+    Init(1, 1);
+    _pixels = {1, 1, {255, 255, 255, 255}};
+    return;
+  }
+  Init(image.width, image.height);
+  _pixels = image;
+  _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
+}
+
+Texture::Texture(int width, int height, TextureFilter filter) : _filter(filter) {
+  Init(width, height);
+  _pixels.width = _width;
+  _pixels.height = _height;
+  _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
+}
+
+Texture::~Texture() { ReleaseGl(); }
+
+std::shared_ptr<Texture> Texture::FromImage(const ImageData& image, TextureFilter filter, TextureWrap wrap) {
+  return std::make_shared<Texture>(image, filter, wrap);
+}
+
+std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, TextureFilter filter) {
+  return std::make_shared<Texture>(width, height, filter);
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+  auto t = std::make_shared<Texture>(width, height, TextureFilter::Linear);
+  t->_renderTarget = true;
+  t->_pixels = {};
+  return t;
+}
+
+void Texture::SetFilter(TextureFilter f) {
+  if (f != _filter) _dirty = true;
+  _filter = f;
+}
+
+void Texture::SetWrap(TextureWrap w) {
+  if (w != _wrap) _dirty = true;
+  _wrap = w;
+}
+
+bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
+  if (_renderTarget || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x > _width - w || y > _height - h) return false;
+  const size_t src = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::memcpy(_pixels.rgba.data() + ((static_cast<size_t>(y) + r) * _width + x) * 4, rgba + r * src, src);
+  if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
+    // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
+    std::vector<uint8_t> flipped = FlipRows(rgba, w, h);
+    glBindTexture(GL_TEXTURE_2D, _glTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, _height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  } else {
+    _dirty = true;
+  }
+  return true;
+}
+
+void Texture::ReleaseGl() const {
+  if (_glGeneration == gl::Generation() && gl::Available()) {
+    if (_glFbo) glDeleteFramebuffers(1, &_glFbo);
+    if (_glDepth) glDeleteRenderbuffers(1, &_glDepth);
+    if (_glTex) glDeleteTextures(1, &_glTex);
+  }
+  _glTex = _glDepth = _glFbo = 0;
+  _glGeneration = -1;
+  _dirty = true;
+}
+
+void Texture::EnsureGl() const {
+  if (!gl::Available()) return;
+  if (_glGeneration != gl::Generation()) {
+    _glTex = _glDepth = _glFbo = 0;  // names of a dead context
+    _glGeneration = gl::Generation();
+    _dirty = true;
+  }
+  if (!_dirty && _glTex) return;
+  const bool first = _glTex == 0;
+  if (first) glGenTextures(1, &_glTex);
+  glBindTexture(GL_TEXTURE_2D, _glTex);
+  const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  const bool mipmaps = _filter == TextureFilter::Trilinear && !_renderTarget;
+  const GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (_renderTarget) {
+    if (first) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glGenRenderbuffers(1, &_glDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, _glDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+      GLint previous = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+      glGenFramebuffers(1, &_glFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, _glFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _glTex, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _glDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("texture: render target incomplete");
+      glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    }
+  } else {
+    std::vector<uint8_t> flipped = FlipRows(_pixels.rgba.data(), _width, _height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height);
+  }
+  _dirty = false;
+}
+
+ImageData Texture::ReadPixels() const {
+  if (!_renderTarget) return _pixels;
+  ImageData img;
+  GLuint fbo = glFramebuffer();
+  if (!fbo) return img;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  img.width = _width;
+  img.height = _height;
+  img.rgba = FlipRows(raw.data(), _width, _height);
+  return img;
+}
+
+unsigned Texture::glTexture() const {
+  EnsureGl();
+  return gl::Available() ? _glTex : 0;
+}
+
+unsigned Texture::glFramebuffer() const {
+  EnsureGl();
+  return gl::Available() ? _glFbo : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// A 2D RGBA8 texture: pictures made from ImageData, blank atlases the UI fills glyph by glyph, and
+// render targets (colour + depth) that cameras draw into and the UI shows as raw images.
+//
+// Texture coordinates: (0, 0) is the bottom-left of the picture, (1, 1) its top-right, for every
+// kind of texture (so a render target and a loaded picture sample the same way). ImageData keeps
+// row 0 at the top, so the picture's row 0 is v = 1.
+//
+// Works without a GL context: the pixels stay on the CPU (pixels()), sizes are answered, and the
+// GPU copy is made on first use once a context exists. Textures may outlive the context.
+#include <cstdint>
+#include <memory>
+
+#include "platform/render/ImageData.h"
+
+namespace platform {
+
+// Trilinear keeps mipmaps: for textures seen small or at a slant in 3D (tiled tower walls), where
+// plain Linear would shimmer. UI textures (and glyph atlases, which change often) use Linear.
+enum class TextureFilter { Nearest, Linear, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+ public:
+  // A picture. An empty image gives a 1 x 1 white texture (and a warning), never a crash.
+  explicit Texture(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
+                   TextureWrap wrap = TextureWrap::Clamp);
+  // Blank (transparent black) texture of the size, e.g. a glyph atlas; sizes are clamped to 1..8192.
+  Texture(int width, int height, TextureFilter filter = TextureFilter::Linear);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  static std::shared_ptr<Texture> FromImage(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
+                                            TextureWrap wrap = TextureWrap::Clamp);
+  static std::shared_ptr<Texture> CreateBlank(int width, int height, TextureFilter filter = TextureFilter::Linear);
+  // A render target with a depth buffer (cameras render into it; sample it like any texture).
+  // Its pixels live on the GPU only; pixels() is empty.
+  static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool isRenderTarget() const { return _renderTarget; }
+  TextureFilter filter() const { return _filter; }
+  void SetFilter(TextureFilter f);
+  TextureWrap wrap() const { return _wrap; }
+  void SetWrap(TextureWrap w);
+
+  // Replaces the pixels of the rectangle at (x, y) (pixels from the top-left, like ImageData) of
+  // size w x h with `rgba` (w * h * 4 bytes, top row first). False, changing nothing, when the
+  // rectangle is not fully inside the texture, the data is null, or this is a render target.
+  bool UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba);
+
+  // The CPU copy (row 0 at the top); empty for render targets.
+  const ImageData& pixels() const { return _pixels; }
+  // What a render target holds now, read back from the GPU (row 0 at the top), e.g. to save an
+  // icon sheet; for other textures the CPU copy. Empty for a render target without a context.
+  ImageData ReadPixels() const;
+
+  // Renderer side: GL names (0 without a context). Uploads pending changes first.
+  unsigned glTexture() const;
+  unsigned glFramebuffer() const;  // render targets only
+
+ private:
+  void Init(int width, int height);
+  void ReleaseGl() const;
+  void EnsureGl() const;
+
+  int _width = 1;
+  int _height = 1;
+  TextureFilter _filter = TextureFilter::Linear;
+  TextureWrap _wrap = TextureWrap::Clamp;
+  bool _renderTarget = false;
+  ImageData _pixels;
+  // GPU side, made lazily (hence mutable): texture, depth renderbuffer and framebuffer.
+  mutable unsigned _glTex = 0, _glDepth = 0, _glFbo = 0;
+  mutable int _glGeneration = -1;  // the context the names belong to
+  mutable bool _dirty = true;      // pixels or sampler state changed since the upload
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/ui/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace platform {
+
+Vec4 Sprite::border() const {
+  return Vec4(rect.borderLeft, rect.borderBottom, rect.borderRight, rect.borderTop) / pixelsPerUnit;
+}
+
+Vec2 Sprite::Uv(Vec2 f) const {
+  float tw = texture ? static_cast<float>(texture->width()) : 1.0f;
+  float th = texture ? static_cast<float>(texture->height()) : 1.0f;
+  // SpriteRect counts y from the top; texture v runs up from the bottom.
+  float px = static_cast<float>(rect.x) + f.x * static_cast<float>(rect.width);
+  float pyTop = static_cast<float>(rect.y) + (1.0f - f.y) * static_cast<float>(rect.height);
+  return {px / tw, 1.0f - pyTop / th};
+}
+
+std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, SpriteRect rect, float pixelsPerUnit) {
+  auto s = std::make_shared<Sprite>();
+  if (texture && (rect.width <= 0 || rect.height <= 0)) {
+    rect.x = rect.y = 0;
+    rect.width = texture->width();
+    rect.height = texture->height();
+  }
+  s->texture = std::move(texture);
+  s->rect = rect;
+  s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+  return s;
+}
+
+std::vector<std::shared_ptr<Sprite>> Sprite::FromSheet(TexturePtr sheet, const std::vector<SpriteRect>& rects) {
+  std::vector<std::shared_ptr<Sprite>> out;
+  out.reserve(rects.size());
+  for (const SpriteRect& r : rects) out.push_back(Create(sheet, r));
+  return out;
+}
+
+ImageData Sprite::RoundedRectImage(int radiusPx) {
+  const int r = std::max(1, radiusPx);
+  const int n = 2 * r + 2;  // two corners and a stretchable middle of 2 pixels
+  ImageData img;
+  img.width = img.height = n;
+  img.rgba.assign(static_cast<size_t>(n * n * 4), 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      // Distance from the pixel centre to the nearest corner circle's centre, outside the middle cross.
+      float cx = std::clamp(x + 0.5f, static_cast<float>(r), static_cast<float>(n - r));
+      float cy = std::clamp(y + 0.5f, static_cast<float>(r), static_cast<float>(n - r));
+      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      float a = std::clamp(static_cast<float>(r) - d + 0.5f, 0.0f, 1.0f);
+      img.rgba[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    }
+  return img;
+}
+
+std::shared_ptr<Sprite> Sprite::RoundedRect(float radius) {
+  constexpr int R = 32;  // texture corner radius in pixels: enough for crisp corners on big screens
+  static auto* cache = new std::map<float, std::shared_ptr<Sprite>>();
+  static TexturePtr texture;
+  if (!texture) texture = Texture::FromImage(RoundedRectImage(R));
+  if (radius <= 0) radius = 1;
+  auto& s = (*cache)[radius];
+  if (!s) {
+    SpriteRect rect{"RoundedRect", 0, 0, texture->width(), texture->height(), R, R, R, R};
+    s = Create(texture, rect, static_cast<float>(R) / radius);
+  }
+  return s;
+}
+
+}  // namespace platform

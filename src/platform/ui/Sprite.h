@@ -1,0 +1,38 @@
+#pragma once
+// A picture for UI images: a rectangle of a texture (a sprite sheet) with its 9-slice borders.
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/ImageData.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+struct Sprite {
+  TexturePtr texture;
+  SpriteRect rect;  // pixels of the texture from its top-left; the borders in pixels too
+  // Sprite pixels per canvas unit: sizes and slice borders on a canvas are pixels / pixelsPerUnit.
+  float pixelsPerUnit = 1.0f;
+
+  Vec2 size() const { return Vec2(rect.width, rect.height) / pixelsPerUnit; }
+  // Border widths in canvas units: left, bottom, right, top.
+  Vec4 border() const;
+  bool hasBorder() const { return rect.borderLeft || rect.borderBottom || rect.borderRight || rect.borderTop; }
+  // Texture coordinates of a point of the rectangle given as fractions (0, 0 = bottom-left of
+  // the sprite, 1, 1 = top-right).
+  Vec2 Uv(Vec2 fraction) const;
+
+  // A sprite for each rectangle of a sheet (a rectangle of zero size means the whole texture).
+  static std::shared_ptr<Sprite> Create(TexturePtr texture, SpriteRect rect = {}, float pixelsPerUnit = 1.0f);
+  static std::vector<std::shared_ptr<Sprite>> FromSheet(TexturePtr sheet, const std::vector<SpriteRect>& rects);
+  // A white rounded rectangle, 9-sliced so any size keeps `radius` canvas units of corner
+  // (anti-aliased). Tint it with the image colour. One texture per radius, shared.
+  static std::shared_ptr<Sprite> RoundedRect(float radius);
+  // The pixels of the rounded-rectangle texture (corner radius in pixels, antialiased edge).
+  static ImageData RoundedRectImage(int radiusPx);
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace platform

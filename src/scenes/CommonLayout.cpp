@@ -1,0 +1,130 @@
+#include "scenes/CommonLayout.h"
+
+#include "platform/render/Camera.h"
+#include "scenes/CommonStyle.h"
+#include "shell/AdjustWebViewMargin.h"
+#include "shell/CommonScene.h"
+#include "shell/ConnectionErrorLayer.h"
+#include "shell/ErrorMessageLayer.h"
+#include "shell/Transition.h"
+#include "shell/WebViewLayer.h"
+#include "sound_vibration/SoundManager.h"
+#include "sound_vibration/VibrationManager.h"
+
+namespace scenes {
+namespace {
+
+using namespace platform;
+using namespace scenes::style;
+using namespace CommonSceneGroup;
+
+// A layer's root: an overlay canvas carrying the layer's component.
+template <class Layer>
+Layer* LayerRoot(const char* name, int order, Canvas** canvasOut) {
+  Canvas* canvas = CreateCanvas(name, order);
+  canvas->gameObject().SetName(name);
+  *canvasOut = canvas;
+  return canvas->gameObject().AddComponent<Layer>();
+}
+
+EventSystem* BuildCommonRoot() {
+  GameObject* root = GameObject::Create("CommonScene");
+  GameObject* camObj = GameObject::Create("UICamera", &root->transform());
+  camObj->transform().SetLocalPosition({0, 0, -100});
+  Camera* cam = camObj->AddComponent<Camera>();
+  // It films nothing of the world (it sits at the common base position); it only carries the
+  // scenes' canvases, drawn after every 3D camera.
+  cam->SetOrthographic(true);
+  cam->SetClipPlanes(0.3f, 1.0f);
+  cam->SetClearFlags(CameraClear::DepthOnly);
+  cam->SetDepth(100);
+  GameObject* esObj = GameObject::Create("EventSystem", &root->transform());
+  EventSystem* es = esObj->AddComponent<EventSystem>();
+  root->AddComponent<CommonScene>()->SetSceneData(cam, es);
+  return es;
+}
+
+void BuildTransition() {
+  Canvas* canvas = nullptr;
+  Transition* t = LayerRoot<Transition>("Transition", ORDER_TRANSITION, &canvas);
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color(0, 0, 0, 1));
+  Text* test = Label("TextTest", &canvas->transform(), "1.000", 36, Color::White(), TextAnchor::LowerRight);
+  test->gameObject().SetActive(false);  // a read-out for tests, not for players
+  t->SetSceneData(mask, test);
+}
+
+void BuildWebViewLayer() {
+  Canvas* canvas = nullptr;
+  WebViewLayer* layer = LayerRoot<WebViewLayer>("WebViewLayer", ORDER_WEB_VIEW_LAYER, &canvas);
+  // Nearly opaque: the page is what the player reads now, not the screen below it.
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color::Bytes(38, 66, 104, 240));
+  Transform* m = &mask->transform();
+  // The frame around the page; AdjustWebViewMargin fits it to the screen before the first frame.
+  Image* frame = Panel("Frame", m, {0.5f, 0.5f}, {984, 1424}, {0, 412}, 40, CARD);
+  frame->gameObject().AddComponent<AdjustWebViewMarginGroup::AdjustWebViewMargin>()->SetSceneData(frame->rectTransform(),
+                                                                                            mask->rectTransform());
+  // Below the frame: the status line and OK, kept to the bottom of the screen.
+  Image* pill = Panel("Status", m, {0.5f, 0}, {360, 84}, {0, 330}, 42, Color(1, 1, 1, 0.9f));
+  Text* status = Label("TextMsg", &pill->transform(), "0%", 48, INK, TextAnchor::MiddleCenter);
+  Button* ok = MakeButton("ButtonOK", m, {0.5f, 0}, {0, 170}, {460, 140}, "OK", GREEN, 68);
+  layer->SetSceneData(status, ok);
+  Ref<WebViewLayer> ref(layer);
+  ok->onClick.AddListener([ref] {
+    if (WebViewLayer* l = ref.get()) l->OnClickButtonOK();
+  });
+}
+
+void BuildConnectionErrorLayer() {
+  Canvas* canvas = nullptr;
+  ConnectionErrorLayer* layer = LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, CARD);
+  Transform* c = &card->transform();
+  Image* badge = Panel("Badge", c, {0.5f, 1}, {150, 150}, {0, 0}, 75, ACCENT);
+  Label("Mark", &badge->transform(), "!", 100, Color::White(), TextAnchor::MiddleCenter);
+  Text* title = Label("Title", c, "No connection", 72, INK, TextAnchor::UpperCenter);
+  title->rectTransform()->Place({0.5f, 1}, {820, 100}, {0, -120}, {0.5f, 1});
+  Text* body = Label("Message", c, "Ballspire could not reach the internet.\nCheck your connection and try again.", 44,
+                     INK_SOFT, TextAnchor::UpperCenter);
+  body->rectTransform()->Place({0.5f, 1}, {800, 200}, {0, -240}, {0.5f, 1});
+  Button* ok = MakeButton("ButtonOK", c, {0.5f, 0}, {0, 120}, {460, 140}, "OK", BLUE, 68);
+  Ref<ConnectionErrorLayer> ref(layer);
+  ok->onClick.AddListener([ref] {
+    if (ConnectionErrorLayer* l = ref.get()) l->OnClickButtonOK();
+  });
+}
+
+void BuildErrorMessageLayer(EventSystem* es) {
+  Canvas* canvas = nullptr;
+  ErrorMessageLayer* layer = LayerRoot<ErrorMessageLayer>("ErrorMessageLayer", ORDER_ERROR_MESSAGE_LAYER, &canvas);
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color(0.10f, 0.06f, 0.10f, 0.86f));
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {940, 1100}, {0, 0}, 56, CARD);
+  Transform* c = &card->transform();
+  Image* band = Panel("Band", c, {0.5f, 1}, {940, 170}, {0, 0}, 56, Color::Bytes(236, 84, 84), {0.5f, 1});
+  Label("Title", &band->transform(), "Something went wrong", 60, Color::White(), TextAnchor::MiddleCenter);
+  Text* msg = Label("Text", c, "", 40, INK, TextAnchor::UpperLeft);
+  msg->rectTransform()->Place({0.5f, 1}, {840, 760}, {0, -220}, {0.5f, 1});
+  Text* hint = Label("Hint", c, "Please close the game and start it again.", 36, INK_SOFT, TextAnchor::LowerCenter);
+  hint->rectTransform()->Place({0.5f, 0}, {840, 80}, {0, 40}, {0.5f, 0});
+  layer->SetSceneData(&es->gameObject(), msg);
+}
+
+}  // namespace
+
+void BuildCommonScene() {
+  BuildScope scope;
+  EventSystem* es = BuildCommonRoot();
+  BuildTransition();
+  BuildWebViewLayer();
+  BuildConnectionErrorLayer();
+  BuildErrorMessageLayer(es);
+  // The persistent services: one live instance each, kept across scene changes.
+  GameObject* sound = GameObject::Create("SoundManager");
+  sound->AddComponent<SoundManagerGroup::SoundManager>();
+  DontDestroyOnLoad(sound);
+  GameObject* vibration = GameObject::Create("VibrationManager");
+  vibration->AddComponent<VibrationManagerGroup::VibrationManager>();
+  DontDestroyOnLoad(vibration);
+}
+
+}  // namespace scenes

@@ -1,0 +1,54 @@
+#include "scenes/CommonStyle.h"
+
+#include "shell/AdjustMask.h"
+
+namespace scenes::style {
+
+using namespace platform;
+
+RectTransform* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot) {
+  RectTransform* rt = CreateUiObject(name, parent);
+  rt->Place(anchor, size, pos, pivot);
+  return rt;
+}
+
+Image* Panel(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, float radius, Color color, Vec2 pivot) {
+  Image* img = Node(name, parent, anchor, size, pos, pivot)->gameObject().AddComponent<Image>();
+  if (radius > 0)
+    img->SetRoundedRect(radius, color);
+  else
+    img->SetColor(color);
+  return img;
+}
+
+Text* Label(const char* name, Transform* parent, const std::string& s, float size, Color color, TextAnchor align) {
+  RectTransform* rt = CreateUiObject(name, parent);
+  rt->Stretch();
+  Text* t = rt->gameObject().AddComponent<Text>();
+  t->SetText(s);
+  t->SetFontSize(size);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,
+                   Color color, float fontSize) {
+  Image* shadow = Panel("Shadow", parent, anchor, size, pos + Vec2(0, -10), size.y * 0.34f, Color(0, 0, 0, 0.16f));
+  shadow->SetRaycastTarget(false);
+  Image* face = Panel(name, parent, anchor, size, pos, size.y * 0.34f, color);
+  Label("Caption", &face->transform(), caption, fontSize, Color::White(), TextAnchor::MiddleCenter)
+      ->SetShadow(Color(0, 0, 0, 0.22f), {0, -4});
+  return face->gameObject().AddComponent<Button>();
+}
+
+Image* FullScreenMask(const char* name, Transform* parent, Color color) {
+  RectTransform* rt = CreateUiObject(name, parent);
+  Image* img = rt->gameObject().AddComponent<Image>();
+  img->SetColor(color);
+  rt->gameObject().AddComponent<AdjustMask::AdjustMask>();
+  return img;
+}
+
+}  // namespace scenes::style

@@ -1,0 +1,47 @@
+#pragma once
+// Plays the app shell headless the way a player would: it runs frames and presses on-screen
+// buttons through the UI event system (pointer down and up at the centre of the button's own
+// screen rectangle). The autoplay command and the flow tests drive the app with it.
+#include <functional>
+#include <string>
+
+namespace ShellAutoplayGroup {
+
+class ShellAutoplay {
+ public:
+  using Say = std::function<void(const std::string& line)>;
+  // Frame time in unscaled seconds; the screen size is whatever Input reports.
+  explicit ShellAutoplay(float frameTime = 1.0f / 60.0f) : _frameTime(frameTime) {}
+
+  // Runs frames until `done` holds (true) or `maxFrames` passed or the error layer shows (false).
+  bool RunUntil(const std::function<bool()>& done, long long maxFrames);
+  // Waits until the named object is active, interactable (for a button) and uncovered, then
+  // taps its centre. False (with error() set) when that does not happen within maxFrames.
+  bool Tap(const std::string& objectName, long long maxFrames = 600);
+
+  // On the terms screen: opens a page with `buttonName`, waits until it has loaded (it is read
+  // from disk or the network on another thread, so this waits in real time too, up to about ten
+  // seconds) and closes it with OK. False when the page shows "ERROR" or never loads.
+  bool ReadPage(const std::string& buttonName, const Say& say);
+
+  // From an empty world: loads "Splash", taps through it, agrees to the terms when asked, and
+  // stops once the controller of "Game07" runs its own logic. Reports each step through `say`.
+  // On the way it reads both pages, as a careful player would. With `agree` false it stops at
+  // the terms instead, once it has read them (true if it got there).
+  bool RunToGame(const Say& say, long long maxFrames = 3000, bool agree = true);
+
+  // What stopped the run: the error layer's message, or what was being waited for.
+  const std::string& error() const { return _error; }
+  long long frames() const { return _frames; }
+  // Whether the error layer has shown anything (normal play never shows it).
+  static bool ErrorLayerShowing();
+  static std::string ErrorLayerText();
+
+ private:
+  void Frame();
+  float _frameTime;
+  long long _frames = 0;
+  std::string _error;
+};
+
+}  // namespace ShellAutoplayGroup

@@ -1,0 +1,38 @@
+#include "render/RenderFixture.h"
+
+using namespace platform;
+
+TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
+  ImageData img{4, 2, std::vector<uint8_t>(4 * 2 * 4, 10)};
+  Texture t(img);
+  EXPECT_EQ(t.width(), 4);
+  EXPECT_EQ(t.height(), 2);
+  EXPECT_EQ(t.glTexture(), 0u);
+
+  const uint8_t px[2 * 4] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_TRUE(t.UpdateRegion(3, 1, 1, 1, px));
+  EXPECT_EQ(t.pixels().rgba[(1 * 4 + 3) * 4 + 2], 3);
+  EXPECT_TRUE(t.UpdateRegion(0, 0, 2, 1, px));
+  EXPECT_EQ(t.pixels().rgba[4], 5);
+  struct Bad { int x, y, w, h; };
+  for (Bad b : {Bad{3, 0, 2, 1}, Bad{-1, 0, 1, 1}, Bad{0, 2, 1, 1}, Bad{0, 0, 0, 1}, Bad{0, 1, 1, 2}})
+    EXPECT_FALSE(t.UpdateRegion(b.x, b.y, b.w, b.h, px)) << b.x << "," << b.y << " " << b.w << "x" << b.h;
+  EXPECT_FALSE(t.UpdateRegion(0, 0, 1, 1, nullptr));
+
+  ImageData truncated{8, 8, std::vector<uint8_t>(10)};
+  Texture white(truncated);
+  EXPECT_EQ(white.width(), 1);
+  EXPECT_EQ(white.pixels().rgba, (std::vector<uint8_t>{255, 255, 255, 255}));
+
+  auto rt = Texture::CreateRenderTarget(64, 32);
+  EXPECT_TRUE(rt->isRenderTarget());
+  EXPECT_EQ(rt->width(), 64);
+  EXPECT_FALSE(rt->UpdateRegion(0, 0, 1, 1, px));
+  EXPECT_EQ(Texture::CreateBlank(0, 100000)->height(), 8192);
+
+  UiDrawList list;  // dropped headless, whatever it holds
+  list.vertices.push_back({{0, 0}, {0, 0}, Color::White()});
+  list.commands.push_back({&t, 0, 3, false, {}});
+  SubmitUiDrawList(list);
+  Engine::Get().Frame(1.0f / 60);
+}

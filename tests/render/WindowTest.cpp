@@ -1,0 +1,156 @@
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/sdl/SdlWindow.h"
+#include "render/RenderFixture.h"
+
+using namespace platform;
+
+namespace {
+// SDL's offscreen video driver: a real SDL window and GL context with no display server.
+bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.samples = samples;
+  o.width = 270;
+  o.height = 480;
+  o.vsync = false;
+  if (w.Open(o)) return true;
+  reason = w.error();
+  return false;
+}
+}  // namespace
+
+TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  EXPECT_EQ(Input::screenWidth(), window.drawableWidth());
+  EXPECT_EQ(Input::screenHeight(), window.drawableHeight());
+  EXPECT_GE(window.drawableWidth(), 270);
+
+  // Things made in the first context are drawn again in the second (re-uploaded, not reused).
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color(0, 0, 1));
+  auto mat = Material::Create(Color(1, 0, 0), false);
+  mat->SetMainTexture(Texture::FromImage({1, 1, {255, 255, 255, 255}}));
+  MeshRenderer* cube = MakeCube({0, 0, 0}, mat);
+  Engine::Get().Frame(1.0f / 60);
+  auto centreAndCorner = [&](SdlWindow& w) {
+    ImageData img = w.ReadPixels();
+    const uint8_t* centre = &img.rgba[(static_cast<size_t>(img.height / 2) * img.width + img.width / 2) * 4];
+    const uint8_t* corner = &img.rgba[0];
+    return std::pair<int, int>(centre[0], corner[2]);
+  };
+  EXPECT_EQ(centreAndCorner(window), std::make_pair(255, 255)) << "red cube on blue";
+  window.Present();
+  EXPECT_TRUE(cube->isVisible());
+  EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
+  EXPECT_TRUE(window.PumpEvents());
+
+  window.Close();
+  EXPECT_FALSE(window.PumpEvents()) << "a closed window asks the loop to end";
+  Engine::Get().Frame(1.0f / 60);  // no context: visibility only, nothing touches GL
+  EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
+  ASSERT_TRUE(OpenOffscreen(window, reason, 4)) << reason;  // and through the multisampled frame
+  EXPECT_EQ(window.samples(), 4);
+  Engine::Get().Frame(1.0f / 60);
+  EXPECT_EQ(centreAndCorner(window), std::make_pair(255, 255));
+  window.Present();
+  EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
+  Engine::Reset();
+}
+
+TEST(PlayCommand, RunsTheGalleryInAWindowAndQuitsCleanly) {
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + BALLSPIRE_BINARY +
+                          " play --frames 3 --size 180x320 --timing --data-dir " + ::testing::TempDir() + " > /dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "no SDL GL window can be made";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  status = std::system((std::string(BALLSPIRE_BINARY) + " play --scene NoSuchScene > /dev/null 2>&1").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// OS events go in through SDL's own queue, exactly as the desktop delivers them.
+TEST_F(RenderTest, WindowTurnsOsEventsIntoOnePointerKeysTextAndPause) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  const float sx = static_cast<float>(window.drawableWidth()) / 270, sy = static_cast<float>(window.drawableHeight()) / 480;
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 20;
+  e.button.y = 40;
+  push(e);
+  e.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: must not double the pointer
+  push(e);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 7;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  push(f);
+  f.tfinger.fingerId = 8;  // a second finger gets its own pointer id
+  push(f);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  push(k);
+  k.key.repeat = 1;  // auto-repeat of a non-editing key: ignored
+  push(k);
+  k.key.keysym.sym = SDLK_BACKSPACE;  // ...but editing keys repeat
+  push(k);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::snprintf(t.text.text, sizeof t.text.text, "%s", "h\xC3\xA9");
+  push(t);
+  ASSERT_TRUE(window.PumpEvents());
+  Engine::Get().Frame(1.0f / 60);
+
+  std::vector<InputEvent> pointers, keys;
+  std::string text;
+  for (const InputEvent& ev : Input::events()) {
+    if (ev.type == InputEvent::Type::PointerDown) pointers.push_back(ev);
+    if (ev.type == InputEvent::Type::KeyDown) keys.push_back(ev);
+    if (ev.type == InputEvent::Type::Text) text += ev.text;
+  }
+  ASSERT_EQ(pointers.size(), 3u);
+  EXPECT_NEAR(pointers[0].position.x, 20 * sx, 1e-3f);
+  EXPECT_NEAR(pointers[0].position.y, window.drawableHeight() - 40 * sy, 1e-3f) << "origin bottom-left";
+  EXPECT_NEAR(pointers[1].position.x, window.drawableWidth() * 0.5f, 1e-3f);
+  EXPECT_NEAR(pointers[1].position.y, window.drawableHeight() * 0.75f, 1e-3f);
+  EXPECT_EQ(pointers[1].pointerId, 0) << "the first finger is the pointer";
+  EXPECT_NE(pointers[2].pointerId, 0);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].key, KeyCode::Escape);
+  EXPECT_EQ(keys[1].key, KeyCode::Backspace);
+  EXPECT_EQ(text, "h\xC3\xA9");
+
+  // Focus loss and minimising send the app to the background; both must be undone to return.
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(w);
+  window.PumpEvents();
+  EXPECT_TRUE(Engine::Get().appPaused());
+  w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  push(w);
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(w);
+  window.PumpEvents();
+  EXPECT_TRUE(Engine::Get().appPaused()) << "still minimised";
+  w.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(w);
+  window.PumpEvents();
+  EXPECT_FALSE(Engine::Get().appPaused());
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  push(q);
+  EXPECT_FALSE(window.PumpEvents());
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Runs the binary; returns its exit status and fills `out` with what it printed.
+int RunBinary(const std::string& args, std::string& out) {
+  std::string cmd = std::string(BALLSPIRE_BINARY) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AutoplayCommandTest, PlaysFromTheSplashAsFarAsThisBuildGoes) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::string out;
+  EXPECT_EQ(RunBinary("autoplay --races 2 --seed 7 --data-dir " + tmpl, out), 0) << out;
+  EXPECT_NE(out.find("splash shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("terms shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("page of ButtonPrivacy read"), std::string::npos) << "the packaged pages open offline\n" << out;
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
+  std::filesystem::remove_all(tmpl);
+  std::filesystem::create_directory(tmpl);
+
+  // A terms page that cannot be read stops the run with the reason.
+  std::string missing;
+  EXPECT_EQ(RunBinary("autoplay --data-dir " + tmpl + " --terms-url file:///nonexistent/terms.html", missing), 1);
+  EXPECT_NE(missing.find("did not load"), std::string::npos) << missing;
+  std::filesystem::remove_all(tmpl);
+
+  std::string bad;
+  EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
+}
+
+}  // namespace
