@@ -10,12 +10,13 @@ namespace {
 constexpr bool RUNS_ON_ANDROID = false;
 }  // namespace
 
-// The engine's UI toolkit has no button class yet to look up on this object, so every press
-// counts; once it has, this asks that button whether it is interactable.
-bool ButtonPushSE::IsButtonInteractable() const { return true; }
+void ButtonPushSE::OnCreate() {
+  _button = gameObject().GetComponent<platform::Button>();
+  if (!_button) platform::Log::Warning("ButtonPushSE on \"" + gameObject().name() + "\" has no button; it stays silent");
+}
 
-void ButtonPushSE::OnPointerDown() {
-  if (!IsButtonInteractable()) return;
+void ButtonPushSE::OnPointerDown(platform::PointerEvent&) {
+  if (!_button || !_button->interactable()) return;
   if (RUNS_ON_ANDROID && platform::Input::GetKeyUp(platform::KeyCode::Escape)) return;
   if (SoundManager* sm = SoundManager::Instance()) sm->PlayCmnSE(_seCode, 1.0f, false);
 }

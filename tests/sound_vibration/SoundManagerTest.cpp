@@ -3,6 +3,7 @@
 #include "sound_vibration/ButtonPushSE.h"
 #include "sound_vibration/SoundFixture.h"
 #include "sound_vibration/SoundMngPosSetter.h"
+#include "platform/ui/Ui.h"
 
 using namespace platform;
 using SoundManagerGroup::SoundManager;
@@ -257,16 +258,40 @@ TEST_F(MusicTest, StopPauseReleaseAndTheQueuedTrack) {
   EXPECT_EQ(errors, (std::vector<std::string>{"PlayBGM\nb"}));
 }
 
-TEST_F(SoundTest, ButtonPressPlaysItsCodeAndTheFollowerCarriesTheManager) {
-  GameObject* button = GameObject::Create("button");
-  auto* push = button->AddComponent<SoundManagerGroup::ButtonPushSE>();
-  push->OnPointerDown();
+TEST_F(SoundTest, ButtonPressPlaysItsCodeWhileInteractable) {
+  Input::SetScreenSize(1080, 1920);
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  Canvas* canvas = CreateCanvas("Canvas");
+  auto* rt = CreateUiObject("Button", &canvas->transform());
+  rt->Place({0.5f, 0.5f}, {300, 120});
+  rt->gameObject().AddComponent<Image>();
+  auto* button = rt->gameObject().AddComponent<Button>();
+  auto* push = rt->gameObject().AddComponent<SoundManagerGroup::ButtonPushSE>();
+  Frame(0.1f);
+  auto tap = [&] {
+    const Vec2 c = rt->screenRect().center();
+    Input::QueuePointer(InputEvent::Type::PointerDown, c);
+    Frame(0.1f);  // the sound comes with the press, not the click
+    Input::QueuePointer(InputEvent::Type::PointerUp, c);
+    Frame(0.1f);
+  };
+  tap();
   EXPECT_EQ(Plays("s_01"), 1);
-  Frame(0.06f);
   push->SetSECode("OPEN_DIALOG");
-  push->OnPointerDown();
+  tap();
   EXPECT_EQ(Plays("s_11"), 1);
+  button->SetInteractable(false);
+  tap();
+  EXPECT_EQ(Plays("s_11"), 1);
+  // Elsewhere on the screen nothing sounds.
+  button->SetInteractable(true);
+  Input::QueuePointer(InputEvent::Type::PointerDown, {5, 5});
+  Frame(0.1f);
+  EXPECT_EQ(Plays("s_11"), 1);
+  EXPECT_TRUE(errors.empty());
+}
 
+TEST_F(SoundTest, TheFollowerCarriesTheManager) {
   GameObject* cam = GameObject::Create("camera");
   cam->AddComponent<SoundManagerGroup::SoundMngPosSetter>();
   cam->transform().SetPosition({1, 2, 3});
