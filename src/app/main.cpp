@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/settings/AppSettings.h"
 #include "scenes/Scenes.h"
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
     platform::AppSettings::SetCurrent(settings);
   }
   scenes::RegisterScenes();
+  // Only the window plays sound; tools, bots and headless runs get the silent output, which keeps
+  // every channel's state as the real one would, without opening a sound card.
+  if (name != "play") platform::Audio::Start(platform::CreateSilentAudioBackend());
   for (const Command& c : COMMANDS) {
     if (name != c.name) continue;
     int status = c.run(args);

@@ -49,6 +49,10 @@ void Engine::RemoveHook(int id) {
                _hooks.end());
 }
 
+bool Engine::HasHook(int id) const {
+  return std::any_of(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
+}
+
 void Engine::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < _hooks.size(); ++i)
     if (_hooks[i].phase == phase) {

@@ -39,6 +39,8 @@ class Engine {
 
   int AddHook(FramePhase phase, std::function<void()> fn);
   void RemoveHook(int id);
+  // Whether the hook is still registered (Reset() forgets every hook).
+  bool HasHook(int id) const;
 
   // Objects and components (used by GameObject, Prefab and the free functions).
   GameObject* CreateObject(std::string name, Transform* parent, bool active);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
@@ -17,6 +19,7 @@ long long RunHeadless(const HeadlessRunOptions& o) {
     return -1;
   }
   Input::SetScreenSize(o.screenWidth, o.screenHeight);
+  if (!Audio::backend()) Audio::Start(CreateSilentAudioBackend());  // headless never opens a sound card
   // Without a context the renderer still answers visibility, as it does with a window.
   Renderer::Install();
   engine.RequestLoad(o.scene, LoadSceneMode::Single);
