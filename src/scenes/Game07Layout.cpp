@@ -10,6 +10,7 @@
 #include "balls/TouchSensor.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -396,7 +397,12 @@ Prefab BallTemplate() {
     // The full-height jump sparkles gold; a jump item's flight leaves a cool trail.
     ball->_psJumpLooks[0] = Gradient({{Color(1.0f, 0.97f, 0.7f), 0}, {Color(1.0f, 0.62f, 0.12f), 1}}, {{1, 0}, {0, 1}});
     ball->_psJumpLooks[1] = Gradient({{Color(0.7f, 1.0f, 1.0f), 0}, {Color(0.35f, 0.45f, 1.0f), 1}}, {{1, 0}, {0, 1}});
-    ball->_as3DSE = nullptr;  // no positional audio channel in this build yet
+    // The ball's own positional channel: heard full within 10 units of the race camera (the
+    // player's ball is always about that close), fainter for balls far round the tower.
+    auto* as = obj->AddComponent<AudioSource>();
+    as->SetSpatial(true);
+    as->SetDistanceRange(10.0f, 40.0f);
+    ball->_as3DSE = as;
     return obj;
   });
 }
@@ -535,6 +541,7 @@ void BuildGame07() {
   auto* cam = camObj->AddComponent<Camera>();
   cam->SetFieldOfView(CAMERA_FOV);
   cam->SetClipPlanes(0.3f, 600.0f);
+  camObj->AddComponent<AudioListener>();  // the race is heard from where it is seen
   cam->SetBackgroundColor(SKY_BOTTOM);
 
   GameObject* sun = GameObject::Create("Game07Sun");
