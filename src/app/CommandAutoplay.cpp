@@ -7,6 +7,11 @@
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
 #include "shell/CommonScene.h"
+#include "balls/Game07PlayerBallBot.h"
+#include "balls/Game07StageBall.h"
+#include "race/Game07Manager.h"
+#include "race/Game07Scene.h"
+#include "scenes/Game07RaceHarness.h"
 #include "shell/ShellAutoplay.h"
 
 namespace app {
@@ -17,12 +22,57 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The races, once the shell has reached the game scene: one line per race. The race scene is
-// built elsewhere; until it is part of this build this reports where the run got to.
-// Returns the exit status.
-int PlayRaces(ShellAutoplayGroup::ShellAutoplay& /*play*/, int races, int bot) {
-  Say("races: " + std::to_string(races) + " asked (bot level " + std::to_string(bot) +
-      "), none played: this build's \"Game07\" has no race to play yet");
+// The races, once the shell has reached the game scene: the scene starts a race and the next one
+// when a race has ended; the bot plays the player's ball through the touch sensor. One line per
+// race: the tower, the player's place and how the race ended, the highest row, the race time,
+// the experience (raw) and coins collected. Returns the exit status.
+int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
+  using Game07SceneGroup::Game07Manager;
+  Game07Manager* manager = platform::FindFirstObjectOfType<Game07Manager>();
+  if (!manager) {
+    Say("error: the game scene has no race manager");
+    return 1;
+  }
+  platform::Ref<Game07Manager> live(manager);
+  platform::Ref<scenes::Game07RaceHarness> harness(platform::FindFirstObjectOfType<scenes::Game07RaceHarness>());
+  platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot);
+  constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
+  for (int race = 1; race <= races; ++race) {
+    if (!play.RunUntil([&] { return live && live->move() >= 20; }, 60 * 30)) {
+      Say("race " + std::to_string(race) + ": did not start (" + play.error() + ")");
+      return 1;
+    }
+    Game07SceneGroup::Game07StageBall* ball = live->ball(live->playerBallIdx());
+    // The scene starts the next race in the frame this one ends, so a race has ended when the
+    // scene has started another; until then the player's figures are read every frame.
+    const int startedAt = harness ? harness->racesStarted() : 0;
+    int place = 0, maxRow = 0, exp = 0, coins = 0;
+    float endTime = -1;
+    bool goal = false;
+    bool finished = play.RunUntil([&] {
+      if (!live || !harness || harness->racesStarted() != startedAt) return true;
+      if (ball && ball->rankFix() != 0 && endTime < 0) {
+        goal = ball->rankFix() < live->goalRank();
+        endTime = Game07Manager::blockDownTimer();
+      }
+      if (ball) {
+        place = ball->rankNow();
+        maxRow = ball->maxCellY();
+      }
+      exp = live->playGetExp();
+      coins = live->playGetCoin();
+      return false;
+    }, RACE_FRAMES);
+    if (!finished) {
+      Say("race " + std::to_string(race) + ": did not end (" + play.error() + ")");
+      return 1;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "race %d: stage %d place %d %s max-row %d time %.2f exp %d coins %d", race,
+                  Game07SceneGroup::Game07Scene::stageIdx(), place, endTime < 0 ? "racing" : goal ? "goal" : "dead",
+                  maxRow, endTime < 0 ? 0.0 : static_cast<double>(endTime), exp, coins);
+    Say(line);
+  }
   return 0;
 }
 

@@ -19,7 +19,7 @@ int RunBinary(const std::string& args, std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(AutoplayCommandTest, PlaysFromTheSplashAsFarAsThisBuildGoes) {
+TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   std::string out;
@@ -28,6 +28,10 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashAsFarAsThisBuildGoes) {
   EXPECT_NE(out.find("terms shown"), std::string::npos) << out;
   EXPECT_NE(out.find("page of ButtonPrivacy read"), std::string::npos) << "the packaged pages open offline\n" << out;
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  // Both races were played to their end by the bot, one line each.
+  EXPECT_NE(out.find("race 1: stage 0 place "), std::string::npos) << out;
+  EXPECT_NE(out.find("race 2: stage 0 place "), std::string::npos) << out;
+  EXPECT_EQ(out.find("race 3:"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
   std::filesystem::remove_all(tmpl);
   std::filesystem::create_directory(tmpl);
