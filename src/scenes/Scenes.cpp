@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "scenes/CommonLayout.h"
 #include "scenes/Gallery.h"
+#include "scenes/MakeModelIconTexLayout.h"
 #include "scenes/SplashLayout.h"
 #include "scenes/TuppLayout.h"
 
@@ -15,6 +16,7 @@ void RegisterScenes() {
   SceneManager::Register("Common", BuildCommonScene);
   SceneManager::Register("Splash", BuildSplashScene);
   SceneManager::Register("Tupp", BuildTuppScene);
+  SceneManager::Register("MakeModelIconTex", BuildMakeModelIconTexScene);
 }
 
 }  // namespace scenes
