@@ -28,7 +28,7 @@ std::vector<MakeModelIconTexScene::ModelGroup> IconModelGroups() {
   // over a unit each way) seen from its outer corner is about 1.5 across.
   return {
       {"Ball", 0, cat::SKIN_BALL_MAX - 1, YawThenTilt(25, -18), 110.0f},
-      {"Block", cat::SKIN_BALL_MAX, cat::SKIN_MAX - 1, YawThenTilt(65, -24), 36.0f},
+      {"Block", cat::SKIN_BALL_MAX, cat::SKIN_MAX - 1, YawThenTilt(65, -24), 40.0f},
   };
 }
 

@@ -52,6 +52,7 @@ std::shared_ptr<const Prefab> ModelTemplate(const std::shared_ptr<const ModelDat
 }  // namespace
 
 int MakeModelIconTexScene::ExpResize(int prm) {
+  if (prm < 1) return 1;
   const int v = std::min(prm, 4096);
   for (int bit = 12; bit >= 0; --bit)
     if (v & (1 << bit)) return 1 << bit;
