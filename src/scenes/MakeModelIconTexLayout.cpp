@@ -71,6 +71,14 @@ void BuildMakeModelIconTexScene() {
   btnRt->Place({0.5f, 0.0f}, {360, 120}, {0, 120});
   btnRt->gameObject().AddComponent<Image>()->SetRoundedRect(24, Color(0.30f, 0.62f, 0.95f, 1));
   Button* btn = btnRt->gameObject().AddComponent<Button>();
+  RectTransform* labelRt = CreateUiObject("Label", &btnRt->transform());
+  labelRt->Stretch();
+  Text* label = labelRt->gameObject().AddComponent<Text>();
+  label->SetText("MakeTex");
+  label->SetFontSize(56);
+  label->SetAlignment(TextAnchor::MiddleCenter);
+  label->SetColor(Color::White());
+  label->SetRaycastTarget(false);
   Ref<MakeModelIconTexScene> target(scene);
   btn->onClick.AddListener([target] {
     if (MakeModelIconTexScene* s = target.get()) s->OnClickButtonMakeTex();
