@@ -82,8 +82,10 @@ bool CopyFile(const std::string& from, const std::string& to) {
   return MakeDirs(fs::path(to).parent_path().string()) && WriteFile(to, bytes);
 }
 
-// The skin icon sheet, laid out as the icon render scene lays the models out: 64 × 64 cells from
-// the bottom-left corner of a 2048 × 1024 texture, 32 to a row; balls and blocks posed by range.
+// The CPU-drawn skin icon sheet, laid out as the icon render scene lays the models out: 64 × 64
+// cells from the bottom-left corner of a 2048 × 1024 texture, 32 to a row; balls and blocks posed
+// by range. The build replaces it with the scene's own GL rendering (`ballspire icons`); this one
+// stays only where no GL context can be made.
 bool WriteSkinIcons(const std::string& out, const std::vector<const GeneratedModel*>& skins, const TextureLookup& tex) {
   const int W = 2048, H = 1024, CELL = 64;
   Canvas sheet(W, H);

@@ -25,6 +25,7 @@ const Command COMMANDS[] = {
     {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash", app::RunAutoplay},
     {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
     {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing", app::RunRace},
+    {"icons", "icons [--asset-dir DIR] [--out DIR] [--samples N]   render the skin icon sheet offscreen", app::RunIcons},
     {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
 };
 

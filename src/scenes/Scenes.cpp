@@ -4,6 +4,7 @@
 #include "scenes/CommonLayout.h"
 #include "scenes/Gallery.h"
 #include "scenes/Game07Layout.h"
+#include "scenes/MakeModelIconTexLayout.h"
 #include "scenes/SplashLayout.h"
 #include "scenes/TuppLayout.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
   SceneManager::Register("Common", BuildCommonScene);
   SceneManager::Register("Splash", BuildSplashScene);
   SceneManager::Register("Tupp", BuildTuppScene);
+  SceneManager::Register("MakeModelIconTex", BuildMakeModelIconTexScene);
 }
 
 }  // namespace scenes
