@@ -5,6 +5,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Ui.h"
+#include "scenes/CommonStyle.h"
 
 namespace scenes {
 namespace {
@@ -14,30 +15,10 @@ const Color INK = Color::Bytes(48, 52, 70);
 const Color ACCENT = Color::Bytes(255, 128, 48);
 const Color SKY = Color::Bytes(70, 150, 235);
 
-RectTransform* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot = {0.5f, 0.5f}) {
-  RectTransform* rt = CreateUiObject(name, parent);
-  rt->Place(anchor, size, pos, pivot);
-  return rt;
-}
-
-Image* Panel(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, float radius, Color color,
-             Vec2 pivot = {0.5f, 0.5f}) {
-  Image* img = Node(name, parent, anchor, size, pos, pivot)->gameObject().AddComponent<Image>();
-  img->SetRoundedRect(radius, color);
-  return img;
-}
-
-Text* Label(const char* name, Transform* parent, const std::string& s, float size, Color color, TextAnchor align) {
-  RectTransform* rt = CreateUiObject(name, parent);
-  rt->Stretch();
-  Text* t = rt->gameObject().AddComponent<Text>();
-  t->SetText(s);
-  t->SetFontSize(size);
-  t->SetColor(color);
-  t->SetAlignment(align);
-  t->SetRaycastTarget(false);
-  return t;
-}
+// The shared layout helpers of the game's screens.
+using style::Label;
+using style::Node;
+using style::Panel;
 
 Button* MakeButton(const char* name, Transform* parent, Vec2 pos, const char* caption, Color color) {
   Image* face = Panel(name, parent, {0.5f, 0.5f}, {320, 110}, pos, 40, color);
