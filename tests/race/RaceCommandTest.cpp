@@ -4,20 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include "support/RunBallspire.h"
 
 namespace {
 
-std::string RunBallspire(const std::string& args, int* status, bool withStderr = false) {
-  std::string cmd = std::string(BALLSPIRE_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 

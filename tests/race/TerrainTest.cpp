@@ -13,6 +13,7 @@
 #include "race/Game07Scene.h"
 #include "race/Game07Terrain.h"
 #include "race/LocalRandom.h"
+#include "support/RunBallspire.h"
 
 using namespace Game07SceneGroup;
 
@@ -250,17 +251,7 @@ TEST(TowerTest, SameSeedSameTowerOtherSeedOtherTower) {
 
 namespace {
 
-std::string RunBinary(const std::string& args, int* status) {
-  std::string cmd = std::string(BALLSPIRE_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
+std::string RunBinary(const std::string& args, int* status) { return RunBallspire(args, status, true); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
