@@ -439,29 +439,6 @@ GeneratedModel Ufo(int idx) {
   return g;
 }
 
-// A flat-shaded prism from a 2-D outline in the xy plane, `depth` thick about z = 0.
-MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c) {
-  MeshData m;
-  Vec2 mid(0, 0);
-  for (Vec2 p : outline) mid += p;
-  mid /= float(outline.size());
-  uint32_t f = AddVertex(m, Vec3(mid, -depth / 2), {0, 0}, c), b = AddVertex(m, Vec3(mid, depth / 2), {0, 0}, c);
-  size_t n = outline.size();
-  std::vector<uint32_t> fr, bk;
-  for (Vec2 p : outline) fr.push_back(AddVertex(m, Vec3(p, -depth / 2), {0, 0}, c)), bk.push_back(AddVertex(m, Vec3(p, depth / 2), {0, 0}, c));
-  for (size_t i = 0; i < n; ++i) {
-    size_t j = (i + 1) % n;
-    AddTriangle(m, f, fr[i], fr[j], Vec3(0, 0, -1));
-    AddTriangle(m, b, bk[i], bk[j], Vec3(0, 0, 1));
-    Vec2 e = outline[j] - outline[i];
-    Vec3 out(e.y, -e.x, 0);
-    if (glm::dot(Vec2(out), (outline[i] + outline[j]) * 0.5f - mid) < 0) out = -out;
-    AddTriangle(m, fr[i], fr[j], bk[j], out);
-    AddTriangle(m, fr[i], bk[j], bk[i], out);
-  }
-  FlatShade(m);
-  return m;
-}
 
 GeneratedModel Shuttle(int idx) {
   GeneratedModel g = Model(idx);

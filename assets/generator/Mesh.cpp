@@ -161,4 +161,33 @@ bool WriteObj(const std::string& dir, const std::string& name, const ModelData& 
   return write(dir + "/" + name + ".obj", obj) && write(dir + "/" + name + ".mtl", mtl);
 }
 
+MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c) {
+  MeshData m;
+  Vec2 mid(0, 0);
+  for (Vec2 p : outline) mid += p;
+  mid /= float(outline.size());
+  size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    Vec2 e = outline[j] - outline[i];
+    Vec3 out(e.y, -e.x, 0);
+    if (glm::dot(Vec2(out), (outline[i] + outline[j]) * 0.5f - mid) < 0) out = -out;
+    uint32_t a = AddVertex(m, Vec3(outline[i], -depth / 2), {0, 0}, c), b = AddVertex(m, Vec3(outline[j], -depth / 2), {0, 0}, c);
+    uint32_t d = AddVertex(m, Vec3(outline[i], depth / 2), {0, 0}, c), e2 = AddVertex(m, Vec3(outline[j], depth / 2), {0, 0}, c);
+    AddTriangle(m, a, b, e2, out);
+    AddTriangle(m, a, e2, d, out);
+  }
+  // Caps by ear-free fan from the centroid (the outlines here are star-shaped about it).
+  for (int side = -1; side <= 1; side += 2) {
+    uint32_t c0 = AddVertex(m, Vec3(mid, side * depth / 2), {0, 0}, c);
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t a = AddVertex(m, Vec3(outline[i], side * depth / 2), {0, 0}, c);
+      uint32_t b = AddVertex(m, Vec3(outline[(i + 1) % n], side * depth / 2), {0, 0}, c);
+      AddTriangle(m, c0, a, b, Vec3(0, 0, float(side)));
+    }
+  }
+  FlatShade(m);
+  return m;
+}
+
 }  // namespace gen

@@ -1,6 +1,7 @@
 #pragma once
 // Building meshes for the generated models, and writing them as Wavefront OBJ + MTL.
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/render/MeshData.h"
@@ -33,6 +34,9 @@ void FlatShade(MeshData& m);  // every triangle gets its own three vertices
 
 void Transform(MeshData& m, const std::function<Vec3(Vec3)>& f);  // moves positions; recompute normals after
 void Append(MeshData& into, const MeshData& from);
+// A flat-shaded prism from a 2-D outline in the xy plane (star-shaped about its centroid),
+// `depth` thick about z = 0.
+MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c);
 int TriangleCount(const ModelData& model);
 
 // Writes <dir>/<name>.obj and <dir>/<name>.mtl. Materials with a texture name it relative to dir.
