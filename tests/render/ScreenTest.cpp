@@ -94,6 +94,11 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   quad(list, nullptr, {300, 100}, {400, 200}, Color(1, 1, 1, 0.5f));   // half-transparent white
   const PixelRect clip{300, 300, 50, 100};
   quad(list, nullptr, {300, 300}, {400, 400}, Color::White(), &clip);  // clipped to its left half
+  // A coverage texture (the glyph atlas's kind) samples as white with its byte as alpha.
+  auto coverage = Texture::CreateBlank(1, 1, TextureFilter::Nearest, TextureFormat::Coverage8);
+  const uint8_t half = 128;
+  coverage->UpdateRegion(0, 0, 1, 1, &half);
+  quad(list, coverage.get(), {400, 500}, {500, 600}, Color(1, 0, 0));
   SubmitUiDrawList(list);
   UiDrawList later;
   quad(later, nullptr, {150, 150}, {250, 250}, Color(0, 1, 0));        // over the first quad's corner
@@ -114,6 +119,7 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   EXPECT_TRUE(Near(Pixel(img, 325, 350), Color(1, 1, 1)));
   EXPECT_TRUE(Near(Pixel(img, 375, 350), Color(0, 0, 1))) << "outside the scissor";
   EXPECT_TRUE(Near(Pixel(img, 500, 800), Color(0, 0, 1)));
+  EXPECT_TRUE(Near(Pixel(img, 450, 550), Color(0.5f, 0, 0.5f), 4.0f / 255)) << Pixel(img, 450, 550);
 
   // Next frame without submissions: the UI is gone, the cameras still draw.
   Engine::Get().Frame(1.0f / 60);

@@ -30,6 +30,18 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   EXPECT_FALSE(rt->UpdateRegion(0, 0, 1, 1, px));
   EXPECT_EQ(Texture::CreateBlank(0, 100000)->height(), 8192);
 
+  // Coverage textures take one byte a pixel and show as white with that alpha.
+  auto atlas = Texture::CreateBlank(3, 2, TextureFilter::Linear, TextureFormat::Coverage8);
+  EXPECT_TRUE(atlas->pixels().empty());
+  const uint8_t ink[2] = {200, 7};
+  EXPECT_TRUE(atlas->UpdateRegion(1, 1, 2, 1, ink));
+  EXPECT_FALSE(atlas->UpdateRegion(2, 1, 2, 1, ink));
+  EXPECT_EQ(atlas->coverage(), (std::vector<uint8_t>{0, 0, 0, 0, 200, 7}));
+  const ImageData shown = atlas->ReadPixels();
+  ASSERT_EQ(shown.rgba.size(), 3u * 2 * 4);
+  EXPECT_EQ(std::vector<uint8_t>(shown.rgba.begin() + 16, shown.rgba.begin() + 20), (std::vector<uint8_t>{255, 255, 255, 200}));
+  EXPECT_EQ(shown.rgba[3], 0);
+
   UiDrawList list;  // dropped headless, whatever it holds
   list.vertices.push_back({{0, 0}, {0, 0}, Color::White()});
   list.commands.push_back({&t, 0, 3, false, {}});

@@ -88,7 +88,7 @@ TEST_F(UiTest, GlyphsMissingInTheDisplayFontComeFromTheFallback) {
   Canvas::PaintAll(painter);
   ASSERT_EQ(painter.quadCount(), 1u);
   const auto& v = painter.list().vertices;
-  const ImageData& atlas = Font::atlas()->pixels();
+  const ImageData atlas = Font::atlas()->ReadPixels();
   int inked = 0;
   for (int y = 0; y < atlas.height; ++y)
     for (int x = 0; x < atlas.width; ++x)

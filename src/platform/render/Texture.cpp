@@ -13,29 +13,29 @@ namespace {
 constexpr int MAX_SIZE = 8192;
 
 // GL keeps row 0 at the bottom; our pictures keep it at the top.
-std::vector<uint8_t> FlipRows(const uint8_t* rgba, int w, int h) {
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, rgba + y * row, row);
+std::vector<uint8_t> FlipRows(const uint8_t* data, int w, int h, int bytesPerPixel = 4) {
+  std::vector<uint8_t> out(static_cast<size_t>(w) * h * bytesPerPixel);
+  const size_t row = static_cast<size_t>(w) * bytesPerPixel;
+  for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, data + y * row, row);
   return out;
 }
 // Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
 // software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
-void UploadMipmaps(std::vector<uint8_t> level, int w, int h) {
+void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint internalFormat, GLenum format) {
   for (int lod = 1; w > 1 || h > 1; ++lod) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * bpp);
     for (int y = 0; y < nh; ++y)
       for (int x = 0; x < nw; ++x) {
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int c = 0; c < 4; ++c) {
-          int sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] + level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
-                    level[(static_cast<size_t>(y1) * w + x0) * 4 + c] + level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
-          next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        for (int c = 0; c < bpp; ++c) {
+          int sum = level[(static_cast<size_t>(y0) * w + x0) * bpp + c] + level[(static_cast<size_t>(y0) * w + x1) * bpp + c] +
+                    level[(static_cast<size_t>(y1) * w + x0) * bpp + c] + level[(static_cast<size_t>(y1) * w + x1) * bpp + c];
+          next[(static_cast<size_t>(y) * nw + x) * bpp + c] = static_cast<uint8_t>((sum + 2) / 4);
         }
       }
-    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
     level = std::move(next);
     w = nw;
     h = nh;
@@ -63,8 +63,12 @@ Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
   _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
 }
 
-Texture::Texture(int width, int height, TextureFilter filter) : _filter(filter) {
+Texture::Texture(int width, int height, TextureFilter filter, TextureFormat format) : _filter(filter), _format(format) {
   Init(width, height);
+  if (format == TextureFormat::Coverage8) {
+    _coverage.assign(static_cast<size_t>(_width) * _height, 0);
+    return;
+  }
   _pixels.width = _width;
   _pixels.height = _height;
   _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
@@ -76,8 +80,8 @@ std::shared_ptr<Texture> Texture::FromImage(const ImageData& image, TextureFilte
   return std::make_shared<Texture>(image, filter, wrap);
 }
 
-std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, TextureFilter filter) {
-  return std::make_shared<Texture>(width, height, filter);
+std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, TextureFilter filter, TextureFormat format) {
+  return std::make_shared<Texture>(width, height, filter, format);
 }
 
 std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
@@ -97,22 +101,26 @@ void Texture::SetWrap(TextureWrap w) {
   _wrap = w;
 }
 
-bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
-  if (_renderTarget || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 || x > _width - w || y > _height - h) return false;
-  const size_t src = static_cast<size_t>(w) * 4;
+bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
+  if (_renderTarget || !data || w <= 0 || h <= 0 || x < 0 || y < 0 || x > _width - w || y > _height - h) return false;
+  const int bpp = bytesPerPixel();
+  const size_t src = static_cast<size_t>(w) * bpp;
   for (int r = 0; r < h; ++r)
-    std::memcpy(_pixels.rgba.data() + ((static_cast<size_t>(y) + r) * _width + x) * 4, rgba + r * src, src);
+    std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
   if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
     // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
-    std::vector<uint8_t> flipped = FlipRows(rgba, w, h);
+    std::vector<uint8_t> flipped = FlipRows(data, w, h, bpp);
     glBindTexture(GL_TEXTURE_2D, _glTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, _height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, _height - y - h, w, h, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
   } else {
     _dirty = true;
   }
   return true;
 }
+
+int Texture::bytesPerPixel() const { return _format == TextureFormat::Coverage8 ? 1 : 4; }
+unsigned Texture::glFormat() const { return _format == TextureFormat::Coverage8 ? GL_RED : GL_RGBA; }
 
 void Texture::ReleaseGl() const {
   if (_glGeneration == gl::Generation() && gl::Available()) {
@@ -159,15 +167,26 @@ void Texture::EnsureGl() const {
       glBindFramebuffer(GL_FRAMEBUFFER, previous);
     }
   } else {
-    std::vector<uint8_t> flipped = FlipRows(_pixels.rgba.data(), _width, _height);
+    const int bpp = bytesPerPixel();
+    const GLint internalFormat = _format == TextureFormat::Coverage8 ? GL_R8 : GL_RGBA8;
+    if (_format == TextureFormat::Coverage8) {
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    std::vector<uint8_t> flipped = FlipRows(cpuData(), _width, _height, bpp);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
   }
   _dirty = false;
 }
 
 ImageData Texture::ReadPixels() const {
+  if (!_renderTarget && _format == TextureFormat::Coverage8) {
+    ImageData img{_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
+    for (size_t i = 0; i < _coverage.size(); ++i) img.rgba[i * 4 + 3] = _coverage[i];
+    return img;
+  }
   if (!_renderTarget) return _pixels;
   ImageData img;
   GLuint fbo = glFramebuffer();

@@ -1,5 +1,5 @@
 #pragma once
-// A 2D RGBA8 texture: pictures made from ImageData, blank atlases the UI fills glyph by glyph, and
+// A 2D texture: RGBA8 pictures made from ImageData, blank atlases the UI fills glyph by glyph, and
 // render targets (colour + depth) that cameras draw into and the UI shows as raw images.
 //
 // Texture coordinates: (0, 0) is the bottom-left of the picture, (1, 1) its top-right, for every
@@ -10,6 +10,7 @@
 // GPU copy is made on first use once a context exists. Textures may outlive the context.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/render/ImageData.h"
 
@@ -19,21 +20,26 @@ namespace platform {
 // plain Linear would shimmer. UI textures (and glyph atlases, which change often) use Linear.
 enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
+// Rgba8: four bytes a pixel. Coverage8: one byte a pixel that samples as white with that alpha
+// (a glyph atlas: a quarter of the memory on both sides of the bus).
+enum class TextureFormat { Rgba8, Coverage8 };
 
 class Texture {
  public:
   // A picture. An empty image gives a 1 x 1 white texture (and a warning), never a crash.
   explicit Texture(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
                    TextureWrap wrap = TextureWrap::Clamp);
-  // Blank (transparent black) texture of the size, e.g. a glyph atlas; sizes are clamped to 1..8192.
-  Texture(int width, int height, TextureFilter filter = TextureFilter::Linear);
+  // Blank (transparent) texture of the size, e.g. a glyph atlas; sizes are clamped to 1..8192.
+  Texture(int width, int height, TextureFilter filter = TextureFilter::Linear,
+          TextureFormat format = TextureFormat::Rgba8);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   static std::shared_ptr<Texture> FromImage(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
                                             TextureWrap wrap = TextureWrap::Clamp);
-  static std::shared_ptr<Texture> CreateBlank(int width, int height, TextureFilter filter = TextureFilter::Linear);
+  static std::shared_ptr<Texture> CreateBlank(int width, int height, TextureFilter filter = TextureFilter::Linear,
+                                              TextureFormat format = TextureFormat::Rgba8);
   // A render target with a depth buffer (cameras render into it; sample it like any texture).
   // Its pixels live on the GPU only; pixels() is empty.
   static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
@@ -41,20 +47,25 @@ class Texture {
   int width() const { return _width; }
   int height() const { return _height; }
   bool isRenderTarget() const { return _renderTarget; }
+  TextureFormat format() const { return _format; }
   TextureFilter filter() const { return _filter; }
   void SetFilter(TextureFilter f);
   TextureWrap wrap() const { return _wrap; }
   void SetWrap(TextureWrap w);
 
   // Replaces the pixels of the rectangle at (x, y) (pixels from the top-left, like ImageData) of
-  // size w x h with `rgba` (w * h * 4 bytes, top row first). False, changing nothing, when the
-  // rectangle is not fully inside the texture, the data is null, or this is a render target.
-  bool UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba);
+  // size w x h with `data`, top row first: w * h * 4 bytes of RGBA, or w * h coverage bytes for
+  // Coverage8. False, changing nothing, when the rectangle is not fully inside the texture, the
+  // data is null, or this is a render target.
+  bool UpdateRegion(int x, int y, int w, int h, const uint8_t* data);
 
-  // The CPU copy (row 0 at the top); empty for render targets.
+  // The CPU copy (row 0 at the top) of an RGBA texture; empty for render targets and Coverage8.
   const ImageData& pixels() const { return _pixels; }
-  // What a render target holds now, read back from the GPU (row 0 at the top), e.g. to save an
-  // icon sheet; for other textures the CPU copy. Empty for a render target without a context.
+  // The CPU copy of a Coverage8 texture: width * height bytes, row 0 at the top; empty otherwise.
+  const std::vector<uint8_t>& coverage() const { return _coverage; }
+  // What the texture shows, as RGBA (row 0 at the top): a render target read back from the GPU,
+  // e.g. to save an icon sheet (empty without a context); otherwise the CPU copy, coverage
+  // expanded to white with that alpha.
   ImageData ReadPixels() const;
 
   // Renderer side: GL names (0 without a context). Uploads pending changes first.
@@ -63,6 +74,10 @@ class Texture {
 
  private:
   void Init(int width, int height);
+  int bytesPerPixel() const;
+  unsigned glFormat() const;
+  uint8_t* cpuData() { return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data(); }
+  const uint8_t* cpuData() const { return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data(); }
   void ReleaseGl() const;
   void EnsureGl() const;
 
@@ -70,8 +85,10 @@ class Texture {
   int _height = 1;
   TextureFilter _filter = TextureFilter::Linear;
   TextureWrap _wrap = TextureWrap::Clamp;
+  TextureFormat _format = TextureFormat::Rgba8;
   bool _renderTarget = false;
   ImageData _pixels;
+  std::vector<uint8_t> _coverage;
   // GPU side, made lazily (hence mutable): texture, depth renderbuffer and framebuffer.
   mutable unsigned _glTex = 0, _glDepth = 0, _glFbo = 0;
   mutable int _glGeneration = -1;  // the context the names belong to

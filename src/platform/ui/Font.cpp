@@ -40,7 +40,7 @@ struct Atlas {
 };
 Atlas& A() {
   static auto* a = new Atlas();
-  if (!a->texture) a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear);
+  if (!a->texture) a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear, TextureFormat::Coverage8);
   return *a;
 }
 
@@ -209,11 +209,9 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
         a.full = true;  // emptied at the next frame; this glyph is skipped once
         return {};
       }
-      std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 255);
-      for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-          rgba[static_cast<size_t>((row * w + col) * 4 + 3)] = bm.buffer[row * bm.pitch + col];
-      a.texture->UpdateRegion(x, y, w, h, rgba.data());
+      std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
+      for (int row = 0; row < h; ++row) std::memcpy(coverage.data() + static_cast<size_t>(row) * w, bm.buffer + row * bm.pitch, w);
+      a.texture->UpdateRegion(x, y, w, h, coverage.data());
       g.visible = true;
       g.width = w;
       g.height = h;
@@ -237,7 +235,7 @@ void Font::BeginFrame() {
   a.glyphs.clear();
   a.shelfX = a.shelfY = 1;
   a.shelfHeight = 0;
-  std::vector<uint8_t> clear(static_cast<size_t>(ATLAS_SIZE * ATLAS_SIZE * 4), 0);
+  std::vector<uint8_t> clear(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
   a.texture->UpdateRegion(0, 0, ATLAS_SIZE, ATLAS_SIZE, clear.data());
 }
 

@@ -56,7 +56,7 @@ class Font {
   };
   GlyphImage Rasterize(char32_t cp, int pixelSize);
 
-  // The shared glyph atlas (its CPU copy holds the pixels, also without a GPU).
+  // The shared glyph atlas, one coverage byte a pixel (its CPU copy holds them, also without a GPU).
   static const TexturePtr& atlas();
   // Called once per frame before painting: a full atlas is emptied and refilled from then on.
   static void BeginFrame();
