@@ -2,14 +2,33 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace platform {
 
+namespace {
+// glibc raises its mmap threshold to the size of any large block freed (up to 32 MB). After the
+// megabytes of a decoded sprite sheet go, every later large temporary (the GL driver's shader
+// compiles, texture uploads) would then come from the heap and stay resident once freed, so a
+// race's memory crept up by megabytes. A fixed threshold hands such blocks back when they go.
+void FixLargeBlockThreshold() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+}  // namespace
+
 Engine& Engine::Get() {
-  static Engine* engine = new Engine();  // never freed: components may outlive static destruction order
+  static Engine* engine = [] {
+    FixLargeBlockThreshold();
+    return new Engine();  // never freed: components may outlive static destruction order
+  }();
   return *engine;
 }
 
@@ -70,12 +89,15 @@ void Engine::Frame(float unscaledSeconds) {
   const size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) c->OnTick();
+    if (c && !c->_tickUnused && c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy)
+      c->OnTick();
   }
   const size_t m = _components.size();
   for (size_t i = 0; i < m; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) c->OnLateTick();
+    if (c && !c->_lateTickUnused && c->_started && !c->_destroying && c->_enabled &&
+        c->_gameObject->_activeInHierarchy)
+      c->OnLateTick();
   }
   RunHooks(FramePhase::Draw);
   FlushDestroyed();
