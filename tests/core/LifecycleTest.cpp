@@ -1,4 +1,6 @@
 #include "core/EngineFixture.h"
+#include <algorithm>
+
 
 using namespace platform;
 using J = std::vector<std::string>;
@@ -161,4 +163,30 @@ TEST_F(EngineTest, PrefabBuildsAFreshObjectUnderAParent) {
   EXPECT_FLOAT_EQ(a->transform().position().x, 5.0f);
   EXPECT_EQ(j.size(), 4u);
   EXPECT_EQ(Instantiate(Prefab()), nullptr);
+}
+
+namespace {
+class TickOnly : public Component {
+ public:
+  int ticks = 0;
+
+ protected:
+  void OnTick() override { ++ticks; }
+};
+}  // namespace
+
+// The frame loop passes over a phase a component does not use; the phases it uses keep running,
+// also after it was switched off and on again.
+TEST_F(EngineTest, PhasesAComponentDoesNotUseAreSkippedAndTheOthersKeepRunning) {
+  auto* t = GameObject::Create("t")->AddComponent<TickOnly>();
+  GameObject::Create("r")->AddComponent<Recorder>("r", &j);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(t->ticks, 3);
+  t->SetEnabled(false);
+  Frame();
+  t->SetEnabled(true);
+  Frame();
+  Frame();
+  EXPECT_EQ(t->ticks, 5);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "r:late"), 6) << "the neighbour's late ticks are untouched";
 }

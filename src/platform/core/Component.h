@@ -8,6 +8,8 @@
 //   OnLateTick   every frame after all ticks
 //   OnDestroyed  when it is destroyed (only if OnCreate ran)
 //   OnAppPause   true when the app goes to the background, false when it returns
+// Overrides never call the base OnTick / OnLateTick: the base marks the phase as unused, and a
+// component that does not override it costs that phase nothing after its first frame.
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -30,8 +32,8 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
   virtual void OnStart() {}
-  virtual void OnTick() {}
-  virtual void OnLateTick() {}
+  virtual void OnTick() { _tickUnused = true; }
+  virtual void OnLateTick() { _lateTickUnused = true; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnAppPause(bool /*paused*/) {}
@@ -45,6 +47,8 @@ class Component : public Object {
   bool _started = false;      // OnStart has run
   bool _liveEnabled = false;  // OnEnabled ran without a matching OnDisabled
   bool _destroying = false;
+  bool _tickUnused = false;      // the plain OnTick ran: the frame loop skips this one
+  bool _lateTickUnused = false;  // the same for OnLateTick
   long long _order = 0;  // creation order
 };
 
