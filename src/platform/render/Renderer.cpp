@@ -504,6 +504,11 @@ void Renderer::Uninstall() {
   s.drawHook = s.endHook = 0;
 }
 
+bool Renderer::IsInstalled() {
+  const State& s = S();
+  return s.drawHook != 0 && Engine::Get().HasHook(s.drawHook);
+}
+
 const Renderer::Stats& Renderer::lastFrameStats() { return S().stats; }
 
 void Renderer::RenderCameras() {

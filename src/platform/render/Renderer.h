@@ -20,6 +20,8 @@ class Renderer {
   // Hooks the renderer into the engine's frame (again after Engine::Reset; calling it twice is harmless).
   static void Install();
   static void Uninstall();
+  // True while the hooks are in the engine (Engine::Reset takes them out).
+  static bool IsInstalled();
 
   struct Stats {
     int cameras = 0;

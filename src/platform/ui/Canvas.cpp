@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 
@@ -31,6 +32,7 @@ std::optional<UiRect> Intersect(const std::optional<UiRect>& a, const UiRect& b)
 }
 
 void DrawPhase() {
+  if (!Renderer::IsInstalled()) return;  // nobody would draw the list (a race simulated without a screen)
   Canvas::PaintAll(R().frame);
   SubmitUiDrawList(R().frame.list());
 }
