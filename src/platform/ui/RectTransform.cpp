@@ -21,7 +21,10 @@ Canvas* RectTransform::canvas() const {
 
 // A move made through the Transform since the last layout shifts the anchored position by as much.
 void RectTransform::SyncFromTransform() const {
-  if (!parentRect()) return;
+  if (parentRect()) SyncWithParent();
+}
+
+void RectTransform::SyncWithParent() const {
   Vec3 lp = transform().localPosition();
   Vec2 now(lp.x, lp.y);
   if (now != _written) {
@@ -36,29 +39,42 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 UiRect RectTransform::rect() const {
+  if (RectTransform* p = parentRect()) {
+    const UiRect pr = p->rect();
+    return RectUnder(&pr);
+  }
+  return RectUnder(nullptr);
+}
+
+UiRect RectTransform::RectUnder(const UiRect* parent) const {
   Vec2 size = _sizeDelta;
-  if (RectTransform* p = parentRect()) size += p->rect().size() * (_anchorMax - _anchorMin);
+  if (parent) size += parent->size() * (_anchorMax - _anchorMin);
   return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::LayoutLocalPosition() const {
-  RectTransform* p = parentRect();
-  if (!p) return _anchoredPosition;
-  UiRect pr = p->rect();
-  Vec2 anchorRef = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
-  return pr.min() + pr.size() * anchorRef + _anchoredPosition;
+void RectTransform::UpdateLayout() {
+  if (RectTransform* p = parentRect()) {
+    const UiRect pr = p->rect();
+    LayoutUnder(&pr);
+  } else {
+    LayoutUnder(nullptr);
+  }
 }
 
-void RectTransform::UpdateLayout() {
-  if (parentRect()) {
-    SyncFromTransform();
-    Vec2 lp = LayoutLocalPosition();
-    Vec3 cur = transform().localPosition();
+void RectTransform::LayoutUnder(const UiRect* parent) {
+  if (parent) {
+    SyncWithParent();
+    const Vec2 anchorRef = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
+    const Vec2 lp = parent->min() + parent->size() * anchorRef + _anchoredPosition;
+    const Vec3 cur = transform().localPosition();
     transform().SetLocalPosition({lp.x, lp.y, cur.z});
     _written = lp;
   }
-  for (Transform* child : transform().children())
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->UpdateLayout();
+  const Transform& t = transform();
+  if (t.children().empty()) return;
+  const UiRect own = RectUnder(parent);
+  for (Transform* child : t.children())
+    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayoutUnder(&own);
 }
 
 void RectTransform::Changed() { UpdateLayout(); }

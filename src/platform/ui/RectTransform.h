@@ -67,7 +67,11 @@ class RectTransform : public Component {
 
  private:
   void SyncFromTransform() const;
-  Vec2 LayoutLocalPosition() const;
+  void SyncWithParent() const;  // SyncFromTransform for an element known to have a parent element
+  // The layout of this element under a parent whose rectangle is `parent` (nullptr: no parent
+  // element), passing its own rectangle down to its children.
+  void LayoutUnder(const UiRect* parent);
+  UiRect RectUnder(const UiRect* parent) const;
   void Changed();
 
   Vec2 _anchorMin{0.5f, 0.5f};
