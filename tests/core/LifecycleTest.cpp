@@ -190,3 +190,26 @@ TEST_F(EngineTest, PhasesAComponentDoesNotUseAreSkippedAndTheOthersKeepRunning) 
   EXPECT_EQ(t->ticks, 5);
   EXPECT_EQ(std::count(j.begin(), j.end(), "r:late"), 6) << "the neighbour's late ticks are untouched";
 }
+
+// Hooks may add and remove hooks, themselves included, while they run: a removed one does not
+// run again (not even later in the same pass); an added one joins the end of the list.
+TEST_F(EngineTest, HooksAddedOrRemovedByHooksTakeEffectSafely) {
+  Engine& e = Engine::Get();
+  int later = 0;
+  int second = e.AddHook(FramePhase::End, [&] { j.push_back("second"); });
+  int first = 0;
+  first = e.AddHook(FramePhase::Draw, [&] {
+    j.push_back("first");
+    e.RemoveHook(first);
+    e.RemoveHook(second);
+    e.AddHook(FramePhase::Draw, [&] { ++later; });
+  });
+  Frame();
+  EXPECT_EQ(j, (J{"first"}));
+  EXPECT_FALSE(e.HasHook(first));
+  EXPECT_FALSE(e.HasHook(second));
+  EXPECT_EQ(later, 1) << "added to the Draw hooks while they ran: reached later in the same pass";
+  Frame();
+  EXPECT_EQ(j, (J{"first"}));
+  EXPECT_EQ(later, 2);
+}

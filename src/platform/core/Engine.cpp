@@ -42,10 +42,16 @@ void Engine::Reset() {
     if (o && !o->transform().parent()) e.DestroyNow(o.get());
   e._objects.clear();
   e._components.clear();
+  e._tickers.clear();
+  e._lateTickers.clear();
   e._pendingStart.clear();
   e._pendingCreate.clear();
   e._destroyComponentQueue.clear();
-  e._hooks.clear();
+  if (e._hooksRunning > 0) {
+    for (auto& h : e._hooks) h->removed = true;  // a hook is resetting the engine: it is still running
+  } else {
+    e._hooks.clear();
+  }
   e._loaded.clear();
   e._buildDepth = 0;
   e._nextSceneId = 1;
@@ -59,25 +65,29 @@ void Engine::Reset() {
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
   int id = _nextHookId++;
-  _hooks.push_back({id, phase, std::move(fn)});
+  _hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
   return id;
 }
 
 void Engine::RemoveHook(int id) {
-  _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; }),
-               _hooks.end());
+  for (auto& h : _hooks)
+    if (h->id == id) h->removed = true;
+  if (_hooksRunning == 0)
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const auto& h) { return h->removed; }), _hooks.end());
 }
 
 bool Engine::HasHook(int id) const {
-  return std::any_of(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
+  return std::any_of(_hooks.begin(), _hooks.end(), [id](const auto& h) { return h->id == id && !h->removed; });
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  for (size_t i = 0; i < _hooks.size(); ++i)
-    if (_hooks[i].phase == phase) {
-      auto fn = _hooks[i].fn;  // a hook may add or remove hooks
-      fn();
-    }
+  ++_hooksRunning;
+  for (size_t i = 0; i < _hooks.size(); ++i) {
+    Hook* h = _hooks[i].get();
+    if (h->phase == phase && !h->removed) h->fn();
+  }
+  if (--_hooksRunning == 0)
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const auto& h) { return h->removed; }), _hooks.end());
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -86,18 +96,27 @@ void Engine::Frame(float unscaledSeconds) {
   RunHooks(FramePhase::Input);   // the event system delivers pointer events here
   StartPending();                // OnStart of everything that will tick for the first time
   // Frame ticks, in creation order. Components made during the ticks wait for the next frame.
-  const size_t n = _components.size();
+  const size_t n = _tickers.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && !c->_tickUnused && c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy)
+    Component* c = _tickers[i].c;
+    if (!c) continue;
+    if (c->_tickUnused) {
+      _tickers[i].c = nullptr;
+      _needsCompact = true;
+    } else if (c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) {
       c->OnTick();
+    }
   }
-  const size_t m = _components.size();
+  const size_t m = _lateTickers.size();
   for (size_t i = 0; i < m; ++i) {
-    Component* c = _components[i];
-    if (c && !c->_lateTickUnused && c->_started && !c->_destroying && c->_enabled &&
-        c->_gameObject->_activeInHierarchy)
+    Component* c = _lateTickers[i].c;
+    if (!c) continue;
+    if (c->_lateTickUnused) {
+      _lateTickers[i].c = nullptr;
+      _needsCompact = true;
+    } else if (c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) {
       c->OnLateTick();
+    }
   }
   RunHooks(FramePhase::Draw);
   FlushDestroyed();
@@ -112,7 +131,7 @@ void Engine::SetAppPaused(bool paused) {
   _appPaused = paused;
   const size_t n = _components.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
+    Component* c = _components[i].c;
     if (c && c->_created && !c->_destroying) c->OnAppPause(paused);
   }
 }
@@ -133,7 +152,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, bool activ
 
 void Engine::RegisterComponent(Component* c) {
   c->_order = _nextOrder++;
-  _components.push_back(c);
+  _components.push_back({c->_order, c});
+  _tickers.push_back({c->_order, c});
+  _lateTickers.push_back({c->_order, c});
   if (_buildDepth > 0) {
     _pendingCreate.push_back(c);
   } else {
@@ -237,8 +258,11 @@ void Engine::DestroyComponentNow(Component* c) {
     c->OnDisabled();
   }
   if (c->_created) c->OnDestroyed();
-  auto it = std::find(_components.begin(), _components.end(), c);
-  if (it != _components.end()) *it = nullptr;
+  for (std::vector<Slot>* list : {&_components, &_tickers, &_lateTickers}) {
+    auto it = std::lower_bound(list->begin(), list->end(), c->_order,
+                               [](const Slot& s, long long order) { return s.order < order; });
+    if (it != list->end() && it->c == c) it->c = nullptr;
+  }
   _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
   _pendingCreate.erase(std::remove(_pendingCreate.begin(), _pendingCreate.end(), c), _pendingCreate.end());
   _needsCompact = true;
@@ -286,7 +310,8 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::Compact() {
-  _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+  for (std::vector<Slot>* list : {&_components, &_tickers, &_lateTickers})
+    list->erase(std::remove_if(list->begin(), list->end(), [](const Slot& s) { return s.c == nullptr; }), list->end());
   _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
   _needsCompact = false;
 }

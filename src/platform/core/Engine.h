@@ -91,7 +91,14 @@ class Engine {
 
  private:
   Engine() = default;
-  struct Hook { int id; FramePhase phase; std::function<void()> fn; };
+  // Hooks stay where they are while they run (a hook may add hooks); one removed meanwhile is
+  // only marked, and goes when no hook is running.
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+    bool removed = false;
+  };
   struct LoadedScene { int id; std::string name; };
 
   void RunHooks(FramePhase phase);
@@ -104,14 +111,24 @@ class Engine {
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; nullptr holes until compaction
-  std::vector<Component*> _components;                // creation order; nullptr holes until compaction
+  // Components in creation order, each with its creation number so a lookup is a binary search;
+  // a destroyed one leaves a hole (c == nullptr) until compaction. The tick lists hold the
+  // components that may use that phase: one found not to is dropped from its list.
+  struct Slot {
+    long long order;
+    Component* c;
+  };
+  std::vector<Slot> _components;
+  std::vector<Slot> _tickers;
+  std::vector<Slot> _lateTickers;
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _pendingCreate;  // waiting for a build scope to close
   std::vector<GameObject*> _destroyQueue;
   std::vector<Component*> _destroyComponentQueue;
   std::vector<GameObject*> _destroyScratch;
   std::vector<Component*> _destroyComponentScratch;
-  std::vector<Hook> _hooks;
+  std::vector<std::unique_ptr<Hook>> _hooks;
+  int _hooksRunning = 0;
   std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
   std::vector<std::pair<std::string, LoadSceneMode>> _loadQueue;
   std::vector<LoadedScene> _loaded;
