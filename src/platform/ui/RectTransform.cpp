@@ -10,7 +10,14 @@ namespace platform {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  // Layout asks for the parent all the time; the answer only changes with the parent itself.
+  if (p == _parentSeen)
+    if (RectTransform* r = _parentRect.get()) return r;
+  RectTransform* r = p->gameObject().GetComponent<RectTransform>();
+  _parentSeen = p;
+  _parentRect = r;
+  return r;
 }
 
 Canvas* RectTransform::canvas() const {

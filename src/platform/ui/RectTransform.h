@@ -80,6 +80,8 @@ class RectTransform : public Component {
   mutable Vec2 _anchoredPosition{0, 0};
   Vec2 _sizeDelta{100, 100};
   mutable Vec2 _written{0, 0};  // the local x, y last written to the transform
+  mutable Transform* _parentSeen = nullptr;  // the parent the cached answer of parentRect() is for
+  mutable Ref<RectTransform> _parentRect;
 };
 
 }  // namespace platform
