@@ -56,17 +56,28 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
-  // Scale does not change what a camera sees.
+  // Scale does not change what a camera sees; the inverse of translate * rotate needs no general
+  // 4x4 inverse.
   const Transform& t = transform();
-  Mat4 m = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::inverse(m);
+  return glm::mat4_cast(glm::inverse(t.rotation())) * glm::translate(Mat4(1.0f), -t.position());
 }
 
+// What projectionMatrix() * worldToCameraMatrix() gives, without building either (HUD labels
+// follow the balls through this every frame).
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  Vec4 view = worldToCameraMatrix() * Vec4(world, 1.0f);
-  Vec4 clip = projectionMatrix() * view;
-  float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
-  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+  const Transform& t = transform();
+  const Vec3 view = glm::inverse(t.rotation()) * (world - t.position());
+  float x, y;
+  if (_orthographic) {
+    x = view.x / (_orthographicSize * aspect());
+    y = view.y / _orthographicSize;
+  } else {
+    const float focal = 1.0f / std::tan(_fieldOfView * DEG2RAD * 0.5f);
+    const float w = std::fabs(view.z) > 1e-8f ? view.z : 1e-8f;
+    x = view.x * focal / aspect() / w;
+    y = view.y * focal / w;
+  }
+  return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, view.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
