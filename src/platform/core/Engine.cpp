@@ -212,19 +212,18 @@ void Engine::CreateComponent(Component* c) {
 void Engine::StartPending() {
   // A component starts before the first tick in which it is active and enabled. Starts made by
   // other starts run in the same pass.
+  // Most waiting components are on inactive objects: that test comes first and touches least.
+  // (A destroyed one leaves the list when its memory goes, at the end of the frame.)
   for (size_t i = 0; i < _pendingStart.size();) {
     Component* c = _pendingStart[i];
-    if (!c->IsAlive() || c->_destroying) {
-      _pendingStart.erase(_pendingStart.begin() + static_cast<long>(i));
+    if (!c->_enabled || !c->_gameObject->_activeInHierarchy) {
+      ++i;
       continue;
     }
-    if (c->_enabled && c->_gameObject->_activeInHierarchy) {
-      _pendingStart.erase(_pendingStart.begin() + static_cast<long>(i));
-      c->_started = true;
-      c->OnStart();
-      continue;
-    }
-    ++i;
+    _pendingStart.erase(_pendingStart.begin() + static_cast<long>(i));
+    if (!c->IsAlive() || c->_destroying) continue;
+    c->_started = true;
+    c->OnStart();
   }
 }
 
