@@ -8,8 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <tuple>
+#include <unordered_map>
 
 #include "platform/assets/Assets.h"
 
@@ -22,8 +21,40 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::vector<std::string_view> Words(std::string_view s) {
-  std::vector<std::string_view> out;
+// A face corner: vertex, texture coordinate and normal indices (-1: none).
+struct CornerKey {
+  long v, t, n;
+  bool operator==(const CornerKey&) const = default;
+};
+struct CornerKeyHash {
+  size_t operator()(const CornerKey& k) const {
+    size_t h = std::hash<long>()(k.v);
+    h = h * 1000003u ^ std::hash<long>()(k.t);
+    return h * 1000003u ^ std::hash<long>()(k.n);
+  }
+};
+
+// The lines of a text, as views into it ('\n' ends a line; Trim drops a '\r').
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : _text(text) {}
+  bool Next(std::string_view& line) {
+    if (_pos >= _text.size()) return false;
+    size_t end = _text.find('\n', _pos);
+    if (end == std::string_view::npos) end = _text.size();
+    line = _text.substr(_pos, end - _pos);
+    _pos = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view _text;
+  size_t _pos = 0;
+};
+
+// Splits at blanks into `out` (emptied first, so one vector serves a whole file).
+void Words(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
@@ -32,7 +63,6 @@ std::vector<std::string_view> Words(std::string_view s) {
     if (j > i) out.push_back(s.substr(i, j - i));
     i = j;
   }
-  return out;
 }
 
 bool ToFloat(std::string_view w, float& out) {
@@ -60,15 +90,16 @@ struct MtlInfo {
 
 bool ParseMtl(const std::string& text, const std::function<std::string(const std::string&)>& texturePath,
               std::map<std::string, MaterialData>& out, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
+  Lines lines(text);
+  std::string_view line;
+  std::vector<std::string_view> w;
   MaterialData* cur = nullptr;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  while (lines.Next(line)) {
     ++lineNo;
     std::string_view l = Trim(line);
     if (l.empty() || l[0] == '#') continue;
-    auto w = Words(l);
+    Words(l, w);
     auto bad = [&](const char* what) {
       error = "material library line " + std::to_string(lineNo) + ": " + what;
       return false;
@@ -121,7 +152,7 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
   bool anyColor = false;
   struct Part {
     MaterialData material;
-    std::map<std::tuple<long, long, long>, uint32_t> index;
+    std::unordered_map<CornerKey, uint32_t, CornerKeyHash> index;
     MeshData mesh;
     bool hasUv = false, hasNormal = false;
   };
@@ -140,14 +171,16 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
     return curPart = parts.size() - 1;
   };
 
-  std::istringstream in(text);
-  std::string line;
+  Lines lines(text);
+  std::string_view line;
+  std::vector<std::string_view> w;
+  std::vector<uint32_t> corners;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  while (lines.Next(line)) {
     ++lineNo;
     std::string_view l = Trim(line);
     if (l.empty() || l[0] == '#') continue;
-    auto w = Words(l);
+    Words(l, w);
     auto bad = [&](const std::string& what) {
       error = "line " + std::to_string(lineNo) + ": " + what;
       return false;
@@ -176,7 +209,7 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
       if (w.size() < 4) return bad("a face needs at least 3 corners");
       if (curPart == SIZE_MAX) usePart(std::string());
       Part& p = parts[curPart];
-      std::vector<uint32_t> corners;
+      corners.clear();
       for (size_t i = 1; i < w.size(); ++i) {
         long idx[3] = {0, 0, 0};
         std::string_view c = w[i];
@@ -195,7 +228,7 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
         if (vi < 0 || vi >= long(pos.size())) return bad("a face uses a vertex that does not exist");
         if (idx[1] && (ti < 0 || ti >= long(uv.size()))) return bad("a face uses a texture coordinate that does not exist");
         if (idx[2] && (ni < 0 || ni >= long(nrm.size()))) return bad("a face uses a normal that does not exist");
-        auto key = std::make_tuple(vi, ti, ni);
+        const CornerKey key{vi, ti, ni};
         auto it = p.index.find(key);
         if (it == p.index.end()) {
           uint32_t n = uint32_t(p.mesh.positions.size());
