@@ -40,6 +40,20 @@ double PeakRssMb() {
   return kb / 1024.0;
 }
 
+// Seeds the shared random source with a fixed seed, so every run plays the same race: it starts
+// after the common scene (which seeds from the clock as it starts) and before the race is set up
+// (in the first frame's ticks).
+class FixedSeed : public platform::Component {
+ public:
+  explicit FixedSeed(int seed) : _seed(seed) {}
+
+ protected:
+  void OnStart() override { platform::Random::InitState(_seed); }
+
+ private:
+  int _seed;
+};
+
 // Loads the scene on a fresh save; the harness starts the race in the first frame.
 Game07Manager* LoadRace(uint32_t seed) {
   platform::Engine::Reset();
@@ -50,10 +64,11 @@ Game07Manager* LoadRace(uint32_t seed) {
   Game07Scene::_stageIdx = 4;
   Game07Manager::_useFixedSeed = true;
   Game07Manager::_fixedSeed = seed;
-  platform::Random::InitState(static_cast<int>(seed));
   platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
   platform::Engine::Get().ProcessSceneLoads();
-  platform::GameObject::Create("Bot")->AddComponent<Game07PlayerBallBot>(4);
+  platform::GameObject* bot = platform::GameObject::Create("Bot");
+  bot->AddComponent<FixedSeed>(static_cast<int>(seed));
+  bot->AddComponent<Game07PlayerBallBot>(4);
   return Game07Manager::Get();
 }
 
@@ -111,7 +126,9 @@ BENCHMARK(BM_RaceRenderTower4)->ArgNames({"seed", "msaa"})->Args({77, 0})->Itera
 void BM_RaceSceneNoDrawTower4(benchmark::State& state) {
   double raceSeconds = 0;
   for (auto _ : state) {
+    state.PauseTiming();  // the race, not the scene's loading
     Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
+    state.ResumeTiming();
     RunRace(m, [] { platform::Engine::Get().Frame(1.0f / 60.0f); });
     raceSeconds += Game07Manager::blockDownTimer();
     state.PauseTiming();
