@@ -268,6 +268,7 @@ void Game07Manager::OnTick() {
 }
 
 void Game07Manager::OnLateTick() {
+  WakeDueBlocks();
   if (_move == 21) CtrlCameraFollow();
   if (_move >= 12 && _move <= 22) UpdateGameLayer();
   if (_tutoTimer > 0.0f) {
@@ -341,6 +342,8 @@ void Game07Manager::InitBall(int& ballStartGX, int& ballStartGY) {
 }
 
 void Game07Manager::CratTowerObject() {
+  _waitingBlocks.clear();
+  _nextWaitingBlock = 0;
   static const platform::Prefab noModel;
   const platform::Prefab& blockModel = _scene ? _scene->GetPrfbSkinModel(LocalUserData::_g07UseBlockSkinIdx) : noModel;
   for (int gy = 0; gy < _stageFloorMax; ++gy) {
@@ -349,7 +352,10 @@ void Game07Manager::CratTowerObject() {
       if (IsSolid(bt)) {
         platform::GameObject* obj = blockModel.Instantiate(_trBlockBase);
         if (!obj) continue;
-        obj->AddComponent<Game07StageBlock>()->Init(gx, gy, (gx * 0.0625f + gy) * BLOCK_ERASE_Y_SCALE + BLOCK_ERASE_TIME_START);
+        Game07StageBlock* block = obj->AddComponent<Game07StageBlock>();
+        block->Init(gx, gy, (gx * 0.0625f + gy) * BLOCK_ERASE_Y_SCALE + BLOCK_ERASE_TIME_START);
+        block->SetEnabled(false);
+        _waitingBlocks.emplace_back(block);
       } else if (bt >= static_cast<int>(CellType::Item)) {
         const platform::Prefab& prfb = bt == static_cast<int>(CellType::Jump) ? _prfbItemJump
                                        : bt == static_cast<int>(CellType::Coin) ? _prfbItemCoin
@@ -358,6 +364,21 @@ void Game07Manager::CratTowerObject() {
         if (Game07StageItem* item = obj ? obj->GetComponent<Game07StageItem>() : nullptr) item->Init(gx, gy);
       }
     }
+  }
+  // Made row by row, so already in the order of their moments; ties keep that order.
+  std::stable_sort(_waitingBlocks.begin(), _waitingBlocks.end(), [](const auto& a, const auto& b) {
+    return a.get()->endTime() < b.get()->endTime();
+  });
+}
+
+// What each waiting block's own tick would see this frame: the clock has reached its moment.
+// Woken in the late ticks, it wobbles from the next frame on, as a polling block would.
+void Game07Manager::WakeDueBlocks() {
+  while (_nextWaitingBlock < _waitingBlocks.size()) {
+    Game07StageBlock* b = _waitingBlocks[_nextWaitingBlock].get();
+    if (b && b->endTime() > _blockDownTimer) break;
+    ++_nextWaitingBlock;
+    if (b) b->Wake();
   }
 }
 
@@ -387,6 +408,8 @@ void Game07Manager::UpdateWinStreak() {
 }
 
 void Game07Manager::DestroyRaceObjects() {
+  _waitingBlocks.clear();
+  _nextWaitingBlock = 0;
   for (platform::Transform* child : _trBlockBase->children()) platform::Destroy(&child->gameObject());
   for (Game07StageBall* b : _balls)
     if (b) b->EraseModel();

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Core.h"
 #include "race/Game07Terrain.h"
@@ -24,6 +25,7 @@ namespace Game07SceneGroup {
 
 class Game07Scene;
 class Game07StageBall;
+class Game07StageBlock;
 class TouchSensor;
 
 class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager> {
@@ -198,6 +200,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   void EndRace();
   void UpdateWinStreak();
   void DestroyRaceObjects();
+  void WakeDueBlocks();
   void PrepareCameraFlyIn();
   void CtrlCameraFlyIn(float a);
   void CtrlCameraFollow();
@@ -216,6 +219,10 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   Game07Scene* _scene = nullptr;
   Game07Terrain _terrain;
   std::array<Game07StageBall*, BALL_MAX> _balls{};
+  // The race's blocks wait switched off, in the order of their moments on the race clock; the
+  // manager wakes each as its moment comes (a tower's worth of polling ticks saved every frame).
+  std::vector<platform::Ref<Game07StageBlock>> _waitingBlocks;
+  size_t _nextWaitingBlock = 0;
   int _playerBallIdx = 0;
   std::array<int, BALL_MAX> _nameMarkerPris{};
   int _goalRank = 1;

@@ -30,13 +30,17 @@ void Game07StageBlock::Init(int gx, int gy, float endTime) {
   _timer = 0.0f;
 }
 
+void Game07StageBlock::Wake() {
+  if (_move != 0) return;
+  _move = 1;
+  _timer = VIB_TIME;
+  SetEnabled(true);
+}
+
 void Game07StageBlock::OnTick() {
-  // Most blocks of a tower are waiting; that case touches nothing but the race clock.
+  // A race's manager wakes its blocks; one left ticking while it waits watches the clock itself.
   if (_move == 0) {
-    if (_endTime <= Game07Manager::blockDownTimer()) {
-      _move = 1;
-      _timer = VIB_TIME;
-    }
+    if (_endTime <= Game07Manager::blockDownTimer()) Wake();
     return;
   }
   const float dt = platform::Time::deltaTime();

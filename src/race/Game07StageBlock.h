@@ -16,6 +16,9 @@ class Game07StageBlock : public platform::Component {
   // Places the block on cell (gx, gy) of the tower and prepares its fall; endTime is the race
   // clock (s) at which it starts to wobble.
   void Init(int gx, int gy, float endTime);
+  // The race clock has reached endTime: wobbling starts with the next tick (the block is switched
+  // on if it was waiting switched off). What a waiting block's own tick does when its moment comes.
+  void Wake();
 
   int gx() const { return _gx; }
   int gy() const { return _gy; }
