@@ -84,6 +84,25 @@ long long RunRace(Game07Manager* m, Step step) {
   return frames;
 }
 
+void BM_RaceSceneNoDrawTower4(benchmark::State& state) {
+  double raceSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();  // the race, not the scene's loading
+    Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
+    state.ResumeTiming();
+    RunRace(m, [] { platform::Engine::Get().Frame(1.0f / 60.0f); });
+    raceSeconds += Game07Manager::blockDownTimer();
+    state.PauseTiming();
+    platform::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["x_realtime"] = benchmark::Counter(raceSeconds, benchmark::Counter::kIsRate);
+}
+// First: run after the drawn race, it would find the heap laid out around the GL driver's
+// allocations and run a third slower than a headless process does.
+BENCHMARK(BM_RaceSceneNoDrawTower4)->ArgName("seed")->Arg(77)->Unit(benchmark::kMillisecond);
+
+
 void BM_RaceRenderTower4(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   platform::OffscreenGl gl;
@@ -122,22 +141,6 @@ void BM_RaceRenderTower4(benchmark::State& state) {
 }
 // {seed, MSAA samples}: software rasterisers pay for every sample, so the figure is taken without.
 BENCHMARK(BM_RaceRenderTower4)->ArgNames({"seed", "msaa"})->Args({77, 0})->Iterations(1)->Unit(benchmark::kSecond);
-
-void BM_RaceSceneNoDrawTower4(benchmark::State& state) {
-  double raceSeconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();  // the race, not the scene's loading
-    Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
-    state.ResumeTiming();
-    RunRace(m, [] { platform::Engine::Get().Frame(1.0f / 60.0f); });
-    raceSeconds += Game07Manager::blockDownTimer();
-    state.PauseTiming();
-    platform::Engine::Reset();
-    state.ResumeTiming();
-  }
-  state.counters["x_realtime"] = benchmark::Counter(raceSeconds, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RaceSceneNoDrawTower4)->ArgName("seed")->Arg(77)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
