@@ -95,29 +95,23 @@ void Engine::Frame(float unscaledSeconds) {
   Time::Advance(unscaledSeconds);
   RunHooks(FramePhase::Input);   // the event system delivers pointer events here
   StartPending();                // OnStart of everything that will tick for the first time
-  // Frame ticks, in creation order. Components made during the ticks wait for the next frame.
-  const size_t n = _tickers.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _tickers[i].c;
-    if (!c) continue;
-    if (c->_tickUnused) {
-      _tickers[i].c = nullptr;
-      _needsCompact = true;
-    } else if (c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) {
-      c->OnTick();
+  // Frame ticks, then late ticks, in creation order. Components made during a phase wait for the
+  // next frame; one found not to use the phase leaves its list.
+  auto phase = [this](std::vector<Slot>& list, bool Component::*unused, void (Component::*tick)()) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i].c;
+      if (!c) continue;
+      if (c->*unused) {
+        list[i].c = nullptr;
+        _needsCompact = true;
+      } else if (c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) {
+        (c->*tick)();
+      }
     }
-  }
-  const size_t m = _lateTickers.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = _lateTickers[i].c;
-    if (!c) continue;
-    if (c->_lateTickUnused) {
-      _lateTickers[i].c = nullptr;
-      _needsCompact = true;
-    } else if (c->_started && !c->_destroying && c->_enabled && c->_gameObject->_activeInHierarchy) {
-      c->OnLateTick();
-    }
-  }
+  };
+  phase(_tickers, &Component::_tickUnused, &Component::OnTick);
+  phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);
   RunHooks(FramePhase::Draw);
   FlushDestroyed();
   ProcessSceneLoads();
