@@ -1,9 +1,11 @@
 // Time from process start to the first presented frame, measured from outside: the clock starts
 // just before the process is spawned and stops when it reports its first frame on stdout
 // (`ballspire play --frames 1 --timing`). SDL's offscreen video driver stands in for a display,
-// so the figure includes SDL, the GL context (Mesa llvmpipe, LP_NUM_THREADS=2), loading the
-// Gallery scene with its fonts, shader compiles, the first frame and the swap.
-// Set BALLSPIRE_BINARY to time another build; by default the ballspire next to this build's bench/.
+// so the figure includes SDL, the GL context (Mesa llvmpipe, LP_NUM_THREADS=2), opening the
+// sound output, loading the first scene (the splash) with its fonts, shader compiles, the first
+// frame and the swap. On a machine without a sound server SDL's search for one alone takes about
+// 0.1 s; SDL_AUDIODRIVER=dummy leaves it out.
+// Set BALLSPIRE_BINARY to time another build; by default the ballspire this build made.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,9 +25,7 @@ namespace {
 
 std::string BinaryPath() {
   if (const char* env = std::getenv("BALLSPIRE_BINARY")) return env;
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path().parent_path() / "src" / "ballspire").string();
+  return BALLSPIRE_BINARY_PATH;
 }
 
 // Runs one start-up; milliseconds until the first-frame line arrives, or -1.
