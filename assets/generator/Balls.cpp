@@ -13,27 +13,6 @@ using platform::MaterialData;
 
 Color Hex(uint32_t v, float a = 1.0f) { return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(a * 255)); }
 
-float Smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
-// A texture painted by a function of (u, v), v down from the top row, 3×3 samples per texel.
-Canvas PaintTexture(int w, int h, const std::function<Color(float u, float v)>& fn) {
-  Canvas c(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-          Color s = fn((x + (i + 0.5f) / 3) / w, (y + (j + 0.5f) / 3) / h);
-          acc[0] += s.r * s.a, acc[1] += s.g * s.a, acc[2] += s.b * s.a, acc[3] += s.a;
-        }
-      float* p = c.At(x, y);
-      for (int k = 0; k < 4; ++k) p[k] = acc[k] / 9;
-    }
-  return c;
-}
 
 // The point of the unit sphere at texture coordinates (u, v) of a sphere built by SphereMesh.
 Vec3 SpherePoint(float u, float v) {
@@ -79,7 +58,7 @@ std::string TexPath(const GeneratedModel& g, const std::string& suffix = "") {
 GeneratedModel PatternBall(int idx, float gloss, const std::function<Color(float u, float v)>& pattern) {
   GeneratedModel g = Model(idx);
   std::string tex = TexPath(g);
-  g.textures[tex] = PaintTexture(256, 128, pattern);
+  g.textures[tex] = PaintTexture(256, 128, 3, pattern);
   g.model.parts.push_back(Part(SphereMesh(R), "Skin", Color::White(), gloss, tex));
   return g;
 }
@@ -101,13 +80,11 @@ std::vector<Vec3> Fibonacci(int n) {
   return out;
 }
 
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-
 GeneratedModel Rugby(int idx) {
   GeneratedModel g = Model(idx);
   std::string tex = TexPath(g);
   Color leather = Hex(0xA0522D), white = Hex(0xFFFFFF);
-  g.textures[tex] = PaintTexture(256, 128, [&](float u, float v) {
+  g.textures[tex] = PaintTexture(256, 128, 3, [&](float u, float v) {
     // Poles lie at the two ends; u = 0.5 is the top, where the lace runs.
     float band = std::min(Smooth(0.012f, 0.004f, std::fabs(v - 0.16f)), 1.0f) +
                  std::min(Smooth(0.012f, 0.004f, std::fabs(v - 0.84f)), 1.0f);
@@ -162,7 +139,7 @@ GeneratedModel Dice(int idx, Color body, Color pip, Color one) {
       {2, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {5, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
       {3, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {4, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
   };
-  g.textures[tex] = PaintTexture(192, 128, [&](float u, float v) {
+  g.textures[tex] = PaintTexture(192, 128, 3, [&](float u, float v) {
     int cell = std::min(2, int(u * 3)) + 3 * std::min(1, int(v * 2));
     float fu = u * 3 - std::floor(u * 3), fv = v * 2 - std::floor(v * 2);
     int value = faces[cell].value;
@@ -270,7 +247,7 @@ GeneratedModel Egg(int idx) {
   GeneratedModel g = Model(idx);
   std::string tex = TexPath(g);
   auto spots = Fibonacci(60);
-  g.textures[tex] = PaintTexture(256, 128, [&](float u, float v) {
+  g.textures[tex] = PaintTexture(256, 128, 3, [&](float u, float v) {
     Vec3 p = SpherePoint(u, v);
     float best = 10;
     for (size_t i = 0; i < spots.size(); ++i) {
@@ -292,7 +269,7 @@ GeneratedModel Egg(int idx) {
 GeneratedModel Acorn(int idx) {
   GeneratedModel g = Model(idx);
   std::string tex = TexPath(g, "_cap");
-  g.textures[tex] = PaintTexture(128, 64, [](float u, float v) {
+  g.textures[tex] = PaintTexture(128, 64, 3, [](float u, float v) {
     float a = std::fabs(std::fmod(u * 24 + v * 8, 1.0f) - 0.5f), b = std::fabs(std::fmod(u * 24 - v * 8, 1.0f) - 0.5f);
     float line = Smooth(0.08f, 0.0f, std::min(a, b));
     return Mix(Hex(0x9C6B3A), Hex(0x5E3B1C), line);

@@ -10,32 +10,11 @@ namespace gen {
 namespace {
 
 Color Hex(uint32_t v) { return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)); }
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-float Smooth(float e0, float e1, float x) {
-  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
+
 float Hash(int x, int y, int seed) {
   uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
-}
-
-Canvas PaintTexture(int w, int h, const std::function<Color(float u, float v)>& fn) {
-  Canvas c(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-          Color s = fn((x + (i + 0.5f) / 2) / w, (y + (j + 0.5f) / 2) / h);
-          acc[0] += s.r, acc[1] += s.g, acc[2] += s.b, acc[3] += s.a;
-        }
-      float* p = c.At(x, y);
-      float a = acc[3] / 4;
-      p[0] = acc[0] / 4 * a, p[1] = acc[1] / 4 * a, p[2] = acc[2] / 4 * a, p[3] = a;
-    }
-  return c;
 }
 
 // Block geometry: a chamfered unit box in (t, y, d) (t along the tower, d outward), bent onto
@@ -311,7 +290,7 @@ std::vector<GeneratedModel> MakeBlockSkins() {
     g.model.name = platform::catalogue::SKIN_MODEL_NAMES[idx];
     std::string tex = "Prefab/Game07/Tex/" + g.model.name;
     auto face = looks[i].face;
-    g.textures[tex] = PaintTexture(256, 128, [&](float u, float v) {
+    g.textures[tex] = PaintTexture(256, 128, 2, [&](float u, float v) {
       bool top = u >= 0.5f;
       return face(top ? (u - 0.5f) * 2 : u * 2, v, top);
     });
@@ -327,7 +306,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
   {  // A gold coin with a star, standing and facing the tower's outside.
     GeneratedModel g = Named(cat::ITEM_COIN_MODEL);
     std::string tex = "Prefab/Game07/Tex/Game07ItemCoin";
-    g.textures[tex] = PaintTexture(128, 128, [](float u, float v) {
+    g.textures[tex] = PaintTexture(128, 128, 2, [](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f);
       float a = std::atan2(v - 0.5f, u - 0.5f) + PI / 2;
       float star = 0.2f + 0.1f * std::cos(5 * a) / (1.0f + 0.0f);  // a soft five-point star
@@ -351,7 +330,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
   {  // The scratch item: a ticket with a silver scratch panel.
     GeneratedModel g = Named(cat::ITEM_SCRATCH_MODEL);
     std::string tex = "Prefab/Game07/Tex/Game07ItemScratch";
-    g.textures[tex] = PaintTexture(128, 96, [](float u, float v) {
+    g.textures[tex] = PaintTexture(128, 96, 2, [](float u, float v) {
       float e = std::min({u, v, 1 - u, 1 - v});
       Color c = Mix(Hex(0xFF5AA0), Hex(0xFF8A3C), u);
       float panel = std::max(std::fabs(u - 0.5f) - 0.32f, std::fabs(v - 0.55f) - 0.22f);
@@ -380,7 +359,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
     std::string tex = "Prefab/Game07/Tex/Game07TitleTower_" + std::to_string(k);
     int rows = (k == 1 || k == 3) ? 24 : 4;
     Color a = Hex(colors[k][0]), b = Hex(colors[k][1]);
-    g.textures[tex] = PaintTexture(256, 16 * rows, [&](float u, float v) {
+    g.textures[tex] = PaintTexture(256, 16 * rows, 2, [&](float u, float v) {
       float fu = u * 16, fv = v * rows;
       int col = int(fu), row = int(fv);
       float e = std::min({fu - col, col + 1 - fu, fv - row, row + 1 - fv});

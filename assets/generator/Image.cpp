@@ -161,4 +161,26 @@ Canvas Downsample(const Canvas& c, int f) {
   return out;
 }
 
+Canvas PaintTexture(int w, int h, int samples, const std::function<Color(float u, float v)>& fn) {
+  Canvas c(w, h);
+  const float n = float(samples), count = n * n;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int j = 0; j < samples; ++j)
+        for (int i = 0; i < samples; ++i) {
+          Color s = fn((x + (i + 0.5f) / n) / w, (y + (j + 0.5f) / n) / h);
+          acc[0] += s.r * s.a, acc[1] += s.g * s.a, acc[2] += s.b * s.a, acc[3] += s.a;
+        }
+      float* p = c.At(x, y);
+      for (int q = 0; q < 4; ++q) p[q] = acc[q] / count;
+    }
+  return c;
+}
+
+float Smooth(float e0, float e1, float x) {
+  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 }  // namespace gen

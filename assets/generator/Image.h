@@ -56,4 +56,13 @@ bool WritePng(const std::string& file, const platform::ImageData& image);
 // Box-filters a canvas by an integer factor (for supersampled drawing).
 Canvas Downsample(const Canvas& c, int factor);
 
+// A model texture painted by a function of (u, v) (straight alpha; v down from the top row),
+// averaging samples x samples points per texel.
+Canvas PaintTexture(int w, int h, int samples, const std::function<Color(float u, float v)>& fn);
+
+// Colour helpers of the painters.
+inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+// Hermite step from 0 at e0 to 1 at e1.
+float Smooth(float e0, float e1, float x);
+
 }  // namespace gen

@@ -11,7 +11,6 @@ namespace gen {
 namespace {
 
 Color Hex(uint32_t v, float a = 1.0f) { return Color(float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255, a); }
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 Color Lighter(Color c, float t) { return Mix(c, Color::White(), t); }
 Color Darker(Color c, float t) { return Mix(c, Color::Black(), t); }
 
