@@ -31,18 +31,6 @@ MeshData SphereMesh(float radius, int nu = 22, int nv = 12, const std::function<
   return m;
 }
 
-ModelPart Part(MeshData mesh, const std::string& name, Color color = Color::White(), float gloss = 0.3f,
-               const std::string& texture = "") {
-  ModelPart p;
-  p.mesh = std::move(mesh);
-  p.material.name = name;
-  p.material.color = color;
-  p.material.glossiness = gloss;
-  p.material.transparent = color.a < 1.0f;
-  p.material.texturePath = texture;
-  return p;
-}
-
 GeneratedModel Model(int idx) {
   GeneratedModel g;
   g.path = std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx];

@@ -232,17 +232,6 @@ std::vector<BlockLook> Looks() {
   return L;
 }
 
-ModelPart Part(MeshData mesh, const std::string& name, Color color, float gloss, const std::string& tex = "") {
-  ModelPart p;
-  p.mesh = std::move(mesh);
-  p.material.name = name;
-  p.material.color = color;
-  p.material.glossiness = gloss;
-  p.material.transparent = color.a < 1.0f;
-  p.material.texturePath = tex;
-  return p;
-}
-
 // Planar disc faces and a rim band: the coin, standing in the xy plane, facing -z.
 MeshData Disc(float radius, float depth, int sides, Color rim) {
   MeshData m;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace gen {
 
@@ -188,6 +189,17 @@ MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c) {
   }
   FlatShade(m);
   return m;
+}
+
+ModelPart Part(MeshData mesh, const std::string& name, Color color, float gloss, const std::string& texture) {
+  ModelPart p;
+  p.mesh = std::move(mesh);
+  p.material.name = name;
+  p.material.color = color;
+  p.material.glossiness = gloss;
+  p.material.transparent = color.a < 1.0f;
+  p.material.texturePath = texture;
+  return p;
 }
 
 }  // namespace gen

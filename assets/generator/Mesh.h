@@ -38,6 +38,10 @@ void Append(MeshData& into, const MeshData& from);
 // `depth` thick about z = 0.
 MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c);
 int TriangleCount(const ModelData& model);
+// A model part: the mesh with one material (transparent when the colour is; `texture` names a
+// generated texture, empty for none).
+ModelPart Part(MeshData mesh, const std::string& name, Color color = Color::White(), float gloss = 0.3f,
+               const std::string& texture = "");
 
 // Writes <dir>/<name>.obj and <dir>/<name>.mtl. Materials with a texture name it relative to dir.
 bool WriteObj(const std::string& dir, const std::string& name, const ModelData& model,
