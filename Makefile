@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: play test setup build build-asan test-fast bench clean
+.PHONY: play test setup build build-asan test-fast bench format clean
 
 play: setup build
 	./$(BUILD)/ballspire
@@ -28,6 +28,10 @@ test-fast: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Formats every C++ file the way .clang-format says.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
