@@ -21,7 +21,8 @@ size_t LoadTitleAndRace() {
         if (!p.material.texturePath.empty()) n += bool(Assets::LoadImage(p.material.texturePath));
   };
   for (const char* f : cat::SE_FILE_NAMES) n += bool(Assets::LoadAudioClip(std::string(cat::SE_FOLDER) + f));
-  for (const char* s : {cat::SKIN_ICON_SHEET, cat::UI_COMMON_SHEET, cat::GAME_UI_SHEET, cat::SIDE_TOWER_SHEET, cat::SPLASH_LOGO_SHEET})
+  for (const char* s :
+       {cat::SKIN_ICON_SHEET, cat::UI_COMMON_SHEET, cat::GAME_UI_SHEET, cat::SIDE_TOWER_SHEET, cat::SPLASH_LOGO_SHEET})
     n += bool(Assets::LoadAllSprites(s));
   for (int k = 0; k < cat::TOWER_MAX; ++k) model(cat::TitleTowerModel(k));
   for (int skin : {0, 4, 12, 16, 22, 27}) model(std::string(cat::SKIN_MODEL_CMN_PATH) + cat::SKIN_MODEL_NAMES[skin]);
@@ -51,7 +52,8 @@ BENCHMARK(BM_CachedLookups)->Unit(benchmark::kMicrosecond);
 void BM_LoadAllSkinModels(benchmark::State& state) {
   for (auto _ : state) {
     Assets::ClearCache();
-    for (const char* name : cat::SKIN_MODEL_NAMES) benchmark::DoNotOptimize(Assets::LoadModel(std::string(cat::SKIN_MODEL_CMN_PATH) + name));
+    for (const char* name : cat::SKIN_MODEL_NAMES)
+      benchmark::DoNotOptimize(Assets::LoadModel(std::string(cat::SKIN_MODEL_CMN_PATH) + name));
   }
   Assets::ClearCache();
 }

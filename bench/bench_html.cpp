@@ -12,8 +12,8 @@ namespace {
 std::string BigPage(int paragraphs) {
   std::string html = "<!DOCTYPE html><html><head><title>Big</title></head><body>";
   for (int i = 0; i < paragraphs; ++i)
-    html += "<h2>Section " + std::to_string(i) + "</h2><p>Some <em>text</em> with a <a href=\"p" +
-            std::to_string(i) + ".html\">link</a> and &amp; entities.</p><ul><li>one</li><li>two <ol><li>deep</li></ol></li></ul>";
+    html += "<h2>Section " + std::to_string(i) + "</h2><p>Some <em>text</em> with a <a href=\"p" + std::to_string(i) +
+            ".html\">link</a> and &amp; entities.</p><ul><li>one</li><li>two <ol><li>deep</li></ol></li></ul>";
   return html + "</body></html>";
 }
 

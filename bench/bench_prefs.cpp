@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 // A save folder in the temporary directory (BALLSPIRE_BENCH_DIR picks another disk).
 std::string MakeDir() {
   const char* base = std::getenv("BALLSPIRE_BENCH_DIR");
-  std::string tmpl = (fs::path(base && *base ? base : fs::temp_directory_path().c_str()) / "ballspire-bench-XXXXXX").string();
+  std::string tmpl =
+      (fs::path(base && *base ? base : fs::temp_directory_path().c_str()) / "ballspire-bench-XXXXXX").string();
   return mkdtemp(tmpl.data()) ? tmpl : std::string();
 }
 
@@ -41,7 +42,8 @@ void WriteEveryKey(int round) {
   LocalUserData::SaveG07ReviewFlag();
   LocalUserData::SaveG07SkinItem(0);
   LocalUserData::SaveG07SkinItem(27);
-  for (int k = 0; k < LocalUserData::G07_COOL_TIME_MAX; ++k) LocalUserData::SaveG07CoolTime(k, platform::DateTime::Now());
+  for (int k = 0; k < LocalUserData::G07_COOL_TIME_MAX; ++k)
+    LocalUserData::SaveG07CoolTime(k, platform::DateTime::Now());
   LocalUserData::SaveG07SkinUsePoint();
   LocalUserData::SaveG07LastRankConVic();
 }

@@ -84,7 +84,8 @@ void BM_RaceFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const int samples = static_cast<int>(state.range(2));
   OffscreenGl gl;
-  if (w == 0) Input::SetScreenSize(540, 960);  // the engine's own CPU work alone: no context at all
+  if (w == 0)
+    Input::SetScreenSize(540, 960);  // the engine's own CPU work alone: no context at all
   else if (!gl.Create(w, h, samples)) {
     state.SkipWithError(("no offscreen GL: " + gl.error()).c_str());
     return;

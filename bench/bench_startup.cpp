@@ -89,7 +89,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartToFirstFrame)->ArgNames({"w", "h"})->Args({540, 960})->Args({1080, 1920})->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "2", 0);

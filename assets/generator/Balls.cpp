@@ -11,7 +11,9 @@ namespace {
 constexpr float R = 0.25f;
 using platform::MaterialData;
 
-Color Hex(uint32_t v, float a = 1.0f) { return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(a * 255)); }
+Color Hex(uint32_t v, float a = 1.0f) {
+  return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(a * 255));
+}
 
 
 // The point of the unit sphere at texture coordinates (u, v) of a sphere built by SphereMesh.
@@ -77,7 +79,8 @@ GeneratedModel Rugby(int idx) {
     float band = std::min(Smooth(0.012f, 0.004f, std::fabs(v - 0.16f)), 1.0f) +
                  std::min(Smooth(0.012f, 0.004f, std::fabs(v - 0.84f)), 1.0f);
     float lace = (std::fabs(u - 0.5f) < 0.012f && v > 0.36f && v < 0.64f) ? 1.0f : 0.0f;
-    float stitch = (std::fabs(u - 0.5f) < 0.035f && std::fmod(v * 40.0f, 1.0f) < 0.35f && v > 0.38f && v < 0.62f) ? 1.0f : 0.0f;
+    float stitch =
+        (std::fabs(u - 0.5f) < 0.035f && std::fmod(v * 40.0f, 1.0f) < 0.35f && v > 0.38f && v < 0.62f) ? 1.0f : 0.0f;
     float seam = Smooth(0.006f, 0.002f, std::fabs(std::fmod(u * 4.0f + 0.5f, 1.0f) - 0.5f) / 4.0f);
     Color c = Mix(leather, Hex(0x6B3318), seam * 0.8f);
     return Mix(c, white, std::min(1.0f, band + lace + stitch));
@@ -121,7 +124,10 @@ GeneratedModel Dice(int idx, Color body, Color pip, Color one) {
   std::string tex = TexPath(g);
   const float h = 0.2f, rr = 0.06f;
   // Face k: value, then its centre axis. Opposite faces add up to seven.
-  struct Face { int value; Vec3 n, a, b; };
+  struct Face {
+    int value;
+    Vec3 n, a, b;
+  };
   const Face faces[6] = {
       {1, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {6, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
       {2, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {5, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
@@ -132,7 +138,10 @@ GeneratedModel Dice(int idx, Color body, Color pip, Color one) {
     float fu = u * 3 - std::floor(u * 3), fv = v * 2 - std::floor(v * 2);
     int value = faces[cell].value;
     static const float P[7][6][2] = {
-        {}, {{0.5f, 0.5f}}, {{0.28f, 0.28f}, {0.72f, 0.72f}}, {{0.27f, 0.27f}, {0.5f, 0.5f}, {0.73f, 0.73f}},
+        {},
+        {{0.5f, 0.5f}},
+        {{0.28f, 0.28f}, {0.72f, 0.72f}},
+        {{0.27f, 0.27f}, {0.5f, 0.5f}, {0.73f, 0.73f}},
         {{0.28f, 0.28f}, {0.72f, 0.28f}, {0.28f, 0.72f}, {0.72f, 0.72f}},
         {{0.27f, 0.27f}, {0.73f, 0.27f}, {0.5f, 0.5f}, {0.27f, 0.73f}, {0.73f, 0.73f}},
         {{0.28f, 0.25f}, {0.72f, 0.25f}, {0.28f, 0.5f}, {0.72f, 0.5f}, {0.28f, 0.75f}, {0.72f, 0.75f}},
@@ -176,13 +185,17 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
   // The ring faces the viewer (axis z); icing covers the front half of the tube.
   auto ring = [&](float u, float v, float rad) {
     float phi = u * 2 * PI, psi = v * 2 * PI;
-    return Vec3((RR + rad * std::cos(psi)) * std::cos(phi), (RR + rad * std::cos(psi)) * std::sin(phi), rad * std::sin(psi));
+    return Vec3((RR + rad * std::cos(psi)) * std::cos(phi), (RR + rad * std::cos(psi)) * std::sin(phi),
+                rad * std::sin(psi));
   };
   auto centre = [&](float u) { return Vec3(RR * std::cos(u * 2 * PI), RR * std::sin(u * 2 * PI), 0); };
   MeshData dough;
-  AddSurface(dough, 24, 10, [&](float u, float v) { return ring(u, v, r); },
-             [&](float u, float v) { return ring(u, v, r) - centre(u); },
-             [](float, float v, Vec3) { return Color::Lerp(Hex(0xE0A060), Hex(0xB8743A), 0.5f + 0.5f * std::sin(v * 2 * PI)); });
+  AddSurface(
+      dough, 24, 10, [&](float u, float v) { return ring(u, v, r); },
+      [&](float u, float v) { return ring(u, v, r) - centre(u); },
+      [](float, float v, Vec3) {
+        return Color::Lerp(Hex(0xE0A060), Hex(0xB8743A), 0.5f + 0.5f * std::sin(v * 2 * PI));
+      });
   SmoothNormals(dough);
   MeshData ice;
   auto icePos = [&](float u, float v) {
@@ -191,7 +204,8 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
     float psi = 1.5f * PI + (2 * v - 1) * spread;
     float e = 2 * v - 1;
     float rad = r * (1.0f + 0.12f * (1 - std::pow(std::fabs(e), 6.0f)));
-    return Vec3((RR + rad * std::cos(psi)) * std::cos(phi), (RR + rad * std::cos(psi)) * std::sin(phi), rad * std::sin(psi));
+    return Vec3((RR + rad * std::cos(psi)) * std::cos(phi), (RR + rad * std::cos(psi)) * std::sin(phi),
+                rad * std::sin(psi));
   };
   AddSurface(ice, 28, 6, icePos, [&](float u, float v) { return icePos(u, v) - centre(u); });
   SmoothNormals(ice);
@@ -200,7 +214,10 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
   if (sprinkles) {
     MeshData sp;
     uint32_t s = seed;
-    auto rnd = [&] { s = s * 1664525u + 1013904223u; return float(s >> 8) / float(1u << 24); };
+    auto rnd = [&] {
+      s = s * 1664525u + 1013904223u;
+      return float(s >> 8) / float(1u << 24);
+    };
     const Color colors[] = {Hex(0xFF4D4D), Hex(0xFFE14D), Hex(0x4DC3FF), Hex(0x7CFF6B), Hex(0xFFFFFF), Hex(0xC77DFF)};
     for (int i = 0; i < 20; ++i) {
       float u = rnd(), v = 0.2f + 0.6f * rnd(), turn = rnd() * PI;
@@ -214,7 +231,8 @@ GeneratedModel Donut(int idx, Color icing, bool sprinkles, uint32_t seed) {
       // A small flat-shaded stick: a box of 0.03 × 0.008 × 0.008.
       MeshData box;
       for (int k = 0; k < 8; ++k) {
-        Vec3 q = p + dir * ((k & 1) ? 0.016f : -0.016f) + side * ((k & 2) ? 0.005f : -0.005f) + n * ((k & 4) ? 0.008f : 0.0f);
+        Vec3 q = p + dir * ((k & 1) ? 0.016f : -0.016f) + side * ((k & 2) ? 0.005f : -0.005f) +
+                 n * ((k & 4) ? 0.008f : 0.0f);
         AddVertex(box, q, {0, 0}, c);
       }
       const int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
@@ -266,30 +284,40 @@ GeneratedModel Acorn(int idx) {
   Transform(body, [](Vec3 p) {
     float k = p.y < 0 ? 1.0f - 0.35f * p.y * p.y : 1.0f;
     float y = p.y < 0 ? p.y * 0.2f - 0.03f * p.y * p.y : p.y * 0.12f;
-    return Vec3(p.x * 0.17f * k * (p.y < 0 ? (1 + p.y * 0.35f) : 1), y - 0.02f, p.z * 0.17f * k * (p.y < 0 ? (1 + p.y * 0.35f) : 1));
+    return Vec3(p.x * 0.17f * k * (p.y < 0 ? (1 + p.y * 0.35f) : 1), y - 0.02f,
+                p.z * 0.17f * k * (p.y < 0 ? (1 + p.y * 0.35f) : 1));
   });
   SmoothNormals(body);
   MeshData cap;
-  AddSurface(cap, 20, 6, [](float u, float v) {
-    float phi = u * 2 * PI, th = v * 0.5f * PI;
-    float rad = 0.19f * std::cos(th);
-    return Vec3(rad * std::cos(phi), 0.03f + 0.11f * std::sin(th), rad * std::sin(phi));
-  }, [](float u, float v) {
-    float phi = u * 2 * PI, th = v * 0.5f * PI;
-    return Vec3(std::cos(th) * std::cos(phi), std::sin(th), std::cos(th) * std::sin(phi));
-  });
+  AddSurface(
+      cap, 20, 6,
+      [](float u, float v) {
+        float phi = u * 2 * PI, th = v * 0.5f * PI;
+        float rad = 0.19f * std::cos(th);
+        return Vec3(rad * std::cos(phi), 0.03f + 0.11f * std::sin(th), rad * std::sin(phi));
+      },
+      [](float u, float v) {
+        float phi = u * 2 * PI, th = v * 0.5f * PI;
+        return Vec3(std::cos(th) * std::cos(phi), std::sin(th), std::cos(th) * std::sin(phi));
+      });
   // The cap's rim folds under, so the cap has some thickness seen from below.
-  AddSurface(cap, 20, 1, [](float u, float v) {
-    float phi = u * 2 * PI;
-    float rad = 0.19f - 0.04f * v;
-    return Vec3(rad * std::cos(phi), 0.03f - 0.015f * v, rad * std::sin(phi));
-  }, [](float, float) { return Vec3(0, -1, 0); });
+  AddSurface(
+      cap, 20, 1,
+      [](float u, float v) {
+        float phi = u * 2 * PI;
+        float rad = 0.19f - 0.04f * v;
+        return Vec3(rad * std::cos(phi), 0.03f - 0.015f * v, rad * std::sin(phi));
+      },
+      [](float, float) { return Vec3(0, -1, 0); });
   SmoothNormals(cap);
   MeshData stem;
-  AddSurface(stem, 8, 2, [](float u, float v) {
-    float phi = u * 2 * PI;
-    return Vec3(0.018f * std::cos(phi) + 0.01f * v, 0.13f + 0.07f * v, 0.018f * std::sin(phi));
-  }, [](float u, float) { return Vec3(std::cos(u * 2 * PI), 0, std::sin(u * 2 * PI)); });
+  AddSurface(
+      stem, 8, 2,
+      [](float u, float v) {
+        float phi = u * 2 * PI;
+        return Vec3(0.018f * std::cos(phi) + 0.01f * v, 0.13f + 0.07f * v, 0.018f * std::sin(phi));
+      },
+      [](float u, float) { return Vec3(std::cos(u * 2 * PI), 0, std::sin(u * 2 * PI)); });
   SmoothNormals(stem);
   g.model.parts.push_back(Part(std::move(body), "Nut", Hex(0xC98A4B), 0.5f));
   g.model.parts.push_back(Part(std::move(cap), "Cap", Color::White(), 0.1f, tex));
@@ -328,7 +356,8 @@ GeneratedModel Gem(int idx, Color color, int sides, const std::vector<Vec2>& rin
   }
   // A flat base where the lowest ring is not a point.
   if (ring.front().size() > 1)
-    for (int i = 1; i + 1 < sides; ++i) AddTriangle(m, ring.front()[0], ring.front()[i], ring.front()[i + 1], Vec3(0, -1, 0));
+    for (int i = 1; i + 1 < sides; ++i)
+      AddTriangle(m, ring.front()[0], ring.front()[i], ring.front()[i + 1], Vec3(0, -1, 0));
   // The flat table on top.
   auto& top = ring.back();
   if (top.size() > 1)
@@ -349,7 +378,8 @@ GeneratedModel Spiky(int idx) {
     std::vector<uint32_t> base;
     for (int i = 0; i < 6; ++i) {
       float a = i * 2 * PI / 6;
-      base.push_back(AddVertex(spikes, d * 0.14f + (t * std::cos(a) + b * std::sin(a)) * 0.045f, {0, 0}, Hex(0xFFC93C)));
+      base.push_back(
+          AddVertex(spikes, d * 0.14f + (t * std::cos(a) + b * std::sin(a)) * 0.045f, {0, 0}, Hex(0xFFC93C)));
     }
     for (int i = 0; i < 6; ++i) {
       Vec3 mid = (spikes.positions[base[i]] + spikes.positions[base[(i + 1) % 6]]) * 0.5f - d * 0.14f;
@@ -366,27 +396,37 @@ GeneratedModel Spiky(int idx) {
 MeshData Lathe(const std::vector<Vec2>& profile, int sides, float outwardSign = 1.0f) {
   MeshData m;
   int nv = int(profile.size()) - 1;
-  AddSurface(m, sides, nv, [&](float u, float v) {
-    float f = v * nv;
-    int k = std::min(nv - 1, int(f));
-    Vec2 p = profile[k] + (profile[k + 1] - profile[k]) * (f - k);
-    return Vec3(p.x * std::cos(u * 2 * PI), p.y, p.x * std::sin(u * 2 * PI));
-  }, [&](float u, float v) {
-    float f = v * nv;
-    int k = std::min(nv - 1, int(f));
-    Vec2 d = profile[k + 1] - profile[k];
-    Vec2 n(d.y, -d.x);  // to the right of the profile's direction: outward for a profile going up
-    n *= outwardSign;
-    return Vec3(n.x * std::cos(u * 2 * PI), n.y, n.x * std::sin(u * 2 * PI));
-  });
+  AddSurface(
+      m, sides, nv,
+      [&](float u, float v) {
+        float f = v * nv;
+        int k = std::min(nv - 1, int(f));
+        Vec2 p = profile[k] + (profile[k + 1] - profile[k]) * (f - k);
+        return Vec3(p.x * std::cos(u * 2 * PI), p.y, p.x * std::sin(u * 2 * PI));
+      },
+      [&](float u, float v) {
+        float f = v * nv;
+        int k = std::min(nv - 1, int(f));
+        Vec2 d = profile[k + 1] - profile[k];
+        Vec2 n(d.y, -d.x);  // to the right of the profile's direction: outward for a profile going up
+        n *= outwardSign;
+        return Vec3(n.x * std::cos(u * 2 * PI), n.y, n.x * std::sin(u * 2 * PI));
+      });
   SmoothNormals(m);
   return m;
 }
 
 GeneratedModel Ufo(int idx) {
   GeneratedModel g = Model(idx);
-  MeshData hull = Lathe({{0.0f, -0.09f}, {0.1f, -0.085f}, {0.2f, -0.05f}, {0.25f, -0.005f}, {0.25f, 0.005f},
-                         {0.2f, 0.04f}, {0.12f, 0.06f}, {0.0f, 0.065f}}, 28);
+  MeshData hull = Lathe({{0.0f, -0.09f},
+                         {0.1f, -0.085f},
+                         {0.2f, -0.05f},
+                         {0.25f, -0.005f},
+                         {0.25f, 0.005f},
+                         {0.2f, 0.04f},
+                         {0.12f, 0.06f},
+                         {0.0f, 0.065f}},
+                        28);
   MeshData dome = Lathe({{0.12f, 0.055f}, {0.115f, 0.1f}, {0.09f, 0.15f}, {0.05f, 0.18f}, {0.0f, 0.19f}}, 20);
   MeshData lights;
   const Color colors[] = {Hex(0xFF5A5A), Hex(0xFFE45A), Hex(0x5AFF8C), Hex(0x5AC8FF)};
@@ -407,8 +447,14 @@ GeneratedModel Ufo(int idx) {
 
 GeneratedModel Shuttle(int idx) {
   GeneratedModel g = Model(idx);
-  MeshData body = Lathe({{0.0f, -0.17f}, {0.062f, -0.17f}, {0.065f, -0.1f}, {0.065f, 0.08f}, {0.055f, 0.15f},
-                         {0.035f, 0.2f}, {0.0f, 0.245f}}, 18);
+  MeshData body = Lathe({{0.0f, -0.17f},
+                         {0.062f, -0.17f},
+                         {0.065f, -0.1f},
+                         {0.065f, 0.08f},
+                         {0.055f, 0.15f},
+                         {0.035f, 0.2f},
+                         {0.0f, 0.245f}},
+                        18);
   for (size_t i = 0; i < body.positions.size(); ++i) {
     float y = body.positions[i].y;
     body.colors[i] = y > 0.19f ? Hex(0x2B2B38) : (std::fabs(y - 0.02f) < 0.02f ? Hex(0xE8413C) : Hex(0xF4F6FA));
@@ -454,7 +500,8 @@ std::vector<GeneratedModel> MakeBallSkins() {
   std::vector<GeneratedModel> out(27);
   Color white = Hex(0xFFFFFF);
   // 0 Ball_sphere_07: the starting ball, sky blue with a white band.
-  out[0] = PatternBall(0, 0.6f, [&](float, float v) { return Mix(Hex(0x2EB8FF), white, Smooth(0.05f, 0.04f, std::fabs(v - 0.5f))); });
+  out[0] = PatternBall(
+      0, 0.6f, [&](float, float v) { return Mix(Hex(0x2EB8FF), white, Smooth(0.05f, 0.04f, std::fabs(v - 0.5f))); });
   // 1 Ball_sphere_08: a beach ball of six coloured segments with white caps.
   out[1] = PatternBall(1, 0.5f, [&](float u, float v) {
     const Color seg[6] = {Hex(0xFF4B4B), white, Hex(0xFFD23C), Hex(0x3C9BFF), white, Hex(0x4BD964)};
@@ -467,7 +514,9 @@ std::vector<GeneratedModel> MakeBallSkins() {
   });
   // 2 Ball_sphere_06: pink with white polka dots.
   auto dots = Fibonacci(18);
-  out[2] = PatternBall(2, 0.4f, [&](float u, float v) { return Mix(Hex(0xFF6FB5), white, Smooth(0.34f, 0.32f, NearestAngle(u, v, dots))); });
+  out[2] = PatternBall(2, 0.4f, [&](float u, float v) {
+    return Mix(Hex(0xFF6FB5), white, Smooth(0.34f, 0.32f, NearestAngle(u, v, dots)));
+  });
   // 3 Ball_sphere_03: orange and white stripes.
   out[3] = PatternBall(3, 0.4f, [&](float, float v) {
     float s = std::fabs(std::fmod(v * 7.0f, 2.0f) - 1.0f);
@@ -492,7 +541,7 @@ std::vector<GeneratedModel> MakeBallSkins() {
     float a = std::sin(u * 8 * 2 * PI), b = std::sin(v * 6 * PI);
     return Mix(Hex(0x8A4BFF), white, Smooth(-0.08f, 0.08f, a * b));
   });
-  out[9] = Jelly(9, Hex(0x5AD0FF), 0.0f);   // Ball_jelly_03: soda blue
+  out[9] = Jelly(9, Hex(0x5AD0FF), 0.0f);    // Ball_jelly_03: soda blue
   out[10] = Jelly(10, Hex(0xFF4F6E), 1.3f);  // Ball_jelly_02: strawberry
   out[11] = Jelly(11, Hex(0x7BE35A), 2.6f);  // Ball_jelly_01: lime
   out[12] = Dice(12, Hex(0xFAFAFA), Hex(0x222222), Hex(0xE02424));

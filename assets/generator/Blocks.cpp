@@ -30,7 +30,10 @@ MeshData BlockMesh(float chamfer) {
     return p;
   };
   // Polygons in box space, each with its face normal (the one the texture projection uses).
-  struct Poly { std::vector<Vec3> v; Vec3 n; };
+  struct Poly {
+    std::vector<Vec3> v;
+    Vec3 n;
+  };
   std::vector<Poly> polys;
   for (int axis = 0; axis < 3; ++axis)
     for (int s = -1; s <= 1; s += 2) {
@@ -71,7 +74,8 @@ MeshData BlockMesh(float chamfer) {
   for (int sx = -1; sx <= 1; sx += 2)
     for (int sy = -1; sy <= 1; sy += 2)
       for (int sd = -1; sd <= 1; sd += 2)
-        polys.push_back({{P(sx, sy, sd, 0), P(sx, sy, sd, 1), P(sx, sy, sd, 2)}, Vec3(float(sx), float(sy), float(sd))});
+        polys.push_back(
+            {{P(sx, sy, sd, 0), P(sx, sy, sd, 1), P(sx, sy, sd, 2)}, Vec3(float(sx), float(sy), float(sd))});
 
   auto uvOf = [&](Vec3 p, Vec3 n) {
     Vec3 an = glm::abs(n);
@@ -92,7 +96,8 @@ MeshData BlockMesh(float chamfer) {
     for (Vec3 q : poly.v) v.push_back(Vec3(q[0], q[1], q[2]));
     Vec3 n(poly.n[0], poly.n[1], poly.n[2]);
     auto emit = [&](Vec3 a, Vec3 b, Vec3 cc) {
-      uint32_t ia = AddVertex(m, bend(a), uvOf(a, n)), ib = AddVertex(m, bend(b), uvOf(b, n)), ic = AddVertex(m, bend(cc), uvOf(cc, n));
+      uint32_t ia = AddVertex(m, bend(a), uvOf(a, n)), ib = AddVertex(m, bend(b), uvOf(b, n)),
+               ic = AddVertex(m, bend(cc), uvOf(cc, n));
       Vec3 centre = (a + b + cc) / 3.0f;
       Vec3 outward = bend(centre + n * 0.01f) - bend(centre);
       AddTriangle(m, ia, ib, ic, outward);
@@ -128,7 +133,8 @@ struct BlockLook {
 std::function<Color(float, float, bool)> Panel(Color base) {
   return [base](float u, float v, bool top) {
     float e = std::min({u, v, 1 - u, 1 - v});
-    Color c = Mix(Mix(base, Color::Black(), 0.18f), top ? Mix(base, Color::White(), 0.25f) : base, Smooth(0.04f, 0.12f, e));
+    Color c =
+        Mix(Mix(base, Color::Black(), 0.18f), top ? Mix(base, Color::White(), 0.25f) : base, Smooth(0.04f, 0.12f, e));
     float shine = Smooth(0.2f, 0.0f, std::fabs(u - v - 0.35f)) * 0.12f;
     return Mix(c, Color::White(), shine);
   };
@@ -136,9 +142,12 @@ std::function<Color(float, float, bool)> Panel(Color base) {
 
 std::vector<BlockLook> Looks() {
   std::vector<BlockLook> L(18);
-  auto panel = [&](int i, uint32_t hex) { L[i].face = Panel(Hex(hex)); L[i].gloss = 0.35f; };
-  panel(0, 0x3C8CFF);   // Block_01_01
-  panel(1, 0x37C459);   // Block_01_03
+  auto panel = [&](int i, uint32_t hex) {
+    L[i].face = Panel(Hex(hex));
+    L[i].gloss = 0.35f;
+  };
+  panel(0, 0x3C8CFF);                           // Block_01_01
+  panel(1, 0x37C459);                           // Block_01_03
   L[2].face = [](float u, float v, bool top) {  // Block_02_01: bricks
     if (top) return Mix(Hex(0xB5573B), Hex(0xC9C1B6), Smooth(0.03f, 0.01f, std::min({u, v, 1 - u, 1 - v})));
     int row = int(v * 4);
@@ -149,9 +158,9 @@ std::vector<BlockLook> Looks() {
     return Mix(brick, Hex(0xD9D0C4), std::max(mortar, mu));
   };
   L[2].chamfer = 0.02f;
-  panel(3, 0xFFD02E);   // Block_01_02
-  panel(4, 0xFF6FB0);   // Block_01_06
-  panel(5, 0xFF8A2A);   // Block_01_04
+  panel(3, 0xFFD02E);                       // Block_01_02
+  panel(4, 0xFF6FB0);                       // Block_01_06
+  panel(5, 0xFF8A2A);                       // Block_01_04
   L[6].face = [](float u, float v, bool) {  // Block_04_02: gold with rivets
     float rivet = 1;
     for (float a : {0.12f, 0.88f})
@@ -173,7 +182,7 @@ std::vector<BlockLook> Looks() {
     return Mix(Mix(Hex(0xC58B4E), Hex(0xA26A34), grain), Hex(0x5A3A1C), gap);
   };
   L[8].chamfer = 0.03f;
-  panel(9, 0x9A5BFF);   // Block_01_07
+  panel(9, 0x9A5BFF);                        // Block_01_07
   L[10].face = [](float u, float v, bool) {  // Block_02_03: stone cobbles
     float best = 9, second = 9;
     int cell = 0;
@@ -181,8 +190,10 @@ std::vector<BlockLook> Looks() {
       for (int i = 0; i < 4; ++i) {
         float cx = (i + 0.2f + 0.6f * Hash(i, j, 7)) / 4, cy = (j + 0.2f + 0.6f * Hash(i, j, 8)) / 4;
         float d = std::hypot(u - cx, v - cy);
-        if (d < best) second = best, best = d, cell = i + 4 * j;
-        else if (d < second) second = d;
+        if (d < best)
+          second = best, best = d, cell = i + 4 * j;
+        else if (d < second)
+          second = d;
       }
     Color stone = Mix(Hex(0x9DA3AA), Hex(0x767C84), Hash(cell, 1, 9));
     return Mix(stone, Hex(0x4A4E55), Smooth(0.03f, 0.0f, second - best));
@@ -247,11 +258,14 @@ MeshData Disc(float radius, float depth, int sides, Color rim) {
     for (int i = 0; i < sides; ++i) AddTriangle(m, c, ring[i], ring[(i + 1) % sides], Vec3(0, 0, float(side)));
   }
   MeshData band;
-  AddSurface(band, sides, 1, [&](float u, float v) {
-    float a = u * 2 * PI;
-    return Vec3(radius * std::cos(a), radius * std::sin(a), (v - 0.5f) * depth);
-  }, [&](float u, float) { return Vec3(std::cos(u * 2 * PI), std::sin(u * 2 * PI), 0); },
-             [&](float, float, Vec3) { return rim; });
+  AddSurface(
+      band, sides, 1,
+      [&](float u, float v) {
+        float a = u * 2 * PI;
+        return Vec3(radius * std::cos(a), radius * std::sin(a), (v - 0.5f) * depth);
+      },
+      [&](float u, float) { return Vec3(std::cos(u * 2 * PI), std::sin(u * 2 * PI), 0); },
+      [&](float, float, Vec3) { return rim; });
   for (Vec2& uv : band.uvs) uv = Vec2(0.02f, 0.5f);
   SmoothNormals(m);
   for (size_t i = 0; i < m.normals.size(); ++i) m.normals[i] = Vec3(0, 0, m.positions[i].z < 0 ? -1.0f : 1.0f);
@@ -275,7 +289,8 @@ std::vector<GeneratedModel> MakeBlockSkins() {
   std::vector<BlockLook> looks = Looks();
   for (int i = 0; i < 18; ++i) {
     int idx = platform::catalogue::SKIN_BALL_MAX + i;
-    GeneratedModel g = Named(std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx]);
+    GeneratedModel g =
+        Named(std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx]);
     g.model.name = platform::catalogue::SKIN_MODEL_NAMES[idx];
     std::string tex = "Prefab/Game07/Tex/" + g.model.name;
     auto face = looks[i].face;
@@ -310,7 +325,12 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
     GeneratedModel g = Named(cat::ITEM_JUMP_MODEL);
     MeshData m;
     for (float y0 : {-0.22f, 0.02f}) {
-      Append(m, Prism({{-0.26f, y0}, {0.0f, y0 + 0.22f}, {0.26f, y0}, {0.26f, y0 + 0.09f}, {0.0f, y0 + 0.31f}, {-0.26f, y0 + 0.09f}},
+      Append(m, Prism({{-0.26f, y0},
+                       {0.0f, y0 + 0.22f},
+                       {0.26f, y0},
+                       {0.26f, y0 + 0.09f},
+                       {0.0f, y0 + 0.31f},
+                       {-0.26f, y0 + 0.09f}},
                       0.12f, y0 < 0 ? Hex(0x2BD95A) : Hex(0x9BFF4A)));
     }
     g.model.parts.push_back(Part(std::move(m), "Arrow", Color::White(), 0.6f));
@@ -330,8 +350,10 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
     });
     MeshData card = Prism({{-0.26f, -0.18f}, {0.26f, -0.18f}, {0.26f, 0.18f}, {-0.26f, 0.18f}}, 0.04f, Hex(0xFF7A6A));
     MeshData face;
-    uint32_t a = AddVertex(face, Vec3(-0.26f, -0.18f, -0.021f), {0, 1}), b = AddVertex(face, Vec3(0.26f, -0.18f, -0.021f), {1, 1});
-    uint32_t c = AddVertex(face, Vec3(0.26f, 0.18f, -0.021f), {1, 0}), d = AddVertex(face, Vec3(-0.26f, 0.18f, -0.021f), {0, 0});
+    uint32_t a = AddVertex(face, Vec3(-0.26f, -0.18f, -0.021f), {0, 1}),
+             b = AddVertex(face, Vec3(0.26f, -0.18f, -0.021f), {1, 1});
+    uint32_t c = AddVertex(face, Vec3(0.26f, 0.18f, -0.021f), {1, 0}),
+             d = AddVertex(face, Vec3(-0.26f, 0.18f, -0.021f), {0, 0});
     AddTriangle(face, a, b, c, Vec3(0, 0, -1));
     AddTriangle(face, a, c, d, Vec3(0, 0, -1));
     for (Vec3& n : face.normals) n = Vec3(0, 0, -1);
@@ -341,8 +363,8 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
   }
   // The title's towers: a cylinder of the tower's radius, 4.09 high about its centre, whose texture
   // holds one row of 16 blocks per floor (4 rows; 24 for towers 1 and 3, which tile 6 times less).
-  const uint32_t colors[5][2] = {{0x3C8CFF, 0x6FB1FF}, {0x37C459, 0x7EE08F}, {0xFF8A2A, 0xFFB46B},
-                                 {0x9A5BFF, 0xC19BFF}, {0xFF4F6E, 0xFF8FA2}};
+  const uint32_t colors[5][2] = {
+      {0x3C8CFF, 0x6FB1FF}, {0x37C459, 0x7EE08F}, {0xFF8A2A, 0xFFB46B}, {0x9A5BFF, 0xC19BFF}, {0xFF4F6E, 0xFF8FA2}};
   for (int k = 0; k < cat::TOWER_MAX; ++k) {
     GeneratedModel g = Named(cat::TitleTowerModel(k));
     std::string tex = "Prefab/Game07/Tex/Game07TitleTower_" + std::to_string(k);
@@ -353,14 +375,18 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
       int col = int(fu), row = int(fv);
       float e = std::min({fu - col, col + 1 - fu, fv - row, row + 1 - fv});
       Color base = ((col + row) % 2) ? a : b;
-      return Mix(Mix(base, Color::Black(), 0.25f), Mix(base, Color::White(), 0.1f * Hash(col, row, k)), Smooth(0.04f, 0.14f, e));
+      return Mix(Mix(base, Color::Black(), 0.25f), Mix(base, Color::White(), 0.1f * Hash(col, row, k)),
+                 Smooth(0.04f, 0.14f, e));
     });
     MeshData m;
     const float R = TOWER_RADIUS, H = 4.09f;
-    AddSurface(m, 32, 1, [&](float u, float v) {
-      float th = u * 2 * PI;
-      return Vec3(R * std::cos(th), (v - 0.5f) * H, R * std::sin(th));
-    }, [&](float u, float) { return Vec3(std::cos(u * 2 * PI), 0, std::sin(u * 2 * PI)); });
+    AddSurface(
+        m, 32, 1,
+        [&](float u, float v) {
+          float th = u * 2 * PI;
+          return Vec3(R * std::cos(th), (v - 0.5f) * H, R * std::sin(th));
+        },
+        [&](float u, float) { return Vec3(std::cos(u * 2 * PI), 0, std::sin(u * 2 * PI)); });
     SmoothNormals(m);
     MeshData cap;
     uint32_t c0 = AddVertex(cap, Vec3(0, H / 2, 0), {0.01f, 0.01f});

@@ -31,7 +31,8 @@ void DrawScaled(Canvas& dst, const Canvas& src, int x, int y, float s) {
   Canvas tmp(w, h);
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
-      int x0 = int(i / s), x1 = std::max(x0 + 1, int((i + 1) / s)), y0 = int(j / s), y1 = std::max(y0 + 1, int((j + 1) / s));
+      int x0 = int(i / s), x1 = std::max(x0 + 1, int((i + 1) / s)), y0 = int(j / s),
+          y1 = std::max(y0 + 1, int((j + 1) / s));
       float acc[4] = {0, 0, 0, 0};
       int n = 0;
       for (int yy = y0; yy < std::min(y1, src.h); ++yy)
@@ -56,8 +57,8 @@ void Checker(Canvas& c, int x, int y, int w, int h) {
 
 int DrawContactSheet(const std::string& dir, const std::string& png) {
   platform::SetAssetRoot(dir);
-  using platform::Assets;
   using platform::AssetKind;
+  using platform::Assets;
   Font label(dir + "/" + platform::catalogue::FALLBACK_FONT);
   const int W = 1536, CELL = 128, PER_ROW = W / CELL;
   std::vector<const platform::CatalogueEntry*> models, sheets;
@@ -99,21 +100,26 @@ int DrawContactSheet(const std::string& dir, const std::string& png) {
     if (name.rfind("Game07SkinModel_", 0) == 0) name = std::to_string(i) + " " + name.substr(16);
     if (!model) {
       ++problems;
-      DrawLabel(sheet, label, "MISSING", 16, Vec2(x + CELL / 2.0f, y + CELL / 2.0f), Color(0.9f, 0.1f, 0.1f), Color(1, 1, 1, 0), 0);
+      DrawLabel(sheet, label, "MISSING", 16, Vec2(x + CELL / 2.0f, y + CELL / 2.0f), Color(0.9f, 0.1f, 0.1f),
+                Color(1, 1, 1, 0), 0);
     } else {
       bool block = models[i]->path.find("Block_") != std::string::npos;
       bool tower = models[i]->path.find("TitleTower") != std::string::npos;
-      Pose pose = block ? FitPose(*model, 65, -24, CELL) : tower ? FitPose(*model, 0, -10, CELL) : FitPose(*model, 25, -18, CELL);
+      Pose pose = block   ? FitPose(*model, 65, -24, CELL)
+                  : tower ? FitPose(*model, 0, -10, CELL)
+                          : FitPose(*model, 25, -18, CELL);
       RenderModel(sheet, x, y, CELL, CELL, *model, pose, tex, 3);
     }
-    DrawLabel(sheet, label, name, 11, Vec2(x + CELL / 2.0f, y + CELL + 8.0f), Color(0.25f, 0.28f, 0.35f), Color(1, 1, 1, 0), 0, CELL - 4);
+    DrawLabel(sheet, label, name, 11, Vec2(x + CELL / 2.0f, y + CELL + 8.0f), Color(0.25f, 0.28f, 0.35f),
+              Color(1, 1, 1, 0), 0, CELL - 4);
   }
   int y = 40 + modelRows * (CELL + 18);
   for (size_t i = 0; i < sheets.size(); ++i) {
     const auto& s = loaded[i];
-    std::string title = sheets[i]->path + (s ? " (" + std::to_string(s->sprites.size()) + " sprites, " +
-                                                   std::to_string(s->image.width) + "x" + std::to_string(s->image.height) + ")"
-                                             : " MISSING");
+    std::string title =
+        sheets[i]->path + (s ? " (" + std::to_string(s->sprites.size()) + " sprites, " +
+                                   std::to_string(s->image.width) + "x" + std::to_string(s->image.height) + ")"
+                             : " MISSING");
     DrawLabel(sheet, label, title, 18, Vec2(W / 2.0f, y + 20.0f), Color(0.2f, 0.25f, 0.35f), Color(1, 1, 1, 0), 0);
     y += 40;
     if (!s) {

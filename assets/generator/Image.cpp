@@ -87,7 +87,7 @@ float SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -104,24 +104,27 @@ std::vector<Vec2> StarPolygon(Vec2 c, float outer, float inner, int points, floa
 }
 
 void RoundRect(Canvas& c, Vec2 centre, Vec2 half, float radius, const Paint& paint) {
-  DrawShape(c, [=](Vec2 p) { return SdRoundRect(p, centre, half, radius); }, paint, centre.x - half.x,
-            centre.y - half.y, centre.x + half.x, centre.y + half.y);
+  DrawShape(
+      c, [=](Vec2 p) { return SdRoundRect(p, centre, half, radius); }, paint, centre.x - half.x, centre.y - half.y,
+      centre.x + half.x, centre.y + half.y);
 }
 
 void Circle(Canvas& c, Vec2 centre, float r, const Paint& paint) {
-  DrawShape(c, [=](Vec2 p) { return SdCircle(p, centre, r); }, paint, centre.x - r, centre.y - r, centre.x + r,
-            centre.y + r);
+  DrawShape(
+      c, [=](Vec2 p) { return SdCircle(p, centre, r); }, paint, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
 }
 
 void Polygon(Canvas& c, const std::vector<Vec2>& poly, const Paint& paint) {
   Vec2 lo = poly[0], hi = poly[0];
   for (Vec2 v : poly) lo = glm::min(lo, v), hi = glm::max(hi, v);
-  DrawShape(c, [&](Vec2 p) { return SdPolygon(p, poly); }, paint, lo.x, lo.y, hi.x, hi.y);
+  DrawShape(
+      c, [&](Vec2 p) { return SdPolygon(p, poly); }, paint, lo.x, lo.y, hi.x, hi.y);
 }
 
 void Segment(Canvas& c, Vec2 a, Vec2 b, float hw, const Paint& paint) {
   Vec2 lo = glm::min(a, b) - Vec2(hw, hw), hi = glm::max(a, b) + Vec2(hw, hw);
-  DrawShape(c, [=](Vec2 p) { return SdSegment(p, a, b, hw); }, paint, lo.x, lo.y, hi.x, hi.y);
+  DrawShape(
+      c, [=](Vec2 p) { return SdSegment(p, a, b, hw); }, paint, lo.x, lo.y, hi.x, hi.y);
 }
 
 platform::ImageData ToImage(const Canvas& c) {

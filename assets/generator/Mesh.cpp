@@ -173,8 +173,10 @@ MeshData Prism(const std::vector<Vec2>& outline, float depth, Color c) {
     Vec2 e = outline[j] - outline[i];
     Vec3 out(e.y, -e.x, 0);
     if (glm::dot(Vec2(out), (outline[i] + outline[j]) * 0.5f - mid) < 0) out = -out;
-    uint32_t a = AddVertex(m, Vec3(outline[i], -depth / 2), {0, 0}, c), b = AddVertex(m, Vec3(outline[j], -depth / 2), {0, 0}, c);
-    uint32_t d = AddVertex(m, Vec3(outline[i], depth / 2), {0, 0}, c), e2 = AddVertex(m, Vec3(outline[j], depth / 2), {0, 0}, c);
+    uint32_t a = AddVertex(m, Vec3(outline[i], -depth / 2), {0, 0}, c),
+             b = AddVertex(m, Vec3(outline[j], -depth / 2), {0, 0}, c);
+    uint32_t d = AddVertex(m, Vec3(outline[i], depth / 2), {0, 0}, c),
+             e2 = AddVertex(m, Vec3(outline[j], depth / 2), {0, 0}, c);
     AddTriangle(m, a, b, e2, out);
     AddTriangle(m, a, e2, d, out);
   }

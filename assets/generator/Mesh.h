@@ -1,8 +1,8 @@
 #pragma once
 // Building meshes for the generated models, and writing them as Wavefront OBJ + MTL.
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/render/MeshData.h"
 

@@ -27,7 +27,9 @@ Color Shade(const Frag& f, const platform::MaterialData& mat, const Canvas* tex)
   float rim = std::pow(1.0f - std::max(0.0f, glm::dot(n, view)), 3.0f) * 0.15f;
   float k = 0.5f + 0.6f * diffuse;
   Vec3 h = glm::normalize(light + view);
-  float spec = mat.glossiness > 0 ? mat.glossiness * std::pow(std::max(0.0f, glm::dot(n, h)), 12.0f + 60.0f * mat.glossiness) : 0.0f;
+  float spec = mat.glossiness > 0
+                   ? mat.glossiness * std::pow(std::max(0.0f, glm::dot(n, h)), 12.0f + 60.0f * mat.glossiness)
+                   : 0.0f;
   return Color(std::min(1.0f, base.r * k + spec + rim), std::min(1.0f, base.g * k + spec + rim),
                std::min(1.0f, base.b * k + spec + rim), std::min(1.0f, base.a + spec * 0.5f));
 }

@@ -50,8 +50,9 @@ void Bell(Buffer& b, float start, float freq, float gain, float decay) {
   const float level[] = {1.0f, 0.45f, 0.2f, 0.1f};
   for (int k = 0; k < 4; ++k) {
     float d = decay / (1.0f + k * 0.8f);
-    Tone(b, start, decay * 4.0f, [=](float) { return freq * ratio[k]; },
-         [=](float t) { return gain * level[k] * std::exp(-t / d) * std::min(1.0f, t / 0.003f); });
+    Tone(
+        b, start, decay * 4.0f, [=](float) { return freq * ratio[k]; },
+        [=](float t) { return gain * level[k] * std::exp(-t / d) * std::min(1.0f, t / 0.003f); });
   }
 }
 
@@ -64,8 +65,8 @@ void NoiseBand(Buffer& b, float start, float length, uint32_t seed, float lowCut
   size_t i0 = size_t(start * RATE), count = size_t(length * RATE);
   for (size_t i = 0; i < count && i0 + i < b.size(); ++i) {
     float x = n.Next();
-    lp += aHigh * (x - lp);     // below highCut
-    lp2 += aLow * (lp - lp2);   // what is below lowCut, removed
+    lp += aHigh * (x - lp);    // below highCut
+    lp2 += aLow * (lp - lp2);  // what is below lowCut, removed
     b[i0 + i] += (lp - lp2) * shape(T(i));
   }
 }
@@ -87,9 +88,13 @@ std::vector<int16_t> Finish(Buffer b) {
 
 bool WriteWav(const std::string& file, const std::vector<int16_t>& s) {
   std::vector<unsigned char> d;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i))); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i)));
+  };
   auto u16 = [&](uint16_t v) { d.push_back(uint8_t(v)), d.push_back(uint8_t(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(t[i])); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) d.push_back(uint8_t(t[i]));
+  };
   uint32_t bytes = uint32_t(s.size() * 2);
   tag("RIFF"), u32(36 + bytes), tag("WAVE");
   tag("fmt "), u32(16), u16(1), u16(1), u32(RATE), u32(RATE * 2), u16(2), u16(16);
@@ -102,17 +107,24 @@ bool WriteWav(const std::string& file, const std::vector<int16_t>& s) {
 
 Buffer Tap() {  // a soft, short click
   Buffer b = Make(0.07f);
-  Tone(b, 0, 0.07f, [](float t) { return 1500.0f - 4000.0f * t; }, [](float t) { return Env(t, 0.001f, 0.012f); },
-       {1.0f, 0.2f});
+  Tone(
+      b, 0, 0.07f, [](float t) { return 1500.0f - 4000.0f * t; }, [](float t) { return Env(t, 0.001f, 0.012f); },
+      {1.0f, 0.2f});
   NoiseBand(b, 0, 0.02f, 11, 1500, 7000, [](float t) { return 0.25f * Env(t, 0.0005f, 0.003f); });
   return b;
 }
 
 Buffer Bounce(float f0, float f1, float length, float sparkle) {  // a springy rising boing
   Buffer b = Make(length + 0.05f);
-  Tone(b, 0, length, [=](float t) { float k = t / length; return f0 + (f1 - f0) * std::sqrt(k); },
-       [=](float t) { return Env(t, 0.004f, length * 0.45f); }, {1.0f, 0.35f, 0.12f});
-  Tone(b, 0, 0.06f, [](float t) { return 140.0f - 600.0f * t; }, [](float t) { return 0.6f * Env(t, 0.002f, 0.02f); });
+  Tone(
+      b, 0, length,
+      [=](float t) {
+        float k = t / length;
+        return f0 + (f1 - f0) * std::sqrt(k);
+      },
+      [=](float t) { return Env(t, 0.004f, length * 0.45f); }, {1.0f, 0.35f, 0.12f});
+  Tone(
+      b, 0, 0.06f, [](float t) { return 140.0f - 600.0f * t; }, [](float t) { return 0.6f * Env(t, 0.002f, 0.02f); });
   if (sparkle > 0) {
     Bell(b, length * 0.35f, f1 * 2.0f, 0.25f * sparkle, 0.06f);
     Bell(b, length * 0.55f, f1 * 2.5f, 0.2f * sparkle, 0.06f);
@@ -122,23 +134,26 @@ Buffer Bounce(float f0, float f1, float length, float sparkle) {  // a springy r
 
 Buffer Thud() {  // a blunt knock on a block
   Buffer b = Make(0.2f);
-  Tone(b, 0, 0.2f, [](float t) { return 120.0f - 250.0f * t; }, [](float t) { return Env(t, 0.002f, 0.05f); },
-       {1.0f, 0.3f});
+  Tone(
+      b, 0, 0.2f, [](float t) { return 120.0f - 250.0f * t; }, [](float t) { return Env(t, 0.002f, 0.05f); },
+      {1.0f, 0.3f});
   NoiseBand(b, 0, 0.08f, 5, 60, 900, [](float t) { return 0.7f * Env(t, 0.001f, 0.015f); });
   return b;
 }
 
 Buffer Deflate() {  // air leaking as the ball sinks
   Buffer b = Make(0.8f);
-  Tone(b, 0, 0.8f, [](float t) { return 620.0f * std::pow(0.12f, t / 0.8f) * (1.0f + 0.06f * std::sin(TAU * 14 * t)); },
-       [](float t) { return std::min(1.0f, t / 0.02f) * (1.0f - t / 0.8f); }, {1.0f, 0.5f, 0.25f, 0.12f});
+  Tone(
+      b, 0, 0.8f, [](float t) { return 620.0f * std::pow(0.12f, t / 0.8f) * (1.0f + 0.06f * std::sin(TAU * 14 * t)); },
+      [](float t) { return std::min(1.0f, t / 0.02f) * (1.0f - t / 0.8f); }, {1.0f, 0.5f, 0.25f, 0.12f});
   NoiseBand(b, 0, 0.8f, 9, 800, 5000, [](float t) { return 0.2f * (1.0f - t / 0.8f); });
   return b;
 }
 
 Buffer SparkleWhoosh() {  // a jump item: an upward whoosh with twinkles
   Buffer b = Make(0.6f);
-  NoiseBand(b, 0, 0.5f, 21, 400, 6000, [](float t) { return 0.8f * std::sin(PI * t / 0.5f) * std::sin(PI * t / 0.5f); });
+  NoiseBand(b, 0, 0.5f, 21, 400, 6000,
+            [](float t) { return 0.8f * std::sin(PI * t / 0.5f) * std::sin(PI * t / 0.5f); });
   const float notes[] = {1568.0f, 1976.0f, 2349.0f, 3136.0f};
   for (int i = 0; i < 4; ++i) Bell(b, 0.06f + 0.07f * i, notes[i], 0.35f, 0.07f);
   return b;
@@ -146,8 +161,11 @@ Buffer SparkleWhoosh() {  // a jump item: an upward whoosh with twinkles
 
 Buffer CoinChime() {  // two bright notes, the second held
   Buffer b = Make(0.45f);
-  Tone(b, 0, 0.08f, [](float) { return 987.77f; }, [](float t) { return Env(t, 0.002f, 0.2f); }, {1.0f, 0.0f, 0.3f});
-  Tone(b, 0.075f, 0.37f, [](float) { return 1318.5f; }, [](float t) { return Env(t, 0.002f, 0.12f); }, {1.0f, 0.0f, 0.3f});
+  Tone(
+      b, 0, 0.08f, [](float) { return 987.77f; }, [](float t) { return Env(t, 0.002f, 0.2f); }, {1.0f, 0.0f, 0.3f});
+  Tone(
+      b, 0.075f, 0.37f, [](float) { return 1318.5f; }, [](float t) { return Env(t, 0.002f, 0.12f); },
+      {1.0f, 0.0f, 0.3f});
   return b;
 }
 
@@ -158,7 +176,9 @@ Buffer PaperPickup() {  // a light paper rustle and flick
     float at = 0.01f + 0.025f * i + 0.01f * std::fabs(n.Next());
     NoiseBand(b, at, 0.04f, 100 + i, 1800, 9000, [](float t) { return 0.6f * Env(t, 0.001f, 0.008f); });
   }
-  Tone(b, 0.02f, 0.2f, [](float t) { return 700.0f + 900.0f * t; }, [](float t) { return 0.25f * Env(t, 0.01f, 0.05f); });
+  Tone(
+      b, 0.02f, 0.2f, [](float t) { return 700.0f + 900.0f * t; },
+      [](float t) { return 0.25f * Env(t, 0.01f, 0.05f); });
   return b;
 }
 
@@ -169,7 +189,10 @@ Buffer ClearJingle() {  // about three seconds of bright fanfare
   for (int i = 0; i < 6; ++i) Bell(b, at[i], run[i], 0.5f, 0.22f);
   const float chord[] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f};
   for (float f : chord) Bell(b, 1.0f, f, 0.3f, 0.45f);
-  for (float f : chord) Tone(b, 1.0f, 1.95f, [=](float) { return f; }, [](float t) { return 0.12f * std::min(1.0f, t / 0.05f) * std::exp(-t / 0.7f); });
+  for (float f : chord)
+    Tone(
+        b, 1.0f, 1.95f, [=](float) { return f; },
+        [](float t) { return 0.12f * std::min(1.0f, t / 0.05f) * std::exp(-t / 0.7f); });
   const float twinkle[] = {2093.0f, 2637.0f, 3136.0f, 2637.0f, 3136.0f, 4186.0f};
   for (int i = 0; i < 6; ++i) Bell(b, 1.1f + 0.17f * i, twinkle[i], 0.12f, 0.08f);
   return b;
@@ -177,8 +200,9 @@ Buffer ClearJingle() {  // about three seconds of bright fanfare
 
 Buffer DialogPop() {  // a round pop
   Buffer b = Make(0.12f);
-  Tone(b, 0, 0.12f, [](float t) { return 260.0f + 5000.0f * t; }, [](float t) { return Env(t, 0.002f, 0.03f); },
-       {1.0f, 0.15f});
+  Tone(
+      b, 0, 0.12f, [](float t) { return 260.0f + 5000.0f * t; }, [](float t) { return Env(t, 0.002f, 0.03f); },
+      {1.0f, 0.15f});
   return b;
 }
 
@@ -201,7 +225,8 @@ Buffer Scrape() {  // a coin scraping the foil: two short strokes
 
 Buffer RewardTick() {  // a light tick per arriving reward icon
   Buffer b = Make(0.06f);
-  Tone(b, 0, 0.06f, [](float) { return 2637.0f; }, [](float t) { return Env(t, 0.001f, 0.012f); }, {1.0f, 0.0f, 0.2f});
+  Tone(
+      b, 0, 0.06f, [](float) { return 2637.0f; }, [](float t) { return Env(t, 0.001f, 0.012f); }, {1.0f, 0.0f, 0.2f});
   return b;
 }
 
@@ -213,7 +238,16 @@ bool GenerateSounds(const std::string& out, std::vector<SoundInfo>& info) {
       [] { return Bounce(330, 620, 0.18f, 0); },
       [] { return Bounce(420, 880, 0.22f, 0.5f); },
       [] { return Bounce(520, 1240, 0.3f, 1.0f); },
-      Thud, Deflate, SparkleWhoosh, CoinChime, PaperPickup, ClearJingle, DialogPop, ScratchStart, Scrape, RewardTick,
+      Thud,
+      Deflate,
+      SparkleWhoosh,
+      CoinChime,
+      PaperPickup,
+      ClearJingle,
+      DialogPop,
+      ScratchStart,
+      Scrape,
+      RewardTick,
   };
   bool ok = MakeDirs(out + "/Sound/SE/Game07");
   for (int i = 0; i < 14; ++i) {
@@ -223,7 +257,8 @@ bool GenerateSounds(const std::string& out, std::vector<SoundInfo>& info) {
     ok = WriteWav(out + "/Sound/SE/" + name + ".wav", s) && ok;
     int peak = 0;
     for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-    info.push_back({std::string("Sound/SE/") + name, float(s.size()) / RATE, 20.0f * std::log10(std::max(1, peak) / 32767.0f)});
+    info.push_back(
+        {std::string("Sound/SE/") + name, float(s.size()) / RATE, 20.0f * std::log10(std::max(1, peak) / 32767.0f)});
   }
   return ok;
 }

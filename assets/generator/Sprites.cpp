@@ -10,7 +10,9 @@
 namespace gen {
 namespace {
 
-Color Hex(uint32_t v, float a = 1.0f) { return Color(float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255, a); }
+Color Hex(uint32_t v, float a = 1.0f) {
+  return Color(float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255, a);
+}
 Color Lighter(Color c, float t) { return Mix(c, Color::White(), t); }
 Color Darker(Color c, float t) { return Mix(c, Color::Black(), t); }
 
@@ -62,7 +64,8 @@ void ExpIcon(Canvas& c, const Font& font, float s) {
   Vec2 m(c.w / 2.0f, c.h / 2.0f);
   Polygon(c, StarPolygon(m + Vec2(0, 3 * s), 46 * s, 24 * s, 5), Solid(Color(0, 0, 0, 0.2f)));
   Polygon(c, StarPolygon(m, 46 * s, 24 * s, 5), Solid(Hex(0x1F8FE0)));
-  Polygon(c, StarPolygon(m, 38 * s, 19 * s, 5), VerticalGradient(Hex(0x8FE3FF), Hex(0x35B0FF), m.y - 38 * s, m.y + 30 * s));
+  Polygon(c, StarPolygon(m, 38 * s, 19 * s, 5),
+          VerticalGradient(Hex(0x8FE3FF), Hex(0x35B0FF), m.y - 38 * s, m.y + 30 * s));
   DrawLabel(c, font, "EXP", int(22 * s), m + Vec2(0, 4 * s), Color::White(), Hex(0x1565A8), 2.5f * s);
 }
 
@@ -71,7 +74,8 @@ void TicketIcon(Canvas& c, const Font& font, bool on, float s) {
   Color body = on ? Hex(0xFF5AA0) : Hex(0xB9BEC8);
   RoundRect(c, m + Vec2(0, 3 * s), Vec2(42, 30) * s, 8 * s, Solid(Color(0, 0, 0, 0.2f)));
   RoundRect(c, m, Vec2(42, 30) * s, 8 * s, Solid(Darker(body, 0.2f)));
-  RoundRect(c, m - Vec2(0, 1 * s), Vec2(38, 26) * s, 6 * s, VerticalGradient(Lighter(body, 0.2f), body, m.y - 26 * s, m.y + 26 * s));
+  RoundRect(c, m - Vec2(0, 1 * s), Vec2(38, 26) * s, 6 * s,
+            VerticalGradient(Lighter(body, 0.2f), body, m.y - 26 * s, m.y + 26 * s));
   RoundRect(c, m, Vec2(26, 14) * s, 4 * s, Solid(on ? Hex(0xE3E7EE) : Hex(0xD5D8DE)));
   DrawLabel(c, font, "?", int(24 * s), m + Vec2(0, 1 * s), on ? Hex(0xFF5AA0) : Hex(0x9AA0AA), Color(1, 1, 1, 0), 0);
 }
@@ -102,9 +106,11 @@ void Seal(Canvas& c, Color a, Color b, bool peeled) {
     Polygon(c, StarPolygon(m, r * 0.32f, r * 0.14f, 5), Solid(Color::White()));
   } else {
     // What is left when the seal is peeled: a torn rim and the curled flap.
-    DrawShape(c, [=](Vec2 p) { return std::max(SdCircle(p, m, r * 0.8f), -SdCircle(p, m, r * 0.66f)); },
-              Solid(Color(a.r, a.g, a.b, 0.55f)), 0, 0, float(c.w), float(c.h));
-    std::vector<Vec2> flap = {m + Vec2(r * 0.1f, -r * 0.8f), m + Vec2(r * 0.8f, -r * 0.1f), m + Vec2(r * 0.55f, -r * 0.55f)};
+    DrawShape(
+        c, [=](Vec2 p) { return std::max(SdCircle(p, m, r * 0.8f), -SdCircle(p, m, r * 0.66f)); },
+        Solid(Color(a.r, a.g, a.b, 0.55f)), 0, 0, float(c.w), float(c.h));
+    std::vector<Vec2> flap = {m + Vec2(r * 0.1f, -r * 0.8f), m + Vec2(r * 0.8f, -r * 0.1f),
+                              m + Vec2(r * 0.55f, -r * 0.55f)};
     Polygon(c, flap, Solid(Lighter(a, 0.3f)));
   }
 }
@@ -120,10 +126,17 @@ void Switch(Canvas& c, const Font& font, bool sound, bool on) {
   Color ink = on ? Hex(0x35C759) : Hex(0x8C929C);
   if (sound) {  // a speaker with waves (or a cross when off)
     Vec2 k = knob - Vec2(6, 0);
-    Polygon(c, {k + Vec2(-12, -7), k + Vec2(-4, -7), k + Vec2(6, -16), k + Vec2(6, 16), k + Vec2(-4, 7), k + Vec2(-12, 7)}, Solid(ink));
+    Polygon(c,
+            {k + Vec2(-12, -7), k + Vec2(-4, -7), k + Vec2(6, -16), k + Vec2(6, 16), k + Vec2(-4, 7), k + Vec2(-12, 7)},
+            Solid(ink));
     if (on) {
-      DrawShape(c, [=](Vec2 p) { float d = glm::length(p - k); return p.x < k.x + 8 ? 9.0f : std::fabs(d - 15) - 2.5f; }, Solid(ink),
-                k.x, k.y - 20, k.x + 24, k.y + 20);
+      DrawShape(
+          c,
+          [=](Vec2 p) {
+            float d = glm::length(p - k);
+            return p.x < k.x + 8 ? 9.0f : std::fabs(d - 15) - 2.5f;
+          },
+          Solid(ink), k.x, k.y - 20, k.x + 24, k.y + 20);
     } else {
       Segment(c, k + Vec2(12, -6), k + Vec2(22, 6), 2.5f, Solid(ink));
       Segment(c, k + Vec2(12, 6), k + Vec2(22, -6), 2.5f, Solid(ink));
@@ -137,7 +150,8 @@ void Switch(Canvas& c, const Font& font, bool sound, bool on) {
         Segment(c, knob + Vec2(s * 20, -5), knob + Vec2(s * 20, 5), 2, Solid(ink));
       }
   }
-  DrawLabel(c, font, on ? "ON" : "OFF", int(h * 0.32f), m + Vec2(on ? -w * 0.2f : w * 0.2f, -2), Color::White(), Darker(base, 0.3f), 2.0f);
+  DrawLabel(c, font, on ? "ON" : "OFF", int(h * 0.32f), m + Vec2(on ? -w * 0.2f : w * 0.2f, -2), Color::White(),
+            Darker(base, 0.3f), 2.0f);
 }
 
 void Frame(Canvas& c, Color rim, Color fill, float radius) {
@@ -148,8 +162,12 @@ void Frame(Canvas& c, Color rim, Color fill, float radius) {
 }
 
 void Lock(Canvas& c, Vec2 m, float s, Color ink) {
-  DrawShape(c, [=](Vec2 p) { return std::fabs(SdCircle(p, m - Vec2(0, 10 * s), 12 * s)) - 4 * s + (p.y > m.y - 4 * s ? 99 : 0); },
-            Solid(ink), m.x - 20 * s, m.y - 30 * s, m.x + 20 * s, m.y);
+  DrawShape(
+      c,
+      [=](Vec2 p) {
+        return std::fabs(SdCircle(p, m - Vec2(0, 10 * s), 12 * s)) - 4 * s + (p.y > m.y - 4 * s ? 99 : 0);
+      },
+      Solid(ink), m.x - 20 * s, m.y - 30 * s, m.x + 20 * s, m.y);
   RoundRect(c, m + Vec2(0, 8 * s), Vec2(18, 14) * s, 4 * s, Solid(ink));
 }
 
@@ -170,8 +188,10 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
     };
     panel("panel", Color::White(), Hex(0xDDE6F2));
     panel("panel_dark", Hex(0x1E2A44, 0.92f), Hex(0x34466E));
-    const std::pair<const char*, uint32_t> buttons[] = {{"button_green", 0x35C759}, {"button_blue", 0x2E9BFF},
-                                                        {"button_orange", 0xFF9F1C}, {"button_red", 0xFF4F5E},
+    const std::pair<const char*, uint32_t> buttons[] = {{"button_green", 0x35C759},
+                                                        {"button_blue", 0x2E9BFF},
+                                                        {"button_orange", 0xFF9F1C},
+                                                        {"button_red", 0xFF4F5E},
                                                         {"button_grey", 0xA9AFB9}};
     for (auto& [name, hex] : buttons) Candy(p.Add(name, 192, 112, 44), Vec2(96, 54), Vec2(90, 48), 40, Hex(hex));
     Frame(p.Add("frame", 128, 128, 36), Hex(0xFFC93C), Hex(0xFFF7DD), 24);
@@ -240,8 +260,9 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
     }
     {
       Canvas& c = p.Add("skin_roulette", 200, 200);
-      DrawShape(c, [](Vec2 q) { return std::fabs(SdRoundRect(q, Vec2(100, 100), Vec2(92, 92), 30)) - 7; },
-                Solid(Hex(0xFFD21F)), 0, 0, 200, 200);
+      DrawShape(
+          c, [](Vec2 q) { return std::fabs(SdRoundRect(q, Vec2(100, 100), Vec2(92, 92), 30)) - 7; },
+          Solid(Hex(0xFFD21F)), 0, 0, 200, 200);
     }
     Frame(p.Add("result_frame_player", 160, 96, 40), Hex(0xFF9F1C), Hex(0xFFB84D), 28);
     Frame(p.Add("result_frame_other", 160, 96, 40), Hex(0x2E3D5E), Hex(0x3E5580), 28);
@@ -273,7 +294,8 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
   {  // Notification icons: a small white silhouette and a large coloured one.
     Canvas small(96, 96);
     Circle(small, Vec2(48, 30), 20, Solid(Color::White()));
-    for (int r = 0; r < 3; ++r) RoundRect(small, Vec2(48, 60 + r * 12.0f), Vec2(34 - r * 0.0f - (2 - r) * 6.0f, 5), 2.5f, Solid(Color::White()));
+    for (int r = 0; r < 3; ++r)
+      RoundRect(small, Vec2(48, 60 + r * 12.0f), Vec2(34 - r * 0.0f - (2 - r) * 6.0f, 5), 2.5f, Solid(Color::White()));
     ok = WritePng(out + "/" + cat::NOTIFY_SMALL_ICON + ".png", small) && ok;
     Canvas large(256, 256);
     RoundRect(large, Vec2(128, 128), Vec2(124, 124), 56, VerticalGradient(Hex(0x5AC8FF), Hex(0x2E6BFF), 0, 256));

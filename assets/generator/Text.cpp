@@ -30,7 +30,10 @@ Mask Font::Render(const std::string& text, int size, int pad, float tracking) co
   FT_Face face = _impl->face;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
   // Two passes: measure, then draw. ASCII is all the generated labels use.
-  struct Glyph { int x, y; Mask bmp; };
+  struct Glyph {
+    int x, y;
+    Mask bmp;
+  };
   std::vector<Glyph> glyphs;
   float pen = 0;
   int top = 0, bottom = 0;
@@ -75,7 +78,10 @@ Mask Dilate(const Mask& m, float r) {
   o.w = m.w + 2 * ir, o.h = m.h + 2 * ir;
   o.a.assign(size_t(o.w) * o.h, 0.0f);
   // Disc offsets with their edge weights, so the grown outline keeps a soft edge.
-  struct Off { int dx, dy; float w; };
+  struct Off {
+    int dx, dy;
+    float w;
+  };
   std::vector<Off> offs;
   for (int dy = -ir; dy <= ir; ++dy)
     for (int dx = -ir; dx <= ir; ++dx) {
@@ -104,8 +110,8 @@ void DrawMask(Canvas& c, const Mask& m, float x, float y, const Paint& paint) {
     }
 }
 
-void DrawLabel(Canvas& c, const Font& font, const std::string& text, int size, Vec2 centre, Color fill,
-               Color outline, float outlineWidth, float maxWidth) {
+void DrawLabel(Canvas& c, const Font& font, const std::string& text, int size, Vec2 centre, Color fill, Color outline,
+               float outlineWidth, float maxWidth) {
   Mask m = font.Render(text, size);
   if (maxWidth > 0 && m.w > maxWidth) m = font.Render(text, int(size * maxWidth / m.w));
   if (m.w == 0) return;

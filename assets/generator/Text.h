@@ -35,7 +35,7 @@ Mask Dilate(const Mask& m, float radius);
 // Paints a mask onto the canvas with its top-left at (x, y).
 void DrawMask(Canvas& c, const Mask& m, float x, float y, const Paint& paint);
 // Text centred on (cx, cy) with an outline and a drop shadow: the game's label style.
-void DrawLabel(Canvas& c, const Font& font, const std::string& text, int size, Vec2 centre, Color fill,
-               Color outline, float outlineWidth, float maxWidth = 0);
+void DrawLabel(Canvas& c, const Font& font, const std::string& text, int size, Vec2 centre, Color fill, Color outline,
+               float outlineWidth, float maxWidth = 0);
 
 }  // namespace gen

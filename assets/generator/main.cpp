@@ -54,7 +54,8 @@ bool WriteModel(const std::string& out, const GeneratedModel& m) {
   return WriteObj(dir.string(), obj.stem().string(), m.model, files) && ok;
 }
 
-bool WriteSheet(const std::string& out, const std::string& path, const Canvas& image, const std::vector<SheetSprite>& sprites) {
+bool WriteSheet(const std::string& out, const std::string& path, const Canvas& image,
+                const std::vector<SheetSprite>& sprites) {
   fs::path png = fs::path(out) / (path + ".png");
   bool ok = MakeDirs(png.parent_path().string());
   ok = WritePng(png.string(), image) && ok;
@@ -167,13 +168,20 @@ int main(int argc, char** argv) {
   std::string out, contact, assets, fonts[2], licences[2];
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
-    if (k == "--out") out = v;
-    else if (k == "--contact-sheet") contact = v;
-    else if (k == "--assets") assets = v;
-    else if (k == "--display-font") fonts[0] = v;
-    else if (k == "--fallback-font") fonts[1] = v;
-    else if (k == "--display-licence") licences[0] = v;
-    else if (k == "--fallback-licence") licences[1] = v;
+    if (k == "--out")
+      out = v;
+    else if (k == "--contact-sheet")
+      contact = v;
+    else if (k == "--assets")
+      assets = v;
+    else if (k == "--display-font")
+      fonts[0] = v;
+    else if (k == "--fallback-font")
+      fonts[1] = v;
+    else if (k == "--display-licence")
+      licences[0] = v;
+    else if (k == "--fallback-licence")
+      licences[1] = v;
     else {
       std::fprintf(stderr, "ballspire-assetgen: unknown option %s\n", k.c_str());
       return 2;

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "platform/core/Core.h"
-#include "platform/storage/Prefs.h"
-#include "shell/CommonScene.h"
 #include "balls/Game07PlayerBallBot.h"
 #include "balls/Game07StageBall.h"
+#include "platform/core/Core.h"
+#include "platform/storage/Prefs.h"
 #include "race/Game07Manager.h"
 #include "race/Game07Scene.h"
 #include "scenes/Game07RaceHarness.h"
+#include "shell/CommonScene.h"
 #include "shell/ShellAutoplay.h"
 
 namespace app {
@@ -49,27 +49,32 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     int place = 0, maxRow = 0, exp = 0, coins = 0;
     float endTime = -1;
     bool goal = false;
-    bool finished = play.RunUntil([&] {
-      if (!live || !harness || harness->racesStarted() != startedAt) return true;
-      if (ball && ball->rankFix() != 0 && endTime < 0) {
-        goal = ball->rankFix() < live->goalRank();
-        endTime = Game07Manager::blockDownTimer();
-      }
-      if (ball) {
-        place = ball->rankNow();
-        maxRow = ball->maxCellY();
-      }
-      exp = live->playGetExp();
-      coins = live->playGetCoin();
-      return false;
-    }, RACE_FRAMES);
+    bool finished = play.RunUntil(
+        [&] {
+          if (!live || !harness || harness->racesStarted() != startedAt) return true;
+          if (ball && ball->rankFix() != 0 && endTime < 0) {
+            goal = ball->rankFix() < live->goalRank();
+            endTime = Game07Manager::blockDownTimer();
+          }
+          if (ball) {
+            place = ball->rankNow();
+            maxRow = ball->maxCellY();
+          }
+          exp = live->playGetExp();
+          coins = live->playGetCoin();
+          return false;
+        },
+        RACE_FRAMES);
     if (!finished) {
       Say("race " + std::to_string(race) + ": did not end (" + play.error() + ")");
       return 1;
     }
     char line[200];
     std::snprintf(line, sizeof line, "race %d: stage %d place %d %s max-row %d time %.2f exp %d coins %d", race,
-                  Game07SceneGroup::Game07Scene::stageIdx(), place, endTime < 0 ? "racing" : goal ? "goal" : "dead",
+                  Game07SceneGroup::Game07Scene::stageIdx(), place,
+                  endTime < 0 ? "racing"
+                  : goal      ? "goal"
+                              : "dead",
                   maxRow, endTime < 0 ? 0.0 : static_cast<double>(endTime), exp, coins);
     Say(line);
   }

@@ -43,7 +43,8 @@ int RunRace(Args& args) {
   race.AttachBot(static_cast<int>(*bot));
   long long frames = race.Run();
   if (frames < 0) {
-    std::fprintf(stderr, "ballspire race: the race did not end within %lld frames\n", Game07HeadlessRace::DEFAULT_MAX_FRAMES);
+    std::fprintf(stderr, "ballspire race: the race did not end within %lld frames\n",
+                 Game07HeadlessRace::DEFAULT_MAX_FRAMES);
     return 1;
   }
 
@@ -63,7 +64,8 @@ int RunRace(Args& args) {
     }
     out += '\n';
   }
-  std::snprintf(line, sizeof line, "player exp %d coins %d\n", race.manager()->playGetExp(), race.manager()->playGetCoin());
+  std::snprintf(line, sizeof line, "player exp %d coins %d\n", race.manager()->playGetExp(),
+                race.manager()->playGetCoin());
   out += line;
   std::fwrite(out.data(), 1, out.size(), stdout);
   const int errors = platform::Log::ErrorCount();

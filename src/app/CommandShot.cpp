@@ -59,7 +59,8 @@ int RunShot(Args& args) {
     std::fprintf(stderr, "ballspire shot: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s: %dx%d, scene %s after %lld frames\n", out->c_str(), width, height, scene->c_str(), static_cast<long long>(*frames));
+  std::printf("%s: %dx%d, scene %s after %lld frames\n", out->c_str(), width, height, scene->c_str(),
+              static_cast<long long>(*frames));
   return 0;
 }
 

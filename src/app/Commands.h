@@ -7,14 +7,15 @@
 
 namespace app {
 
-int RunPlay(Args& args);     // the game in a window (default)
+int RunPlay(Args& args);           // the game in a window (default)
 int RunHeadlessScene(Args& args);  // `run`: a registered scene for N frames without a window
-int RunTower(Args& args);    // `tower`: print the tower generated for a stage and seed
-int RunRace(Args& args);     // `race`: one headless race with a bot playing the player's ball
-int RunAssets(Args& args);   // `assets`: the packaged assets with their sizes; 1 if any is missing
-int RunShot(Args& args);     // `shot`: a registered scene rendered offscreen into a PNG
+int RunTower(Args& args);          // `tower`: print the tower generated for a stage and seed
+int RunRace(Args& args);           // `race`: one headless race with a bot playing the player's ball
+int RunAssets(Args& args);         // `assets`: the packaged assets with their sizes; 1 if any is missing
+int RunShot(Args& args);           // `shot`: a registered scene rendered offscreen into a PNG
 int RunAutoplay(Args& args);
-int RunIcons(Args& args);    // `icons`: the skin icon sheet rendered offscreen into the asset folder  // `autoplay`: the app headless, buttons pressed as a player would
+int RunIcons(Args& args);  // `icons`: the skin icon sheet rendered offscreen into the asset folder  // `autoplay`: the
+                           // app headless, buttons pressed as a player would
 
 // "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);

@@ -19,13 +19,19 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"play", "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)", app::RunPlay},
+    {"play",
+     "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)",
+     app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
-    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG", app::RunShot},
-    {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash", app::RunAutoplay},
+    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG",
+     app::RunShot},
+    {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash",
+     app::RunAutoplay},
     {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
-    {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing", app::RunRace},
-    {"icons", "icons [--asset-dir DIR] [--out DIR] [--samples N]   render the skin icon sheet offscreen", app::RunIcons},
+    {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing",
+     app::RunRace},
+    {"icons", "icons [--asset-dir DIR] [--out DIR] [--samples N]   render the skin icon sheet offscreen",
+     app::RunIcons},
     {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
 };
 
@@ -33,8 +39,9 @@ void PrintHelp() {
   std::printf("Ballspire %s - race four balls up a crumbling tower.\n\nUsage: ballspire [COMMAND] [OPTIONS]\n\n",
               BALLSPIRE_VERSION);
   for (const Command& c : COMMANDS) std::printf("  ballspire %s\n", c.usage);
-  std::printf("\nCommon options:\n  --data-dir DIR   where the save data lives (default $XDG_DATA_HOME/ballspire)\n"
-              "  --help, --version\n");
+  std::printf(
+      "\nCommon options:\n  --data-dir DIR   where the save data lives (default $XDG_DATA_HOME/ballspire)\n"
+      "  --help, --version\n");
 }
 
 }  // namespace
@@ -73,7 +80,8 @@ int main(int argc, char** argv) {
     if (name != c.name) continue;
     int status = c.run(args);
     if (status == 0 || status == 1) {
-      for (auto& unused : args.Unused()) std::fprintf(stderr, "ballspire: note: option %s was ignored\n", unused.c_str());
+      for (auto& unused : args.Unused())
+        std::fprintf(stderr, "ballspire: note: option %s was ignored\n", unused.c_str());
     }
     if (!args.ok() && status == 2) std::fprintf(stderr, "ballspire %s: %s\n", c.name, args.error().c_str());
     return status;

@@ -59,8 +59,7 @@ void Game07PlayerBallBot::Step() {
   }
   TouchSensor* sensor = manager->touchSensor();
   const int playerIdx = manager->playerBallIdx();
-  Game07StageBall* ball =
-      (playerIdx >= 0 && playerIdx < Game07Manager::BALL_MAX) ? manager->ball(playerIdx) : nullptr;
+  Game07StageBall* ball = (playerIdx >= 0 && playerIdx < Game07Manager::BALL_MAX) ? manager->ball(playerIdx) : nullptr;
   if (!sensor || !sensor->isActiveAndEnabled() || !ball || !ball->gobjModel() || ball->move() != 1) {
     Release();
     return;

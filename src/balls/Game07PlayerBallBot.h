@@ -47,7 +47,7 @@ class Game07PlayerBallBot : public platform::Component {
   int _downFrames = 0;
   int _pressCount = 0;
   platform::Vec2 _fingerPos{0.0f, 0.0f};  // screen pixels
-  platform::Ref<TouchSensor> _sensor;      // the sensor the finger is on
+  platform::Ref<TouchSensor> _sensor;     // the sensor the finger is on
   platform::Ref<Game07Manager> _manager;
 };
 

@@ -53,7 +53,7 @@ const std::array<float, 4> Game07StageBall::_jumpVlcs = MakeJumpVlcs();
 const float Game07StageBall::_itemJumpLenMax =
     Game07StageBall::_jumpVlcs[3] * Game07StageBall::_jumpVlcs[3] / -100.0f + static_cast<float>(ITEM_JUMP_LEN);
 const std::array<float, Game07StageBall::AI_LEVEL_MAX> Game07StageBall::_aiRandSetTgtSuccesses = {0.5f, 0.625f, 0.75f,
-                                                                                                   0.875f, 1.0f};
+                                                                                                  0.875f, 1.0f};
 const std::array<float, Game07StageBall::AI_LEVEL_MAX> Game07StageBall::_aiRandTimingJumpSuccesses = {
     0.5f, 0.625f, 0.75f, 0.875f, 1.0f};
 const std::array<float, Game07StageBall::AI_LEVEL_MAX> Game07StageBall::_aiRandSpeedyTimingJumpSuccesses = {
@@ -160,8 +160,7 @@ void Game07StageBall::OnTick() {
     case 3:  // dead
       UpdateDead();
       break;
-    default:
-      break;
+    default: break;
   }
   SyncJumpEfct();
 }
@@ -243,14 +242,16 @@ bool Game07StageBall::HitTerrainCheck() {
   }
 
   if (_vlcX < 0.0f) {
-    const int hit = _terrain->CheckVec(_posX + WALL_OFS_X, _posY + WALL_OFS_Y0, dx - WALL_OFS_X * 2.0f, 0.0f, cx, cy, nx, ny);
+    const int hit =
+        _terrain->CheckVec(_posX + WALL_OFS_X, _posY + WALL_OFS_Y0, dx - WALL_OFS_X * 2.0f, 0.0f, cx, cy, nx, ny);
     if (hit == 1 && nx > 0.5f) {
       _posX = cx + WALL_OFS_X;
       HitVertWall(nx);
       return true;
     }
   } else if (_vlcX > 0.0f) {
-    const int hit = _terrain->CheckVec(_posX - WALL_OFS_X, _posY + WALL_OFS_Y0, dx + WALL_OFS_X * 2.0f, 0.0f, cx, cy, nx, ny);
+    const int hit =
+        _terrain->CheckVec(_posX - WALL_OFS_X, _posY + WALL_OFS_Y0, dx + WALL_OFS_X * 2.0f, 0.0f, cx, cy, nx, ny);
     if (hit == 1 && nx < -0.5f) {
       _posX = cx - WALL_OFS_X;
       HitVertWall(nx);
@@ -420,8 +421,7 @@ void Game07StageBall::CheckGetItem() {
       if (Game07Scene* scene = Game07Scene::Instance()) scene->AddSaveExecScratchItem(1);
       PlaySE(SE_GET_SCRATCH_ITEM, false);
       break;
-    default:
-      return;
+    default: return;
   }
   _terrain->SetCell(ix, iy, static_cast<int>(CellType::Empty));
 }
@@ -440,7 +440,8 @@ void Game07StageBall::PlayVibrationLong() {
 }
 
 void Game07StageBall::PlayVibrationShort() {
-  if (VibrationManagerGroup::VibrationManager* vm = VibrationManagerGroup::VibrationManager::Instance()) vm->PlayShort();
+  if (VibrationManagerGroup::VibrationManager* vm = VibrationManagerGroup::VibrationManager::Instance())
+    vm->PlayShort();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,8 +536,8 @@ void Game07StageBall::ThinkAI(AIState& s, AIView& v, const Game07Terrain& terrai
       }
       if (v.vlcY < 0.0f) {
         const int r = FloorInt(v.posY + v.vlcY * dt * 1.5f);  // the row the bottom reaches in 1.5 frames
-        const bool landingSoon = solid(WrapCellX(FloorInt(v.posX - 0.15f)), r) ||
-                                 solid(WrapCellX(FloorInt(v.posX + 0.15f)), r);
+        const bool landingSoon =
+            solid(WrapCellX(FloorInt(v.posX - 0.15f)), r) || solid(WrapCellX(FloorInt(v.posX + 0.15f)), r);
         if (landingSoon && platform::Random::value() <= _aiRandTimingJumpSuccesses[s.aiLevel]) v.tap = true;
       }
       return;
@@ -569,10 +570,12 @@ void Game07StageBall::ThinkAI(AIState& s, AIView& v, const Game07Terrain& terrai
       const float step = ClampDelta(v.vlcX * dt);
       float cx = 0, cy = 0, nx = 0, ny = 0;
       if (v.vlcX < 0.0f) {
-        if (terrain.CheckVec(v.posX + 0.15f, v.posY + 0.2f, step - 0.3f - 0.15f, 0.0f, cx, cy, nx, ny) == 1 && nx > 0.5f)
+        if (terrain.CheckVec(v.posX + 0.15f, v.posY + 0.2f, step - 0.3f - 0.15f, 0.0f, cx, cy, nx, ny) == 1 &&
+            nx > 0.5f)
           v.vlcX *= 0.01f;
       } else if (v.vlcX > 0.0f) {
-        if (terrain.CheckVec(v.posX - 0.15f, v.posY + 0.2f, step + 0.3f + 0.15f, 0.0f, cx, cy, nx, ny) == 1 && nx < -0.5f)
+        if (terrain.CheckVec(v.posX - 0.15f, v.posY + 0.2f, step + 0.3f + 0.15f, 0.0f, cx, cy, nx, ny) == 1 &&
+            nx < -0.5f)
           v.vlcX *= 0.01f;
       }
       const float nextX = v.posX + v.vlcX * dt;
@@ -585,9 +588,7 @@ void Game07StageBall::ThinkAI(AIState& s, AIView& v, const Game07Terrain& terrai
       else
         s.aiMove = 0;
       return;
-    default:
-      s.aiMove = 0;
-      return;
+    default: s.aiMove = 0; return;
   }
 }
 

@@ -13,7 +13,7 @@
 namespace platform {
 class AudioSource;
 class ParticleSystem;
-}
+}  // namespace platform
 
 namespace Game07SceneGroup {
 
@@ -22,22 +22,22 @@ class Game07Terrain;
 
 class Game07StageBall : public platform::Component {
  public:
-  static constexpr float GRAVITY = -10.0f;            // cells/s^2
-  static constexpr float HIT_HEIGHT = 0.4f;           // box height; the landing probe starts this far above _posY
-  static constexpr float FOOT_OFS_X = 0.15f;          // x offset of the two feet probes
-  static constexpr float WALL_OFS_X = 0.15f;          // x offset of the wall probes
-  static constexpr float WALL_OFS_Y0 = 0.2f;          // height of the wall probes and of the pick-up point
-  static constexpr float JUMP_LEN_ADD = 0.4f;         // clearance added to each jump height
-  static constexpr float TIMING_JUMP_TIME = 0.1f;     // s, early-tap and late-tap windows
-  static constexpr float MOVE_INERTIA_PRM = 7.5f;     // manual steering response
+  static constexpr float GRAVITY = -10.0f;              // cells/s^2
+  static constexpr float HIT_HEIGHT = 0.4f;             // box height; the landing probe starts this far above _posY
+  static constexpr float FOOT_OFS_X = 0.15f;            // x offset of the two feet probes
+  static constexpr float WALL_OFS_X = 0.15f;            // x offset of the wall probes
+  static constexpr float WALL_OFS_Y0 = 0.2f;            // height of the wall probes and of the pick-up point
+  static constexpr float JUMP_LEN_ADD = 0.4f;           // clearance added to each jump height
+  static constexpr float TIMING_JUMP_TIME = 0.1f;       // s, early-tap and late-tap windows
+  static constexpr float MOVE_INERTIA_PRM = 7.5f;       // manual steering response
   static constexpr float MOVE_DRAG_VLC_SCALE = 0.006f;  // finger speed (reference px/s) to ball speed (cells/s)
-  static constexpr float WALL_BOUND_VLC_X = 2.0f;     // rebound speed from a wall, cells/s
-  static constexpr float WALL_BOUND_TIME = 0.75f;     // s without control after a wall hit
-  static constexpr float VLC_DELTA_MAX = 0.5f;        // largest displacement per frame on each axis, cells
-  static constexpr int ITEM_JUMP_LEN = 16;            // rows climbed by a jump item
-  static constexpr float ITEM_JUMP_STOP_ACL = -50.0f; // braking at the end of an item jump, cells/s^2
-  static constexpr int CRAT_JUMP_ITEM_LEN = 20;       // rows behind the next ball that arm a catch-up jump item
-  static constexpr int AI_LEVEL_MAX = 5;              // computer skill levels
+  static constexpr float WALL_BOUND_VLC_X = 2.0f;       // rebound speed from a wall, cells/s
+  static constexpr float WALL_BOUND_TIME = 0.75f;       // s without control after a wall hit
+  static constexpr float VLC_DELTA_MAX = 0.5f;          // largest displacement per frame on each axis, cells
+  static constexpr int ITEM_JUMP_LEN = 16;              // rows climbed by a jump item
+  static constexpr float ITEM_JUMP_STOP_ACL = -50.0f;   // braking at the end of an item jump, cells/s^2
+  static constexpr int CRAT_JUMP_ITEM_LEN = 20;         // rows behind the next ball that arm a catch-up jump item
+  static constexpr int AI_LEVEL_MAX = 5;                // computer skill levels
 
   static const std::array<int, 4> _jumpBlocks;  // rows reachable at each jump level: 1, 2, 4, 8
   static const int JUMP_LEVEL_MAX;              // 4
@@ -55,7 +55,11 @@ class Game07StageBall : public platform::Component {
     Look look = Look::MaxJump;
     bool playing = false;
     int playCount = 0;  // plays since Init
-    void Play(Look l) { look = l; playing = true; ++playCount; }
+    void Play(Look l) {
+      look = l;
+      playing = true;
+      ++playCount;
+    }
     void Stop() { playing = false; }
     bool isPlaying() const { return playing; }
   };

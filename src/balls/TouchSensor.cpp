@@ -25,11 +25,15 @@ void TouchSensor::OnPointerUp(const PointerEvent& e) {
   if (std::fabs(dx) < FLICK_LEN && std::fabs(dy) < FLICK_LEN) {
     SetFlag(Type::Tap);
   } else if (std::fabs(dx) > std::fabs(dy)) {
-    if (dx <= -FLICK_LEN) SetFlag(Type::FlickLeft);
-    else if (dx >= FLICK_LEN) SetFlag(Type::FlickRight);
+    if (dx <= -FLICK_LEN)
+      SetFlag(Type::FlickLeft);
+    else if (dx >= FLICK_LEN)
+      SetFlag(Type::FlickRight);
   } else {  // a tie counts as vertical
-    if (dy <= -FLICK_LEN) SetFlag(Type::FlickDown);
-    else if (dy >= FLICK_LEN) SetFlag(Type::FlickUp);
+    if (dy <= -FLICK_LEN)
+      SetFlag(Type::FlickDown);
+    else if (dy >= FLICK_LEN)
+      SetFlag(Type::FlickUp);
   }
   _dragVlcX = _dragVlcY = 0.0f;
 }

@@ -26,13 +26,11 @@ using LUD = LocalUserData;
 // the game cannot use is replaced, with a warning, before anything reads or stores it.
 int Mend(const char* what, int value, int lo, int hi, int replacement) {
   if (value >= lo && value <= hi) return value;
-  Log::Warning(std::string("save data: ") + what + " " + std::to_string(value) + " is outside " +
-               std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(replacement));
+  Log::Warning(std::string("save data: ") + what + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
+               ".." + std::to_string(hi) + "; using " + std::to_string(replacement));
   return replacement;
 }
-int Clamp(const char* what, int value, int lo, int hi) {
-  return Mend(what, value, lo, hi, std::clamp(value, lo, hi));
-}
+int Clamp(const char* what, int value, int lo, int hi) { return Mend(what, value, lo, hi, std::clamp(value, lo, hi)); }
 
 void MendStageIdx() { LUD::_g07SelStgIdx = Mend("tower", LUD::_g07SelStgIdx, 0, LUD::G07_STAGE_MAX - 1, 0); }
 void MendRank() { LUD::_g07Rank = Clamp("rank", LUD::_g07Rank, 1, INT32_MAX); }

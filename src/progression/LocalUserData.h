@@ -46,16 +46,16 @@ class LocalUserData {
   static constexpr int G07_CON_VIC_MAX = 12;
 
   // Ranges the rest of the game relies on; values outside them are mended on load and on save.
-  static constexpr int G07_STAGE_MAX = 5;           // towers 0..4
-  static constexpr int G07_SKIN_MAX = 45;           // skins 0..44
-  static constexpr int G07_BALL_SKIN_FIRST = 0;     // ball skins 0..26
+  static constexpr int G07_STAGE_MAX = 5;        // towers 0..4
+  static constexpr int G07_SKIN_MAX = 45;        // skins 0..44
+  static constexpr int G07_BALL_SKIN_FIRST = 0;  // ball skins 0..26
   static constexpr int G07_BALL_SKIN_LAST = 26;
-  static constexpr int G07_BLOCK_SKIN_FIRST = 27;   // block skins 27..44
+  static constexpr int G07_BLOCK_SKIN_FIRST = 27;  // block skins 27..44
   static constexpr int G07_BLOCK_SKIN_LAST = 44;
   static constexpr int G07_COIN_MAX = 999999;
   static constexpr int G07_SCRATCH_ITEM_MAX = 3;
   static constexpr int G07_SKIN_USE_POINT_VALUE_MAX = 6;
-  static constexpr int G07_LAST_RANK_MAX = 5;       // places 1..5; 0 = no race yet
+  static constexpr int G07_LAST_RANK_MAX = 5;  // places 1..5; 0 = no race yet
 
   // Fields, valid once LoadAll() has run.
   static inline bool _tuppAgreeFlag = false;

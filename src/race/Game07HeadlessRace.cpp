@@ -31,7 +31,8 @@ Prefab ComponentTemplate(const char* name) {
 
 void Game07HeadlessRace::Build() {
   platform::BuildScope scope;
-  if (!SoundManagerGroup::SoundManager::IsExist() && !platform::FindFirstObjectOfType<SoundManagerGroup::SoundManager>())
+  if (!SoundManagerGroup::SoundManager::IsExist() &&
+      !platform::FindFirstObjectOfType<SoundManagerGroup::SoundManager>())
     GameObject::Create("SoundManager")->AddComponent<SoundManagerGroup::SoundManager>();
   if (!platform::FindFirstObjectOfType<VibrationManagerGroup::VibrationManager>())
     GameObject::Create("VibrationManager")->AddComponent<VibrationManagerGroup::VibrationManager>();

@@ -79,7 +79,9 @@ void Game07Manager::SearchBallStartCells(const Game07Terrain& terrain, int floor
 
 float Game07Manager::CalcVrtlPosX2TowerAng(float x) { return x * 360.0f / 16.0f - 90.0f; }
 
-float Game07Manager::CalcVrtlTowerAng2PosX(float ang) { return platform::math::Repeat((ang + 90.0f) / 360.0f * 16.0f, 16.0f); }
+float Game07Manager::CalcVrtlTowerAng2PosX(float ang) {
+  return platform::math::Repeat((ang + 90.0f) / 360.0f * 16.0f, 16.0f);
+}
 
 uint32_t Game07Manager::CalcClockSeed(const platform::DateTime& now) {
   return static_cast<uint32_t>((now.Year() + now.Hour()) * 10000 + (now.Month() + now.Minute()) * 100 + now.Day() +
@@ -131,8 +133,7 @@ void Game07Manager::OnTick() {
   for (bool again = true; again;) {
     again = false;
     switch (_move) {
-      case 0:
-        break;
+      case 0: break;
       case 1:
         _move = 10;
         again = true;
@@ -240,8 +241,7 @@ void Game07Manager::OnTick() {
               _step = 0;
             }
             break;
-          default:
-            break;
+          default: break;
         }
         break;
       case 52:
@@ -254,8 +254,7 @@ void Game07Manager::OnTick() {
           _step = 0;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (_dispJumpExpTimer > 0.0f) {
@@ -357,18 +356,17 @@ void Game07Manager::CratTowerObject() {
         block->SetEnabled(false);
         _waitingBlocks.emplace_back(block);
       } else if (bt >= static_cast<int>(CellType::Item)) {
-        const platform::Prefab& prfb = bt == static_cast<int>(CellType::Jump) ? _prfbItemJump
+        const platform::Prefab& prfb = bt == static_cast<int>(CellType::Jump)   ? _prfbItemJump
                                        : bt == static_cast<int>(CellType::Coin) ? _prfbItemCoin
-                                                                                 : _prfbItemScratch;
+                                                                                : _prfbItemScratch;
         platform::GameObject* obj = prfb.Instantiate(_trBlockBase);
         if (Game07StageItem* item = obj ? obj->GetComponent<Game07StageItem>() : nullptr) item->Init(gx, gy);
       }
     }
   }
   // Made row by row, so already in the order of their moments; ties keep that order.
-  std::stable_sort(_waitingBlocks.begin(), _waitingBlocks.end(), [](const auto& a, const auto& b) {
-    return a.get()->endTime() < b.get()->endTime();
-  });
+  std::stable_sort(_waitingBlocks.begin(), _waitingBlocks.end(),
+                   [](const auto& a, const auto& b) { return a.get()->endTime() < b.get()->endTime(); });
 }
 
 // What each waiting block's own tick would see this frame: the clock has reached its moment.
@@ -445,7 +443,8 @@ void Game07Manager::UpdateAllBallRank() {
     b->_rankNow = i + 1;
     if (i >= 1) {
       const Game07StageBall* a = _balls[_rankBuf[i - 1]];
-      if (a && a->_rankFix == 0 && a->_rankCellY == b->_rankCellY && a->_rankNow < b->_rankNow) b->_rankNow = a->_rankNow;
+      if (a && a->_rankFix == 0 && a->_rankCellY == b->_rankCellY && a->_rankNow < b->_rankNow)
+        b->_rankNow = a->_rankNow;
     }
   }
 }

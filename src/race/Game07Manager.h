@@ -52,7 +52,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   static constexpr float MARKER_MAP_START_OFS = 22.0f;   // reference px, marker y at floor 0
   static constexpr float MARKER_MAP_MOVE_LEN = 1006.0f;  // reference px from floor 0 to the top
   static constexpr float UI_BASE_RES_X = 1080.0f, UI_BASE_RES_Y = 1920.0f;
-  static constexpr float MISS_DRCT_TIME = 2.0f;   // s, miss direction
+  static constexpr float MISS_DRCT_TIME = 2.0f;  // s, miss direction
   // Crumbling tower.
   static constexpr float BLOCK_ERASE_TIME_START = 5.0f;  // s of race clock before row 0 wobbles
   static constexpr float BLOCK_ERASE_Y_SCALE = 3.0f;     // s of race clock per row
@@ -81,8 +81,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // The start cells InitBall uses: the player's is the first standing cell from row 8 up (columns
   // 0-15 in each row); the computer balls' is the nearest standing cell at or below that row in
   // the columns to its left, its x left unwrapped (it may be negative).
-  static void SearchBallStartCells(const Game07Terrain& terrain, int floorMax, int& playerGX, int& playerGY,
-                                   int& cpuGX, int& cpuGY);
+  static void SearchBallStartCells(const Game07Terrain& terrain, int floorMax, int& playerGX, int& playerGY, int& cpuGX,
+                                   int& cpuGY);
 
   // --- Called by the balls ---
   int GetUpdateGoalRank() { return _goalRank++; }

@@ -99,7 +99,8 @@ void Game07Manager::StartClearCamera() {
   _cameraStartVrtlPos = _lastCameraPos;
   _cameraStartVrtlLook = _lastLookAt;
   const Vec3 half = (_lastCameraPos - _lastLookAt) * 0.5f;
-  _cameraEndVrtlPos = _lastLookAt + platform::math::AngleAxis(45.0f, Vec3(0, 1, 0)) * half + Vec3(0, CLEAR_CAMERA_OFS_Y, 0);
+  _cameraEndVrtlPos =
+      _lastLookAt + platform::math::AngleAxis(45.0f, Vec3(0, 1, 0)) * half + Vec3(0, CLEAR_CAMERA_OFS_Y, 0);
   _clearTowerPtclTimer = 0.0f;
   _clearPtclSysAng = CalcVrtlPosX2TowerAng(_terrain.GetGoalVtrlX() + 0.5f);
 }
@@ -123,7 +124,8 @@ void Game07Manager::CtrlClearCamera() {
       ps0->Play();
       if (ps1) ps1->Play();
     }
-    const float ang = _clearPtclSysAng + CLEAR_TOWER_PTCL_MOVE_ANG * (1.0f - _clearTowerPtclTimer / CLEAR_TOWER_PTCL_TIME);
+    const float ang =
+        _clearPtclSysAng + CLEAR_TOWER_PTCL_MOVE_ANG * (1.0f - _clearTowerPtclTimer / CLEAR_TOWER_PTCL_TIME);
     const float h = static_cast<float>(_stageFloorMax);
     for (int k = 0; k < 2; ++k) {
       const float r = (ang + 180.0f * k) * platform::DEG2RAD;

@@ -16,9 +16,8 @@ const platform::Prefab& Game07Scene::GetPrfbSkinModel(int idx) {
   if (!slot.valid() && _skinModelLoader) slot = _skinModelLoader(idx);
   if (!slot.valid()) {
     std::string name = "SkinModel" + std::to_string(idx);
-    slot = platform::Prefab(name, [name](platform::Transform* parent) {
-      return platform::GameObject::Create(name, parent);
-    });
+    slot = platform::Prefab(name,
+                            [name](platform::Transform* parent) { return platform::GameObject::Create(name, parent); });
   }
   return slot;
 }

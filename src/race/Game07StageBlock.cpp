@@ -17,7 +17,8 @@ void Game07StageBlock::Init(int gx, int gy, float endTime) {
   const float a = Game07Manager::CalcVrtlPosX2TowerAng(gx + 0.5f);
   const float ar = a * platform::DEG2RAD;
   platform::Transform& tr = transform();
-  tr.SetLocalPosition(Vec3(std::cos(ar) * Game07Manager::TOWER_RADIUS, gy + 0.5f, std::sin(ar) * Game07Manager::TOWER_RADIUS));
+  tr.SetLocalPosition(
+      Vec3(std::cos(ar) * Game07Manager::TOWER_RADIUS, gy + 0.5f, std::sin(ar) * Game07Manager::TOWER_RADIUS));
   tr.SetLocalRotation(platform::math::Euler(0.0f, -a, 0.0f));
   _baseLocalPos = tr.localPosition();
   _downVlc = Vec3(std::cos(ar) * 2.5f, 0.0f, std::sin(ar) * 2.5f);  // straight outward

@@ -10,8 +10,8 @@ class Game07Manager;
 
 class Game07StageBlock : public platform::Component {
  public:
-  static constexpr float VIB_TIME = 2.0f;   // s of wobbling
-  static constexpr float VIB_LEN = 0.05f;   // largest wobble offset per axis
+  static constexpr float VIB_TIME = 2.0f;  // s of wobbling
+  static constexpr float VIB_LEN = 0.05f;  // largest wobble offset per axis
 
   // Places the block on cell (gx, gy) of the tower and prepares its fall; endTime is the race
   // clock (s) at which it starts to wobble.

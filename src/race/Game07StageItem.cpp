@@ -14,8 +14,8 @@ void Game07StageItem::Init(int gx, int gy) {
   const float a = Game07Manager::CalcVrtlPosX2TowerAng(gx + 0.5f);
   const float ar = a * platform::DEG2RAD;
   _angY = -a;
-  transform().SetLocalPosition(
-      platform::Vec3(std::cos(ar) * Game07Manager::TOWER_RADIUS, gy + 0.5f, std::sin(ar) * Game07Manager::TOWER_RADIUS));
+  transform().SetLocalPosition(platform::Vec3(std::cos(ar) * Game07Manager::TOWER_RADIUS, gy + 0.5f,
+                                              std::sin(ar) * Game07Manager::TOWER_RADIUS));
   transform().SetLocalRotation(platform::math::Euler(-90.0f, _angY, 0.0f));
   _move = 0;
 }
@@ -51,8 +51,7 @@ void Game07StageItem::OnTick() {
     case 1:  // taken last frame
       platform::Destroy(&gameObject());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

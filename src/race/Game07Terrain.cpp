@@ -73,7 +73,9 @@ bool Game07Terrain::IsCellItem(int x, int y) const {
   return bt >= ITEM && bt <= JUMP;
 }
 
-bool Game07Terrain::IsCellStand(int ix, int iy) const { return !IsSolid(GetCell(ix, iy)) && IsSolid(GetCell(ix, iy - 1)); }
+bool Game07Terrain::IsCellStand(int ix, int iy) const {
+  return !IsSolid(GetCell(ix, iy)) && IsSolid(GetCell(ix, iy - 1));
+}
 
 int Game07Terrain::SearchStandCellY(int ix, int iy) const {
   for (int y = iy; y >= 1; --y)
@@ -124,8 +126,10 @@ void Game07Terrain::InitTowerCell() {
     if (LocalRandom::Range(LANDING_RAND) == 0 && y < H - 1) {
       int first = BLOCK, second = BLOCK;
       if (t >= 1) {
-        if (LocalRandom::Range(2) == 0) first = AFTER_EMPTY;
-        else second = AFTER_EMPTY;
+        if (LocalRandom::Range(2) == 0)
+          first = AFTER_EMPTY;
+        else
+          second = AFTER_EMPTY;
       }
       SetCell(x, y, first);
       x = (x + 1) % W;

@@ -61,8 +61,8 @@ void BuildWebViewLayer() {
   Transform* m = &mask->transform();
   // The frame around the page; AdjustWebViewMargin fits it to the screen before the first frame.
   Image* frame = Panel("Frame", m, {0.5f, 0.5f}, {984, 1424}, {0, 412}, 40, CARD);
-  frame->gameObject().AddComponent<AdjustWebViewMarginGroup::AdjustWebViewMargin>()->SetSceneData(frame->rectTransform(),
-                                                                                            mask->rectTransform());
+  frame->gameObject().AddComponent<AdjustWebViewMarginGroup::AdjustWebViewMargin>()->SetSceneData(
+      frame->rectTransform(), mask->rectTransform());
   // Below the frame: the status line and OK, kept to the bottom of the screen.
   Image* pill = Panel("Status", m, {0.5f, 0}, {360, 84}, {0, 330}, 42, Color(1, 1, 1, 0.9f));
   Text* status = Label("TextMsg", &pill->transform(), "0%", 48, INK, TextAnchor::MiddleCenter);
@@ -76,7 +76,8 @@ void BuildWebViewLayer() {
 
 void BuildConnectionErrorLayer() {
   Canvas* canvas = nullptr;
-  ConnectionErrorLayer* layer = LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
+  ConnectionErrorLayer* layer =
+      LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
   Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
   Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, CARD);
   Transform* c = &card->transform();

@@ -12,7 +12,8 @@ RectTransform* Node(const char* name, Transform* parent, Vec2 anchor, Vec2 size,
   return rt;
 }
 
-Image* Panel(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, float radius, Color color, Vec2 pivot) {
+Image* Panel(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, float radius, Color color,
+             Vec2 pivot) {
   Image* img = Node(name, parent, anchor, size, pos, pivot)->gameObject().AddComponent<Image>();
   if (radius > 0)
     img->SetRoundedRect(radius, color);

@@ -34,7 +34,8 @@ platform::Text* Label(const char* name, platform::Transform* parent, const std::
                       platform::Color color, platform::TextAnchor align);
 // A rounded button with a caption and a soft shadow below it.
 platform::Button* MakeButton(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 pos,
-                             platform::Vec2 size, const std::string& caption, platform::Color color, float fontSize = 60);
+                             platform::Vec2 size, const std::string& caption, platform::Color color,
+                             float fontSize = 60);
 // A full-screen image sized by AdjustMask (the screen in canvas units, one unit over each edge).
 platform::Image* FullScreenMask(const char* name, platform::Transform* parent, platform::Color color);
 

@@ -42,7 +42,8 @@ TexturePtr CheckerTexture() {
   return t;
 }
 
-GameObject* AddMesh(const char* name, const MeshPtr& mesh, const MaterialPtr& mat, Vec3 pos, Transform* parent = nullptr) {
+GameObject* AddMesh(const char* name, const MeshPtr& mesh, const MaterialPtr& mat, Vec3 pos,
+                    Transform* parent = nullptr) {
   GameObject* o = GameObject::Create(name, parent);
   o->transform().SetLocalPosition(pos);
   o->AddComponent<MeshRenderer>(mesh, mat);
@@ -92,7 +93,8 @@ void BuildGallery() {
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 16; ++col) {
       if (row == 5 && col % 3 == 0) continue;  // a ragged top, like a tower mid-race
-      GameObject* b = AddMesh("Block", block, (row + col) % 2 ? blockA : blockB, {0, row + 0.5f, 0}, &tower->transform());
+      GameObject* b =
+          AddMesh("Block", block, (row + col) % 2 ? blockA : blockB, {0, row + 0.5f, 0}, &tower->transform());
       b->transform().SetLocalEulerAngles({0, col * 22.5f, 0});
     }
 

@@ -137,7 +137,8 @@ void BuildGalleryWidgets() {
       ->SetWrap(true);
 
   // Lower right: a raw image of a render target, with a caption over its foot.
-  RawImage* raw = Node(GALLERY_RAW_IMAGE, p, {1, 0}, {250, 250}, {-40, 40}, {1, 0})->gameObject().AddComponent<RawImage>();
+  RawImage* raw =
+      Node(GALLERY_RAW_IMAGE, p, {1, 0}, {250, 250}, {-40, 40}, {1, 0})->gameObject().AddComponent<RawImage>();
   raw->SetTexture(TowerCam());
   Label("Small", &raw->transform(), "v0.1 \u00B7 \u0416\u0443\u043A", 26, Color(INK.r, INK.g, INK.b, 0.7f),
         TextAnchor::LowerCenter);

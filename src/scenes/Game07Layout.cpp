@@ -420,7 +420,8 @@ ParticleSettings TowerTopSettings() {
   s.endSize = 0.05f;
   s.emitRadius = 0.2f;
   s.additive = false;  // added light washes out to white against the pale top
-  s.colorOverLife = Gradient({{Color(1.0f, 0.85f, 0.2f), 0}, {Color(1.0f, 0.35f, 0.55f), 1}}, {{1, 0}, {0.9f, 0.6f}, {0, 1}});
+  s.colorOverLife =
+      Gradient({{Color(1.0f, 0.85f, 0.2f), 0}, {Color(1.0f, 0.35f, 0.55f), 1}}, {{1, 0}, {0.9f, 0.6f}, {0, 1}});
   return s;
 }
 
@@ -553,7 +554,8 @@ void BuildGame07() {
   GameObject* managerObj = GameObject::Create(GAME07_MANAGER);
   auto* m = managerObj->AddComponent<Game07Manager>();
   m->_prfbBall = BallTemplate();
-  m->_prfbItemScratch = ItemTemplate<Game07SceneGroup::Game07StageItemScratch>("ItemScratch", catalogue::ITEM_SCRATCH_MODEL);
+  m->_prfbItemScratch =
+      ItemTemplate<Game07SceneGroup::Game07StageItemScratch>("ItemScratch", catalogue::ITEM_SCRATCH_MODEL);
   m->_prfbItemCoin = ItemTemplate<Game07SceneGroup::Game07StageItemCoin>("ItemCoin", catalogue::ITEM_COIN_MODEL);
   m->_prfbItemJump = ItemTemplate<Game07SceneGroup::Game07StageItemJump>("ItemJump", catalogue::ITEM_JUMP_MODEL);
   m->_camera = cam;

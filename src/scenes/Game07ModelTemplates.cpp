@@ -42,7 +42,8 @@ Prefab BuildTemplate(const std::string& path, std::shared_ptr<const ModelData> m
     if (parts->size() == 1) {
       root->AddComponent<MeshRenderer>((*parts)[0].mesh, (*parts)[0].material);
     } else {
-      for (const PartGpu& g : *parts) GameObject::Create("Part", &root->transform())->AddComponent<MeshRenderer>(g.mesh, g.material);
+      for (const PartGpu& g : *parts)
+        GameObject::Create("Part", &root->transform())->AddComponent<MeshRenderer>(g.mesh, g.material);
     }
     return root;
   });

@@ -1,5 +1,6 @@
 // The scene "Splash": the Ballspire logo on a bright sky, drawn with shapes and text.
 #include "scenes/SplashLayout.h"
+
 #include "scenes/CommonStyle.h"
 #include "shell/SplashScene.h"
 
@@ -39,7 +40,8 @@ class LogoNameFit : public Component {
 // The logo: a ball bouncing over a short tower of blocks, and the name under them.
 void BuildLogo(RectTransform* logo) {
   Transform* l = &logo->transform();
-  const Color blockA = Color::Bytes(255, 140, 90), blockB = Color::Bytes(255, 196, 72), blockC = Color::Bytes(90, 170, 250);
+  const Color blockA = Color::Bytes(255, 140, 90), blockB = Color::Bytes(255, 196, 72),
+              blockC = Color::Bytes(90, 170, 250);
   // Three rows of blocks narrowing upward, as the tower looks from the front.
   Part("Row0", l, {0.18f, 0.30f}, {0.82f, 0.40f}, 14, blockA);
   Part("Row1", l, {0.25f, 0.41f}, {0.75f, 0.51f}, 14, blockB);
@@ -78,16 +80,19 @@ void BuildSplashScene() {
   Image* sky = FullScreenMask("Background", c, SKY);
   sky->gameObject().AddComponent<SplashSceneGroup::SplashTapArea>()->SetScene(scene);
   // Soft clouds.
-  for (auto [pos, size] : {std::pair<Vec2, Vec2>{{-300, 640}, {360, 120}}, {{330, 470}, {300, 100}},
-                           {{-360, -520}, {280, 90}}, {{300, -700}, {380, 120}}}) {
+  for (auto [pos, size] : {std::pair<Vec2, Vec2>{{-300, 640}, {360, 120}},
+                           {{330, 470}, {300, 100}},
+                           {{-360, -520}, {280, 90}},
+                           {{300, -700}, {380, 120}}}) {
     Image* cloud = Panel("Cloud", c, {0.5f, 0.5f}, size, pos, size.y * 0.5f, Color(1, 1, 1, 0.45f));
     cloud->SetRaycastTarget(false);
   }
-  RectTransform* logo = Node("SplashLogo", c, {0.5f, 0.5f}, {SplashSceneGroup::SplashScene::LOGO_WIDTH,
-                                                              SplashSceneGroup::SplashScene::LOGO_HEIGHT}, {0, 60});
+  RectTransform* logo =
+      Node("SplashLogo", c, {0.5f, 0.5f},
+           {SplashSceneGroup::SplashScene::LOGO_WIDTH, SplashSceneGroup::SplashScene::LOGO_HEIGHT}, {0, 60});
   BuildLogo(logo);
-  Text* footer = Label("Footer", c, "Race to the top before the tower falls!", 40, Color(1, 1, 1, 0.9f),
-                       TextAnchor::MiddleCenter);
+  Text* footer =
+      Label("Footer", c, "Race to the top before the tower falls!", 40, Color(1, 1, 1, 0.9f), TextAnchor::MiddleCenter);
   footer->rectTransform()->Place({0.5f, 0.5f}, {1000, 80}, {0, -420});
 
   scene->SetSceneData(canvas->rectTransform(), logo);

@@ -24,9 +24,9 @@ void BuildTuppScene() {
   Transform* k = &card->transform();
   Text* heading = Label("Heading", k, "Before you play", 68, INK, TextAnchor::UpperCenter);
   heading->rectTransform()->Place({0.5f, 1}, {860, 100}, {0, -60}, {0.5f, 1});
-  Text* body = Label("Body", k,
-                     "Please read our Terms of Use and our Privacy Policy. By tapping Agree you accept both.", 44,
-                     INK_SOFT, TextAnchor::UpperCenter);
+  Text* body =
+      Label("Body", k, "Please read our Terms of Use and our Privacy Policy. By tapping Agree you accept both.", 44,
+            INK_SOFT, TextAnchor::UpperCenter);
   body->rectTransform()->Place({0.5f, 1}, {820, 220}, {0, -180}, {0.5f, 1});
   Button* terms = MakeButton("ButtonTerms", k, {0.5f, 1}, {0, -500}, {720, 130}, "Terms of Use", BLUE, 56);
   Button* privacy = MakeButton("ButtonPrivacy", k, {0.5f, 1}, {0, -670}, {720, 130}, "Privacy Policy", BLUE, 56);

@@ -40,13 +40,11 @@ bool BaseScene::BaseUpdate() {
       // False also in the frame that notices: the logic starts one frame after the data is in.
       if (SingletonBehaviour<CommonScene>::IsExist() && CommonScene::IsInit()) _baseMove = 1;
       return false;
-    case 1:
-      return true;
+    case 1: return true;
     case 2:
       if (Transition::IsEndOpen()) SceneManager::LoadScene(_changeSceneName, LoadSceneMode::Single);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -63,7 +61,8 @@ void BaseScene::StartChangeScene(const std::string& changeSceneName, float openT
 
 void BaseScene::RequestChangeScene(const std::string& changeSceneName, float openTime) {
   // A search, not the cache: the cached controller may be the one being replaced.
-  if (BaseScene* scene = platform::FindFirstObjectOfType<BaseScene>()) scene->StartChangeScene(changeSceneName, openTime);
+  if (BaseScene* scene = platform::FindFirstObjectOfType<BaseScene>())
+    scene->StartChangeScene(changeSceneName, openTime);
 }
 
 bool BaseScene::IsExist(const std::string& name) {

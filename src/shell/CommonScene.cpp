@@ -41,9 +41,7 @@ void CommonScene::OnTick() {
       LocalUserDataGroup::LocalUserData::LoadAll();
       _move = 1;
       break;
-    case 1:
-      _move = 2;
-      break;
+    case 1: _move = 2; break;
     case 2:
       _init = true;
       _move = -1;
@@ -60,8 +58,7 @@ void CommonScene::OnTick() {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "platform/core/Core.h"
-#include "platform/web/WebViewWidget.h"
 #include "platform/ui/Ui.h"
+#include "platform/web/WebViewWidget.h"
 #include "shell/BaseScene.h"
 #include "shell/ErrorMessageLayer.h"
 #include "shell/SplashScene.h"

@@ -16,8 +16,8 @@ namespace CommonSceneGroup {
 template <class T>
 std::string FullTypeName() {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                   std::free);
   std::string name = (status == 0 && demangled) ? demangled.get() : typeid(T).name();
   // Built afresh rather than replaced in place: GCC 12 warns falsely (-Wrestrict) on replace().
   std::string out;

@@ -48,10 +48,10 @@ void SplashScene::OnTick() {
       if (_timer >= SPLASH_WAIT) _move = 3;
       break;
     case 3:
-      StartChangeScene(LocalUserDataGroup::LocalUserData::_tuppAgreeFlag ? "Game07" : "Tupp", Transition::TRANSITION_TIME);
+      StartChangeScene(LocalUserDataGroup::LocalUserData::_tuppAgreeFlag ? "Game07" : "Tupp",
+                       Transition::TRANSITION_TIME);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -38,7 +38,9 @@ class SplashScene : public CommonSceneGroup::BaseScene {
 };
 
 // The full-screen area of the splash that hears the tap.
-class SplashTapArea : public platform::Component, public platform::PointerDownHandler, public platform::PointerClickHandler {
+class SplashTapArea : public platform::Component,
+                      public platform::PointerDownHandler,
+                      public platform::PointerClickHandler {
  public:
   void SetScene(SplashScene* scene) { _scene = scene; }
   void OnPointerDown(platform::PointerEvent&) override {

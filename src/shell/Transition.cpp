@@ -85,9 +85,7 @@ void Transition::OnTick() {
       ApplyMask();
       UpdateTextTest();
       break;
-    default:
-      UpdateTextTest();
-      break;
+    default: UpdateTextTest(); break;
   }
 }
 

@@ -25,16 +25,13 @@ void TuppScene::OnClickButtonAgree() {
 void TuppScene::OnTick() {
   if (!BaseUpdate()) return;
   switch (_move) {
-    case 0:
-      _move = 1;
-      break;
+    case 0: _move = 1; break;
     case 1:
       Transition::Close(Transition::TRANSITION_TIME);
       ShowUiCameraCanvases();
       _move = 2;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -12,7 +12,8 @@ constexpr bool RUNS_ON_ANDROID = false;
 
 void ButtonPushSE::OnCreate() {
   _button = gameObject().GetComponent<platform::Button>();
-  if (!_button) platform::Log::Warning("ButtonPushSE on \"" + gameObject().name() + "\" has no button; it stays silent");
+  if (!_button)
+    platform::Log::Warning("ButtonPushSE on \"" + gameObject().name() + "\" has no button; it stays silent");
 }
 
 void ButtonPushSE::OnPointerDown(platform::PointerEvent&) {

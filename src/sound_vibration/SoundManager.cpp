@@ -12,8 +12,8 @@
 
 namespace SoundManagerGroup {
 
-using platform::SoundClip;
 using platform::AudioSource;
+using platform::SoundClip;
 
 namespace {
 
@@ -27,14 +27,15 @@ struct SeEntry {
 
 // Common effects on the shared channels.
 const SeEntry CMN_SE_TABLE[] = {
-    {"TAP", "Game07/s_01"},           {"CLEAR_JINGLE", "Game07/s_10"},  {"OPEN_DIALOG", "Game07/s_11"},
-    {"SCRATCH_START", "Game07/s_12"}, {"SCRATCH_TAP", "Game07/s_13"},   {"REWARD_EFFECT", "Game07/s_14"},
+    {"TAP", "Game07/s_01"},           {"CLEAR_JINGLE", "Game07/s_10"}, {"OPEN_DIALOG", "Game07/s_11"},
+    {"SCRATCH_START", "Game07/s_12"}, {"SCRATCH_TAP", "Game07/s_13"},  {"REWARD_EFFECT", "Game07/s_14"},
 };
 
 // Effects the balls play on their own positional channel.
 const SeEntry ALN_SE_TABLE[] = {
-    {"JUMP0", "Game07/s_02"},         {"JUMP1", "Game07/s_03"},         {"JUMP2", "Game07/s_04"},
-    {"TOUCH_BLOCK", "Game07/s_05"},   {"BALL_DEAD", "Game07/s_06"},     {"GET_JUMP_ITEM", "Game07/s_07"},
+    {"JUMP0", "Game07/s_02"},         {"JUMP1", "Game07/s_03"},
+    {"JUMP2", "Game07/s_04"},         {"TOUCH_BLOCK", "Game07/s_05"},
+    {"BALL_DEAD", "Game07/s_06"},     {"GET_JUMP_ITEM", "Game07/s_07"},
     {"GET_COIN_ITEM", "Game07/s_08"}, {"GET_SCRATCH_ITEM", "Game07/s_09"},
 };
 
@@ -122,8 +123,10 @@ void SoundManager::Pause(bool pause) {
   _pause = pause;
   for (AudioSource* as : {_asBGM0.get(), _asBGM1.get(), _asCmnSE1.get()}) {
     if (!as) continue;
-    if (pause) as->Pause();
-    else as->UnPause();
+    if (pause)
+      as->Pause();
+    else
+      as->UnPause();
   }
 }
 
@@ -217,12 +220,16 @@ void SoundManager::StopBGMChannel(AudioSource* as, float& fadePrm) {
 void SoundManager::StopBGM(float fadeTime) {
   _fadeAfterPlayBGMkey.clear();
   if (_asBGM0 && _asBGM0->isPlaying()) {
-    if (fadeTime <= 0) StopBGMChannel(_asBGM0.get(), _bgmFadePrm0);
-    else _bgmFadePrm0 = -_bgmVol0 / fadeTime;
+    if (fadeTime <= 0)
+      StopBGMChannel(_asBGM0.get(), _bgmFadePrm0);
+    else
+      _bgmFadePrm0 = -_bgmVol0 / fadeTime;
   }
   if (_asBGM1 && _asBGM1->isPlaying()) {
-    if (fadeTime <= 0) StopBGMChannel(_asBGM1.get(), _bgmFadePrm1);
-    else _bgmFadePrm1 = -_bgmVol1 / fadeTime;
+    if (fadeTime <= 0)
+      StopBGMChannel(_asBGM1.get(), _bgmFadePrm1);
+    else
+      _bgmFadePrm1 = -_bgmVol1 / fadeTime;
   }
 }
 

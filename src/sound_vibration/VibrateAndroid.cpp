@@ -14,9 +14,7 @@ void VibrateAndroid::OnEnabled() {
   }
 }
 
-int VibrateAndroid::getSDKInt() {
-  return platform::HostActivity::currentActivity()->sdkInt();
-}
+int VibrateAndroid::getSDKInt() { return platform::HostActivity::currentActivity()->sdkInt(); }
 
 // Null until the bridge has been enabled; a call before that vibrates nothing (and says so once).
 platform::Vibrator* VibrateAndroid::Service() {
@@ -33,24 +31,32 @@ void VibrateAndroid::Vibrate(const VibrationEffect& effect) {
 }
 
 void VibrateAndroid::CreateOneShot(long long milliseconds) {
-  if (getSDKInt() < EFFECT_SDK_INT) OldVibrate(milliseconds);
-  else CreateOneShot(milliseconds, defaultAmplitude);
+  if (getSDKInt() < EFFECT_SDK_INT)
+    OldVibrate(milliseconds);
+  else
+    CreateOneShot(milliseconds, defaultAmplitude);
 }
 
 void VibrateAndroid::CreateOneShot(long long milliseconds, int amplitude) {
-  if (getSDKInt() < EFFECT_SDK_INT) OldVibrate(milliseconds);
-  else Vibrate(VibrationEffect::CreateOneShot(milliseconds, amplitude));
+  if (getSDKInt() < EFFECT_SDK_INT)
+    OldVibrate(milliseconds);
+  else
+    Vibrate(VibrationEffect::CreateOneShot(milliseconds, amplitude));
 }
 
 void VibrateAndroid::CreateWaveform(const std::vector<long long>& timings, int repeat) {
-  if (getSDKInt() < EFFECT_SDK_INT) OldVibrate(timings, repeat);
-  else Vibrate(VibrationEffect::CreateWaveform(timings, repeat));
+  if (getSDKInt() < EFFECT_SDK_INT)
+    OldVibrate(timings, repeat);
+  else
+    Vibrate(VibrationEffect::CreateWaveform(timings, repeat));
 }
 
 void VibrateAndroid::CreateWaveform(const std::vector<long long>& timings, const std::vector<int>& amplitudes,
                                     int repeat) {
-  if (getSDKInt() < EFFECT_SDK_INT) OldVibrate(timings, repeat);  // older devices have no amplitudes
-  else Vibrate(VibrationEffect::CreateWaveform(timings, amplitudes, repeat));
+  if (getSDKInt() < EFFECT_SDK_INT)
+    OldVibrate(timings, repeat);  // older devices have no amplitudes
+  else
+    Vibrate(VibrationEffect::CreateWaveform(timings, amplitudes, repeat));
 }
 
 void VibrateAndroid::CreateVibrationEffect(const std::string& function, const std::vector<EffectArg>& args) {

@@ -17,7 +17,8 @@ void VibrationManager::OnCreate() {
 }
 
 void VibrationManager::Play(long long milliseconds) {
-  if (platform::SupportsVibration() && LocalUserDataGroup::LocalUserData::_vibrationFlag) VibrateAndroid::CreateOneShot(milliseconds);
+  if (platform::SupportsVibration() && LocalUserDataGroup::LocalUserData::_vibrationFlag)
+    VibrateAndroid::CreateOneShot(milliseconds);
 }
 
 void VibrationManager::PlayLong() { Play(LONG_MS); }

@@ -70,7 +70,8 @@ Vec2 MakeModelIconTexScene::CellCenter(int i) const {
   float x = -_renderTexW / 2.0f, y = -_renderTexH / 2.0f;
   for (int k = 0; k < i; ++k) {
     x += static_cast<float>(_iconSizeX);
-    if (x > _renderTexW / 2.0f - static_cast<float>(_iconSizeX)) x = -_renderTexW / 2.0f, y += static_cast<float>(_iconSizeY);
+    if (x > _renderTexW / 2.0f - static_cast<float>(_iconSizeX))
+      x = -_renderTexW / 2.0f, y += static_cast<float>(_iconSizeY);
   }
   return {x + _iconSizeX / 2.0f, y + _iconSizeY / 2.0f};
 }

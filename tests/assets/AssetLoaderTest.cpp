@@ -1,9 +1,9 @@
 // The loader against small files of our own: hits, misses, the cache, releasing, bad files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
@@ -109,12 +109,17 @@ TEST_F(AssetLoaderTest, EveryKindAnswersNoneForMissingAndEscapingPaths) {
 }
 
 TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
-  struct Case { const char* file; const char* text; const char* path; int kind; };
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* path;
+    int kind;
+  };
   const Case cases[] = {
       {"m1.obj", "v 0 0\nf 1 2 3\n", "m1", 0},                        // short vertex
-      {"m2.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "m2", 0},   // index past the end
+      {"m2.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "m2", 0},    // index past the end
       {"m3.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "m3", 0},  // not a finite number
-      {"m4.obj", "v 0 0 0\n", "m4", 0},                                // no faces
+      {"m4.obj", "v 0 0 0\n", "m4", 0},                               // no faces
       {"m5.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "m5", 0},  // malformed corner
       {"s1.png", "not a png at all", "s1", 1},
       {"a1.wav", "RIFF\x10\0\0\0WAVEjunk", "a1", 2},
@@ -124,8 +129,9 @@ TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
     SCOPED_TRACE(c.file);
     warnings.clear();
     Write(c.file, c.text);
-    bool loaded = c.kind == 0 ? bool(Assets::LoadModel(c.path)) : c.kind == 1 ? bool(Assets::LoadAllSprites(c.path))
-                                                                               : bool(Assets::LoadAudioClip(c.path));
+    bool loaded = c.kind == 0   ? bool(Assets::LoadModel(c.path))
+                  : c.kind == 1 ? bool(Assets::LoadAllSprites(c.path))
+                                : bool(Assets::LoadAudioClip(c.path));
     EXPECT_FALSE(loaded);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(c.path), std::string::npos) << warnings[0];
@@ -135,7 +141,7 @@ TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
 TEST_F(AssetLoaderTest, SpriteListsAreCheckedAgainstTheImage) {
   const std::pair<const char*, bool> lists[] = {
       {R"({"sprites":[{"name":"a","x":0,"y":0,"w":96,"h":96,"border":[10,10,10,10]}]})", true},
-      {R"({"sprites":[{"name":"a","x":50,"y":0,"w":96,"h":96}]})", false},            // off the right edge
+      {R"({"sprites":[{"name":"a","x":50,"y":0,"w":96,"h":96}]})", false},  // off the right edge
       {R"({"sprites":[{"name":"a","x":0,"y":0,"w":96,"h":96,"border":[60,0,60,0]}]})", false},
       {R"({"sprites":[{"name":"a","x":"0","y":0,"w":96,"h":96}]})", false},
       {R"([1, 2])", false},

@@ -1,6 +1,7 @@
 // The packaged folder the build made: everything the game asks for is there and loads, the
 // models have the sizes the race expects, the sounds are clean, and generating is reproducible.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/assets/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -123,7 +123,8 @@ TEST_F(PackagedAssetsTest, SkinModelsHaveTheRaceSizes) {
       EXPECT_NEAR(b.hi.y, 0.5f, 1e-3f);
       float R = 8.0f / platform::PI, widest = 0;
       for (const auto& p : model->parts)
-        for (auto v : p.mesh.positions) widest = std::max(widest, std::fabs(std::atan2(v.z, v.x + R)) * platform::RAD2DEG);
+        for (auto v : p.mesh.positions)
+          widest = std::max(widest, std::fabs(std::atan2(v.z, v.x + R)) * platform::RAD2DEG);
       EXPECT_NEAR(widest, 11.25f, 0.05f);
       EXPECT_NEAR(b.hi.x, 0.5f, 1e-3f);
       EXPECT_LE(b.triangles, 600u);
@@ -187,7 +188,8 @@ TEST_F(PackagedAssetsTest, GeneratorIsReproducible) {
       " --fallback-font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
       " --display-licence /usr/share/doc/fonts-league-spartan/copyright"
       " --fallback-licence /usr/share/doc/fonts-dejavu-core/copyright > /dev/null";
-  for (const char* run : {"a", "b"}) ASSERT_EQ(std::system((gen.string() + " --out " + (base / run).string() + args).c_str()), 0);
+  for (const char* run : {"a", "b"})
+    ASSERT_EQ(std::system((gen.string() + " --out " + (base / run).string() + args).c_str()), 0);
   size_t files = 0;
   for (auto& entry : fs::recursive_directory_iterator(base / "a")) {
     if (!entry.is_regular_file()) continue;

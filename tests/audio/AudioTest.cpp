@@ -118,7 +118,9 @@ TEST_F(AudioTest, MixerGroupsChainTheirDecibelsIntoTheGain) {
   as->PlayOneShot(clipA, 0.5f);
   EXPECT_NEAR(rec->events().back().gain, 0.125f, 1e-4);
 
-  struct Case { float masterDb, listener, gain; };
+  struct Case {
+    float masterDb, listener, gain;
+  };
   for (Case c : {Case{0, 1, 0.125f}, Case{-80, 1, 0}, Case{-200, 1, 0}, Case{20, 1, 1.0f}, Case{0, 0.5f, 0.0625f}}) {
     mixer->SetFloat("MasterVol", c.masterDb);
     AudioListener::SetVolume(c.listener);
@@ -142,7 +144,10 @@ TEST_F(AudioTest, PositionalChannelIsPannedAndAttenuatedFromTheListener) {
   as->SetClip(clipB);
   as->SetLoop(true);
   as->Play();
-  struct Case { Vec3 pos; float gain, pan; };
+  struct Case {
+    Vec3 pos;
+    float gain, pan;
+  };
   for (Case c : {Case{{0, 0, -9}, 1, 0}, Case{{10, 0, -10}, 0.2f, 1}, Case{{-4, 0, -10}, 0.5f, -1},
                  Case{{0, 0, 30}, 0.1f, 0}, Case{{3, 0, -6}, 0.4f, 0.6f}}) {
     as->transform().SetPosition(c.pos);
@@ -177,8 +182,13 @@ TEST_F(AudioTest, ClipsDecodeWavAndOggToStereo44100) {
   std::string dir = testwav::TempDir("clips");
   ASSERT_TRUE(testwav::WriteTone(dir + "/Sound/mono22k.wav", 0.5, 440, 0.5, 22050, 1));
   std::filesystem::create_directories(dir + "/Sound");
-  std::filesystem::copy_file(std::string(BALLSPIRE_TEST_DIR) + "/audio/data/tone_22k_mono.ogg", dir + "/Sound/tone.ogg");
-  { std::FILE* f = std::fopen((dir + "/Sound/broken.wav").c_str(), "wb"); std::fputs("RIFF, but not really", f); std::fclose(f); }
+  std::filesystem::copy_file(std::string(BALLSPIRE_TEST_DIR) + "/audio/data/tone_22k_mono.ogg",
+                             dir + "/Sound/tone.ogg");
+  {
+    std::FILE* f = std::fopen((dir + "/Sound/broken.wav").c_str(), "wb");
+    std::fputs("RIFF, but not really", f);
+    std::fclose(f);
+  }
   SetAssetRoot(dir);
 
   auto wav = SoundClip::Load("Sound/mono22k");

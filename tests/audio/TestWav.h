@@ -1,5 +1,7 @@
 #pragma once
 // Small generated sounds for the audio tests (the game's packaged sounds come from elsewhere).
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,20 +9,22 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace testwav {
 
 // A 16-bit PCM WAV of a sine tone; `peak` is the amplitude in full scale (0-1).
-inline bool WriteTone(const std::string& path, double seconds, double hz = 440.0, double peak = 0.5,
-                      int rate = 44100, int channels = 1) {
+inline bool WriteTone(const std::string& path, double seconds, double hz = 440.0, double peak = 0.5, int rate = 44100,
+                      int channels = 1) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const auto frames = static_cast<uint32_t>(seconds * rate);
   const uint32_t data = frames * static_cast<uint32_t>(channels) * 2;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f); };
-  auto u16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+  };
+  auto u16 = [&](uint32_t v) {
+    for (int i = 0; i < 2; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+  };
   std::fputs("RIFF", f);
   u32(36 + data);
   std::fputs("WAVEfmt ", f);

@@ -22,12 +22,34 @@ namespace Game07SceneGroup {
 class Game07StageBallProbe {
  public:
   explicit Game07StageBallProbe(Game07StageBall& b) : _b(b) {}
-  Game07StageBallProbe& pos(float x, float y) { _b._posX = x; _b._posY = y; return *this; }
-  Game07StageBallProbe& vlc(float x, float y) { _b._vlcX = x; _b._vlcY = y; return *this; }
-  Game07StageBallProbe& jumpLevel(int l) { _b._jumpLevel = l; return *this; }
-  Game07StageBallProbe& jumpCell(int x, int y) { _b._jumpCellX = x; _b._jumpCellY = y; return *this; }
-  Game07StageBallProbe& rankCellY(int y) { _b._rankCellY = y; _b._maxCellY = y; return *this; }
-  Game07StageBallProbe& wallBoundTimer(float t) { _b._wallBoundTimer = t; return *this; }
+  Game07StageBallProbe& pos(float x, float y) {
+    _b._posX = x;
+    _b._posY = y;
+    return *this;
+  }
+  Game07StageBallProbe& vlc(float x, float y) {
+    _b._vlcX = x;
+    _b._vlcY = y;
+    return *this;
+  }
+  Game07StageBallProbe& jumpLevel(int l) {
+    _b._jumpLevel = l;
+    return *this;
+  }
+  Game07StageBallProbe& jumpCell(int x, int y) {
+    _b._jumpCellX = x;
+    _b._jumpCellY = y;
+    return *this;
+  }
+  Game07StageBallProbe& rankCellY(int y) {
+    _b._rankCellY = y;
+    _b._maxCellY = y;
+    return *this;
+  }
+  Game07StageBallProbe& wallBoundTimer(float t) {
+    _b._wallBoundTimer = t;
+    return *this;
+  }
 
  private:
   Game07StageBall& _b;
@@ -64,9 +86,8 @@ class BallTest : public ::testing::Test {
       });
       manager->_touchSensor = sensor;
     }
-    model = platform::Prefab("Model", [](platform::Transform* parent) {
-      return platform::GameObject::Create("Model", parent);
-    });
+    model = platform::Prefab("Model",
+                             [](platform::Transform* parent) { return platform::GameObject::Create("Model", parent); });
     terrain().Init(16, FLOORS);
     for (int x = 0; x < 16; ++x)
       for (int y = 0; y < FLOORS; ++y) terrain().SetCell(x, y, static_cast<int>(CellType::Empty));
@@ -104,7 +125,10 @@ class BallTest : public ::testing::Test {
     }
     return -1;
   }
-  void Touch() { sensor->OnPointerDown({platform::Vec2(540, 600)}); sensor->OnPointerUp({platform::Vec2(540, 600)}); }
+  void Touch() {
+    sensor->OnPointerDown({platform::Vec2(540, 600)});
+    sensor->OnPointerUp({platform::Vec2(540, 600)});
+  }
 
   TouchSensor* sensor = nullptr;
   Game07Manager* manager = nullptr;

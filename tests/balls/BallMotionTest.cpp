@@ -38,9 +38,9 @@ TEST_P(InitTest, StartCellRadiusAndSkill) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, InitTest,
     ::testing::Values(InitCase{0, 2.5f, 2.0f, true, 0, 2, 1, 2.556479f, 0},
-                      InitCase{1, 2.5f, 9.0f, false, 3, 2, 1, 2.536479f + 0.0175f, 3},  // high above: walks down
-                      InitCase{2, 6.5f, 3.0f, false, 9, 6, -1, 2.536479f + 0.035f, 4},  // nothing below: ground
-                      InitCase{3, -1.5f, 4.0f, false, 2, 14, 3, 2.536479f + 0.0525f, 2},  // left of column 0
+                      InitCase{1, 2.5f, 9.0f, false, 3, 2, 1, 2.536479f + 0.0175f, 3},     // high above: walks down
+                      InitCase{2, 6.5f, 3.0f, false, 9, 6, -1, 2.536479f + 0.035f, 4},     // nothing below: ground
+                      InitCase{3, -1.5f, 4.0f, false, 2, 14, 3, 2.536479f + 0.0525f, 2},   // left of column 0
                       InitCase{4, -16.5f, 1.0f, false, 1, 15, 0, 2.536479f + 0.07f, 1}));  // a whole turn left
 
 // Init again replaces the model: a ball never carries two.
@@ -78,8 +78,7 @@ TEST_P(FootOrderTest, LandsOnTheExpectedColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Feet, FootOrderTest,
-                         ::testing::Values(FootCase{3.1f, true, 3}, FootCase{2.9f, true, 2},
-                                           FootCase{3.1f, false, 2}));
+                         ::testing::Values(FootCase{3.1f, true, 3}, FootCase{2.9f, true, 2}, FootCase{3.1f, false, 2}));
 
 TEST(JumpTables, LaunchSpeedsLiftTheBallByEachJumpHeight) {
   EXPECT_EQ(Game07StageBall::JUMP_LEVEL_MAX, 4);
@@ -387,7 +386,7 @@ TEST_P(CatchUpTest, PlacedOnlyFarEnoughBehind) {
   for (int x = 0; x < 16; ++x)
     for (int y = 0; y < FLOORS; ++y)
       if (Cell(x, y) == static_cast<int>(CellType::Jump)) Put(x, y, CellType::Empty);  // taken
-  ASSERT_GT(FramesToLanding(b), 0);  // re-armed by this landing
+  ASSERT_GT(FramesToLanding(b), 0);                                                    // re-armed by this landing
   ASSERT_GT(FramesToLanding(b), 0);
   EXPECT_EQ(JumpItems(), 1);
 }

@@ -31,9 +31,12 @@ TEST(DateTime, TicksAndComponents) {
 
 TEST(DateTime, UtcOffsetFollowsDaylightSavingChanges) {
   ScopedTz tz("Europe/Berlin");
-  struct Case { int y, mo, d, h; int offsetHours; } cases[] = {
+  struct Case {
+    int y, mo, d, h;
+    int offsetHours;
+  } cases[] = {
       {2024, 1, 15, 12, 1}, {2024, 7, 15, 12, 2},
-      {2024, 3, 31, 0, 1}, {2024, 3, 31, 2, 2},    // spring forward at 01:00 UTC
+      {2024, 3, 31, 0, 1},  {2024, 3, 31, 2, 2},   // spring forward at 01:00 UTC
       {2024, 10, 27, 0, 2}, {2024, 10, 27, 1, 1},  // fall back at 01:00 UTC
   };
   for (auto c : cases) {
@@ -49,8 +52,14 @@ TEST(DateTime, UtcOffsetFollowsDaylightSavingChanges) {
 TEST(DateTime, SameInstantReadsDifferentlyInAnotherZone) {
   DateTime utc(2025, 6, 1, 12, 0, 0, DateTimeKind::Utc);
   int tokyo, newYork;
-  { ScopedTz tz("Asia/Tokyo"); tokyo = utc.ToLocalTime().Hour(); }
-  { ScopedTz tz("America/New_York"); newYork = utc.ToLocalTime().Hour(); }
+  {
+    ScopedTz tz("Asia/Tokyo");
+    tokyo = utc.ToLocalTime().Hour();
+  }
+  {
+    ScopedTz tz("America/New_York");
+    newYork = utc.ToLocalTime().Hour();
+  }
   EXPECT_EQ(tokyo, 21);
   EXPECT_EQ(newYork, 8);
 }

@@ -26,10 +26,16 @@ class Recorder : public platform::Component {
   std::function<void()> onCreate;
 
  protected:
-  void OnCreate() override { Note("create"); if (auto f = onCreate) f(); }
+  void OnCreate() override {
+    Note("create");
+    if (auto f = onCreate) f();
+  }
   void OnEnabled() override { Note("enable"); }
   void OnStart() override { Note("start"); }
-  void OnTick() override { Note("tick"); if (auto f = onTick) f(); }
+  void OnTick() override {
+    Note("tick");
+    if (auto f = onTick) f();
+  }
   void OnLateTick() override { Note("late"); }
   void OnDisabled() override { Note("disable"); }
   void OnDestroyed() override { Note("destroy"); }

@@ -31,8 +31,8 @@ class InputProbe : public Component {
 TEST_F(EngineTest, ScriptedInputReachesTheFrameItNames) {
   std::vector<ScriptedInput> script;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("# a tap and a key\n2 down 10 20\n3 up 10 20\n\n4 key space\n5 text hi there\n",
-                               script, error))
+  ASSERT_TRUE(
+      ParseInputScript("# a tap and a key\n2 down 10 20\n3 up 10 20\n\n4 key space\n5 text hi there\n", script, error))
       << error;
   SceneManager::Register("Probe", [this] { GameObject::Create("probe")->AddComponent<InputProbe>()->log = &j; });
   HeadlessRunOptions o;
@@ -45,7 +45,10 @@ TEST_F(EngineTest, ScriptedInputReachesTheFrameItNames) {
 }
 
 TEST(InputScript, RejectsMalformedLinesWithTheLineNumber) {
-  struct { const char* text; const char* error; } cases[] = {
+  struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
       {"x down 1 2", "line 1: expected a frame number"},
       {"1 down 5", "line 1: down needs X and Y"},
       {"\n1 key nosuchkey", "line 2: unknown key 'nosuchkey'"},

@@ -1,12 +1,12 @@
-#include "core/EngineFixture.h"
 #include <algorithm>
+
+#include "core/EngineFixture.h"
 
 
 using namespace platform;
 using J = std::vector<std::string>;
 
 TEST_F(EngineTest, ComponentLifeCycleRunsInOrder) {
-
   auto* obj = GameObject::Create("a");
   obj->AddComponent<Recorder>("a", &j);
   EXPECT_EQ(j, (J{"a:create", "a:enable"}));
@@ -21,7 +21,6 @@ TEST_F(EngineTest, ComponentLifeCycleRunsInOrder) {
 }
 
 TEST_F(EngineTest, TicksFollowCreationOrderAndNewComponentsWaitForNextFrame) {
-
   auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
   GameObject::Create("b")->AddComponent<Recorder>("b", &j);
   Frame();
@@ -39,7 +38,6 @@ TEST_F(EngineTest, TicksFollowCreationOrderAndNewComponentsWaitForNextFrame) {
 }
 
 TEST_F(EngineTest, InactiveParentDefersCreationUntilActive) {
-
   auto* parent = GameObject::Create("p", nullptr, false);
   auto* child = GameObject::Create("c", &parent->transform());
   EXPECT_TRUE(child->activeSelf());
@@ -62,7 +60,6 @@ TEST_F(EngineTest, InactiveParentDefersCreationUntilActive) {
 }
 
 TEST_F(EngineTest, DeactivatedInTheMiddleOfAFrameSkipsTheRestOfThatFrame) {
-
   auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
   auto* b = GameObject::Create("b")->AddComponent<Recorder>("b", &j);
   Frame();
@@ -73,20 +70,21 @@ TEST_F(EngineTest, DeactivatedInTheMiddleOfAFrameSkipsTheRestOfThatFrame) {
 }
 
 TEST_F(EngineTest, DestroyedInTheMiddleOfAFrameStopsAtOnce) {
-
   auto* a = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
   auto* b = GameObject::Create("b")->AddComponent<Recorder>("b", &j);
   Ref<Recorder> ref(b);
   Frame();
   j.clear();
-  a->onTick = [&] { Destroy(&b->gameObject()); a->onTick = nullptr; };
+  a->onTick = [&] {
+    Destroy(&b->gameObject());
+    a->onTick = nullptr;
+  };
   Frame();
   EXPECT_EQ(j, (J{"a:tick", "a:late", "b:disable", "b:destroy"}));
   EXPECT_FALSE(ref);
 }
 
 TEST_F(EngineTest, ComponentsMadeInsideABuildScopeAreCreatedWhenItCloses) {
-
   std::string seen;
   {
     BuildScope scope;
@@ -99,7 +97,6 @@ TEST_F(EngineTest, ComponentsMadeInsideABuildScopeAreCreatedWhenItCloses) {
 }
 
 TEST_F(EngineTest, DisabledComponentStartsOnlyWhenEnabled) {
-
   auto* r = GameObject::Create("a")->AddComponent<Recorder>("a", &j);
   r->SetEnabled(false);
   Frame(2);
@@ -111,7 +108,6 @@ TEST_F(EngineTest, DisabledComponentStartsOnlyWhenEnabled) {
 }
 
 TEST_F(EngineTest, AppPauseReachesCreatedComponents) {
-
   GameObject::Create("a")->AddComponent<Recorder>("a", &j);
   GameObject::Create("b", nullptr, false)->AddComponent<Recorder>("b", &j);
   j.clear();
@@ -122,7 +118,6 @@ TEST_F(EngineTest, AppPauseReachesCreatedComponents) {
 }
 
 TEST_F(EngineTest, DestroyingOnlyAComponentKeepsItsObject) {
-
   auto* obj = GameObject::Create("a");
   auto* r = obj->AddComponent<Recorder>("a", &j);
   Frame();
@@ -146,7 +141,6 @@ TEST_F(EngineTest, FindFirstOfTypeSeesDerivedActiveObjectsOnly) {
 }
 
 TEST_F(EngineTest, PrefabBuildsAFreshObjectUnderAParent) {
-
   Prefab prefab("ball", [&](Transform* parent) {
     auto* o = GameObject::Create("ball", parent);
     GameObject::Create("model", &o->transform());

@@ -29,7 +29,9 @@ TEST(Math, LookRotationPointsForwardAtTarget) {
 }
 
 TEST(Math, RoundingAndWrapping) {
-  struct { float in, out; } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.49f, 0}, {-0.51f, -1}};
+  struct {
+    float in, out;
+  } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.49f, 0}, {-0.51f, -1}};
   for (auto c : cases) EXPECT_EQ(math::RoundHalfEven(c.in), c.out) << c.in;
   EXPECT_FLOAT_EQ(math::Repeat(17.0f, 16.0f), 1.0f);
   EXPECT_FLOAT_EQ(math::Repeat(-1.0f, 16.0f), 15.0f);

@@ -39,7 +39,6 @@ TEST_F(SceneTest, SingleReplacesEverythingButKeptObjects) {
 }
 
 TEST_F(SceneTest, AdditiveLoadRequestedWhileBuildingCompletesInTheSameLoadingPoint) {
-
   SceneManager::Register("Main", [&] {
     auto* r = GameObject::Create("main")->AddComponent<Recorder>("main", &j);
     r->onCreate = [] { SceneManager::LoadScene("Extra", LoadSceneMode::Additive); };

@@ -8,7 +8,9 @@ using namespace platform;
 
 TEST(Time, FrameTimeIsClampedThenScaled) {
   Time::Reset();
-  struct Case { float scale, maxDelta, real, expected; } cases[] = {
+  struct Case {
+    float scale, maxDelta, real, expected;
+  } cases[] = {
       {1.0f, 0.05f, 1.0f / 60.0f, 1.0f / 60.0f},
       {1.0f, 0.05f, 0.5f, 0.05f},   // a hitch is clamped
       {0.5f, 0.05f, 0.5f, 0.025f},  // clamp first, then scale

@@ -17,9 +17,8 @@ namespace {
 // The settings and pages as they ship, in the build's asset folder.
 TEST_F(NetTest, PackagedSettingsOpenOfflineAndTheProbeAnswersFromThem) {
   int warnings = 0;
-  int id = platform::Log::AddListener([&](const std::string&, const std::string&, platform::LogType t) {
-    warnings += t != platform::LogType::Log;
-  });
+  int id = platform::Log::AddListener(
+      [&](const std::string&, const std::string&, platform::LogType t) { warnings += t != platform::LogType::Log; });
   AppSettings s = AppSettings::LoadPackaged();
   platform::Log::RemoveListener(id);
   EXPECT_EQ(warnings, 0);
@@ -58,23 +57,27 @@ class AppSettingsTest : public ::testing::Test {
 };
 
 TEST_F(AppSettingsTest, AddressesAreWebOrFileUrlsOrPackagedPages) {
-  struct Case { const char* in; std::string out; };
-  for (const Case& c : {Case{"Web/a page.html", ""},  // a space: refused before anything else
-                        Case{"https://ballspire.invalid/terms", "https://ballspire.invalid/terms"},
-                        Case{"HTTP://127.0.0.1:8080/p?q=1", "HTTP://127.0.0.1:8080/p?q=1"},
-                        Case{"file:///tmp/x.html", "file:///tmp/x.html"},
-                        Case{"file://localhost/tmp/x.html", "file://localhost/tmp/x.html"},
-                        Case{"file://elsewhere/tmp/x.html", ""}, Case{"javascript:alert(1)", ""},
-                        Case{"ftp://127.0.0.1/x", ""}, Case{"data:text/html,hi", ""}, Case{"../etc/passwd", ""},
-                        Case{"Web/../../etc/passwd", ""}, Case{"/etc/passwd", ""}, Case{"Web/missing.html", ""},
-                        Case{"", ""}, Case{"http://a\r\nHost: b", ""}, Case{"http://[::1", ""}}) {
+  struct Case {
+    const char* in;
+    std::string out;
+  };
+  for (const Case& c :
+       {Case{"Web/a page.html", ""},  // a space: refused before anything else
+        Case{"https://ballspire.invalid/terms", "https://ballspire.invalid/terms"},
+        Case{"HTTP://127.0.0.1:8080/p?q=1", "HTTP://127.0.0.1:8080/p?q=1"},
+        Case{"file:///tmp/x.html", "file:///tmp/x.html"},
+        Case{"file://localhost/tmp/x.html", "file://localhost/tmp/x.html"}, Case{"file://elsewhere/tmp/x.html", ""},
+        Case{"javascript:alert(1)", ""}, Case{"ftp://127.0.0.1/x", ""}, Case{"data:text/html,hi", ""},
+        Case{"../etc/passwd", ""}, Case{"Web/../../etc/passwd", ""}, Case{"/etc/passwd", ""},
+        Case{"Web/missing.html", ""}, Case{"", ""}, Case{"http://a\r\nHost: b", ""}, Case{"http://[::1", ""}}) {
     std::string problem;
     EXPECT_EQ(ResolveAddress(c.in, &problem), c.out) << c.in;
     EXPECT_EQ(problem.empty(), !c.out.empty()) << c.in << ": " << problem;
   }
   std::rename((_dir / "Web" / "a page.html").c_str(), (_dir / "Web" / "a#page.html").c_str());
   std::string problem;
-  EXPECT_EQ(ResolveAddress("Web/a#page.html", &problem), "file://" + (_dir / "Web").string() + "/a%23page.html") << problem;
+  EXPECT_EQ(ResolveAddress("Web/a#page.html", &problem), "file://" + (_dir / "Web").string() + "/a%23page.html")
+      << problem;
 }
 
 TEST_F(AppSettingsTest, BadValuesAreReportedAndKeepThePreviousValue) {

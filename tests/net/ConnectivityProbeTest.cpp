@@ -33,7 +33,10 @@ class ConnectivityProbeTest : public NetTest {
 };
 
 TEST_F(ConnectivityProbeTest, OnlyStatuses200To298WithTheMarkerCountAsOnline) {
-  struct Case { int status; bool online; };
+  struct Case {
+    int status;
+    bool online;
+  };
   for (const Case& c : {Case{199, false}, Case{200, true}, Case{204, true}, Case{298, true}, Case{299, false},
                         Case{404, false}, Case{500, false}}) {
     const std::string path = "/s" + std::to_string(c.status);
@@ -60,9 +63,13 @@ TEST_F(ConnectivityProbeTest, OnlyStatuses200To298WithTheMarkerCountAsOnline) {
 
 TEST_F(ConnectivityProbeTest, TheMarkerMustLieWhollyWithinTheFirst80Characters) {
   const int len = static_cast<int>(kMarker.size());
-  struct Case { int before; const char* pad; bool online; };
-  for (const Case& c : {Case{0, "a", true}, Case{80 - len, "a", true}, Case{81 - len, "a", false},
-                        Case{79, "a", false}, Case{200, "a", false},
+  struct Case {
+    int before;
+    const char* pad;
+    bool online;
+  };
+  for (const Case& c : {Case{0, "a", true}, Case{80 - len, "a", true}, Case{81 - len, "a", false}, Case{79, "a", false},
+                        Case{200, "a", false},
                         // characters, not bytes: two-byte and four-byte characters before the marker
                         Case{80 - len, "\xC3\xA9", true}, Case{81 - len, "\xC3\xA9", false},
                         Case{80 - len, "\xF0\x9F\x8F\x80", true}}) {

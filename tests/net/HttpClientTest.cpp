@@ -44,7 +44,12 @@ class HttpClientTest : public NetTest {
 };
 
 TEST_F(HttpClientTest, GetsStatusAndBodyAndFollowsRedirects) {
-  struct Case { const char* path; int status; const char* body; int redirects; };
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;
+    int redirects;
+  };
   for (const Case& c : {Case{"/page", 200, "<p>hello</p>", 0}, Case{"/missing", 404, "no such page", 0},
                         Case{"/moved", 200, "<p>hello</p>", 1}, Case{"/twice", 200, "<p>hello</p>", 2}}) {
     auto r = HttpClient::Get(server.Url(c.path));
@@ -129,10 +134,14 @@ TEST_F(HttpClientTest, ReadsFileAddresses) {
 }
 
 TEST_F(HttpClientTest, RejectsAddressesItDoesNotServe) {
-  struct Case { const char* url; HttpError error; };
-  for (const Case& c : {Case{"", HttpError::BadUrl}, Case{"no address at all", HttpError::BadUrl},
-                        Case{"javascript:alert(1)", HttpError::BadUrl}, Case{"ftp://127.0.0.1/x", HttpError::UnsupportedScheme},
-                        Case{"gopher://127.0.0.1/", HttpError::UnsupportedScheme}, Case{"http://", HttpError::BadUrl}}) {
+  struct Case {
+    const char* url;
+    HttpError error;
+  };
+  for (const Case& c :
+       {Case{"", HttpError::BadUrl}, Case{"no address at all", HttpError::BadUrl},
+        Case{"javascript:alert(1)", HttpError::BadUrl}, Case{"ftp://127.0.0.1/x", HttpError::UnsupportedScheme},
+        Case{"gopher://127.0.0.1/", HttpError::UnsupportedScheme}, Case{"http://", HttpError::BadUrl}}) {
     auto r = HttpClient::Get(c.url);
     EXPECT_EQ(r.error, c.error) << c.url << ": " << r.message;
     EXPECT_FALSE(r.message.empty());

@@ -58,9 +58,7 @@ class LocalHttpServer {
   }
 
   int port() const { return _port; }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
-  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
   int requests() const { return _requests.load(); }
   void Release() { _released.store(true); }
 

@@ -150,12 +150,21 @@ TEST_F(LocalUserDataTest, EveryKeyRoundTripsThroughAReopenedStore) {
     const char* key;
     int value;
   };
-  for (const IntKey& k : std::vector<IntKey>{{"tuppAgreeFlag", 1}, {"soundFlag", 0}, {"vibrationFlag", 0},
-                                             {"g07SelStgIdx", 4}, {"g07LookTutoFlag", 1}, {"g07Rank", 12},
-                                             {"g07Exp", 345}, {"g07Coin", 999999}, {"g07ScratchItem", 3},
-                                             {"g07SkinItem0", 1 << 5}, {"g07SkinItem1", 1 << 8},
-                                             {"g07UseBallSkinIdx", 26}, {"g07UseBlockSkinIdx", 44},
-                                             {"g07PlayCount", 77}, {"g07ReviewFlag", 1},
+  for (const IntKey& k : std::vector<IntKey>{{"tuppAgreeFlag", 1},
+                                             {"soundFlag", 0},
+                                             {"vibrationFlag", 0},
+                                             {"g07SelStgIdx", 4},
+                                             {"g07LookTutoFlag", 1},
+                                             {"g07Rank", 12},
+                                             {"g07Exp", 345},
+                                             {"g07Coin", 999999},
+                                             {"g07ScratchItem", 3},
+                                             {"g07SkinItem0", 1 << 5},
+                                             {"g07SkinItem1", 1 << 8},
+                                             {"g07UseBallSkinIdx", 26},
+                                             {"g07UseBlockSkinIdx", 44},
+                                             {"g07PlayCount", 77},
+                                             {"g07ReviewFlag", 1},
                                              {"g07LastRankConVic", (2 << 10) | 7}}) {
     EXPECT_EQ(Prefs::GetInt(k.key, INT_MIN), k.value) << k.key;
   }
@@ -326,7 +335,7 @@ TEST_F(LocalUserDataTest, FlagsAreTrueOnlyForAStoredOne) {
       EXPECT_EQ(*f.field, stored == 1) << f.key << " = " << stored;
     }
   }
-  Stored("soundFlag", std::string("1"));  // a string under an int key is not a 1
+  Stored("soundFlag", std::string("1"));   // a string under an int key is not a 1
   EXPECT_TRUE(LocalUserData::_soundFlag);  // ...so the default (on) holds
 }
 

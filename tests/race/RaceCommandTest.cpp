@@ -1,9 +1,10 @@
 // `ballspire race`: same arguments give the same output, byte for byte; bad arguments exit 2.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
 #include "support/RunBallspire.h"
 
 namespace {

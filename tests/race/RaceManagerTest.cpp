@@ -94,10 +94,14 @@ class RaceTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RaceTest, TowerAngleConversions) {
-  struct Case { float x, ang; };
+  struct Case {
+    float x, ang;
+  };
   for (Case c : {Case{0, -90}, Case{4, 0}, Case{8, 90}, Case{16, 270}, Case{0.5f, -78.75f}})
     EXPECT_FLOAT_EQ(Game07Manager::CalcVrtlPosX2TowerAng(c.x), c.ang) << c.x;
-  struct Inv { float ang, x; };
+  struct Inv {
+    float ang, x;
+  };
   for (Inv c : {Inv{-90, 0}, Inv{270, 0}, Inv{0, 4}, Inv{-112.5f, 15}, Inv{630, 0}})
     EXPECT_NEAR(Game07Manager::CalcVrtlTowerAng2PosX(c.ang), c.x, 1e-5f) << c.ang;
 }
@@ -108,19 +112,25 @@ TEST_F(RaceTest, ClockSeedAndWinStreak) {
   // Two moments with the same sums give the same tower.
   EXPECT_EQ(Game07Manager::CalcClockSeed(platform::DateTime(2026, 12, 23, 13, 45, 30)),
             Game07Manager::CalcClockSeed(platform::DateTime(2026, 11, 23, 13, 46, 30)));
-  struct Case { int lastRank, rankNow, conVic, expect; };
+  struct Case {
+    int lastRank, rankNow, conVic, expect;
+  };
   const Case cases[] = {
-      {1, 1, 0, 1},   // two wins in a row
-      {1, 1, 5, 6},   {1, 1, 11, 11},  // capped
-      {1, 2, 7, 0},   // a loss after any streak
-      {3, 1, 0, 0},   // a win after a loss
-      {0, 1, 0, 0},   // the first race ever
+      {1, 1, 0, 1},                  // two wins in a row
+      {1, 1, 5, 6}, {1, 1, 11, 11},  // capped
+      {1, 2, 7, 0},                  // a loss after any streak
+      {3, 1, 0, 0},                  // a win after a loss
+      {0, 1, 0, 0},                  // the first race ever
   };
   for (Case c : cases) EXPECT_EQ(Game07Manager::CalcConVic(c.lastRank, c.rankNow, c.conVic), c.expect);
 }
 
 TEST_F(RaceTest, OpponentsByStreakAndStartCells) {
-  struct Case { int streak; std::vector<std::string> names; std::vector<int> skills; };
+  struct Case {
+    int streak;
+    std::vector<std::string> names;
+    std::vector<int> skills;
+  };
   const Case cases[] = {
       {0, {"Blue ink", "Angry man", "J.B.", "Ronald"}, {0, 0, 1, 1}},
       {7, {"Sky wings", "Aesop", "Mr. Dunk", "Royal star"}, {2, 3, 3, 4}},
@@ -195,7 +205,9 @@ TEST_F(RaceTest, FinishersAndFallenKeepTheirPlaces) {
 }
 
 TEST_F(RaceTest, JumpExperiencePopupBands) {
-  struct Case { int exp, popup; };
+  struct Case {
+    int exp, popup;
+  };
   for (Case c : {Case{49, -1}, Case{50, 0}, Case{99, 0}, Case{100, 1}, Case{299, 2}, Case{300, 3}, Case{500, 4},
                  Case{2000, 4}}) {
     NewRace(0, 1);

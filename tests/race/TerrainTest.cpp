@@ -92,11 +92,12 @@ TEST(TerrainTest, CellReadsWrapColumnsAndAnswerOutsideRows) {
   Game07Terrain t = BlankTerrain();
   t.SetCell(15, 3, BLOCK);
   t.SetCell(0, 4, COIN);
-  struct Case { int x, y, expect; };
+  struct Case {
+    int x, y, expect;
+  };
   const Case cases[] = {
-      {-1, 3, BLOCK}, {15, 3, BLOCK}, {-17, 3, BLOCK}, {31, 3, BLOCK},
-      {16, 4, COIN},  {-16, 4, COIN}, {32, 4, COIN},  {0, 4, COIN},
-      {5, -1, GROUND}, {5, -100, GROUND}, {5, 10, EMPTY}, {15, 10, EMPTY},
+      {-1, 3, BLOCK}, {15, 3, BLOCK}, {-17, 3, BLOCK}, {31, 3, BLOCK},    {16, 4, COIN},  {-16, 4, COIN},
+      {32, 4, COIN},  {0, 4, COIN},   {5, -1, GROUND}, {5, -100, GROUND}, {5, 10, EMPTY}, {15, 10, EMPTY},
   };
   for (const Case& c : cases) EXPECT_EQ(t.GetCell(c.x, c.y), c.expect) << c.x << "," << c.y;
   t.SetCell(2, 10, BLOCK);
@@ -114,7 +115,7 @@ TEST(TerrainTest, StandingCellsAndSearches) {
   t.SetCell(4, 2, BLOCK);
   t.SetCell(4, 3, COIN);  // a pick-up counts as open air for standing
   t.SetCell(7, 5, SHORTCUT);
-  EXPECT_TRUE(t.IsCellStand(0, 0));       // on the ground
+  EXPECT_TRUE(t.IsCellStand(0, 0));         // on the ground
   EXPECT_EQ(t.SearchStandCellY(0, 0), -1);  // but row 0 is never returned
   EXPECT_EQ(t.SearchStandCellY(0, 9), -1);
   EXPECT_TRUE(t.IsCellStand(4, 3));
@@ -133,7 +134,7 @@ TEST(TerrainTest, StandingCellsAndSearches) {
   EXPECT_EQ(t.SearchItemEmptyStandCellY(4, 3, 3), -1);
   EXPECT_EQ(t.SearchItemEmptyStandCellY(4, 3, 5), 5);
   EXPECT_EQ(t.SearchItemEmptyStandCellY(4, 3, 12), 12);  // above the top is air
-  EXPECT_EQ(t.GetGoalVtrlX(), 0);  // nothing on the top row
+  EXPECT_EQ(t.GetGoalVtrlX(), 0);                        // nothing on the top row
   t.SetCell(9, 9, GOAL);
   t.SetCell(12, 9, GOAL);
   EXPECT_EQ(t.GetGoalVtrlX(), 9);
@@ -246,7 +247,10 @@ TEST(TowerTest, SameSeedSameTowerOtherSeedOtherTower) {
   EXPECT_TRUE(differs);
   EXPECT_EQ(a.px, b.px);
   EXPECT_EQ(a.cy, b.cy);
-  EXPECT_EQ(LocalRandom::seed(), [] { MakeTower(3, 424243); return LocalRandom::seed(); }());
+  EXPECT_EQ(LocalRandom::seed(), [] {
+    MakeTower(3, 424243);
+    return LocalRandom::seed();
+  }());
 }
 
 namespace {
@@ -266,8 +270,8 @@ std::string ReadFile(const std::string& path) {
 // written from the rules, and their first strips and landings by hand. In stage 1 seed 12 the
 // last shortcut leaves the top of the tower and its joint still puts the block at (13, 73).
 TEST(TowerCommandTest, MatchesCheckedDumps) {
-  const std::pair<int, uint32_t> towers[] = {{0, 1},  {0, 20261223}, {1, 7},           {1, 12},
-                                             {2, 4242}, {3, 99}, {4, 123456}, {4, 4294967295u}};
+  const std::pair<int, uint32_t> towers[] = {{0, 1},    {0, 20261223}, {1, 7},      {1, 12},
+                                             {2, 4242}, {3, 99},       {4, 123456}, {4, 4294967295u}};
   for (auto [stage, seed] : towers) {
     const std::string name = "tower_stage" + std::to_string(stage) + "_seed" + std::to_string(seed) + ".txt";
     std::string expect = ReadFile(std::string(BALLSPIRE_TEST_DIR) + "/race/data/" + name);
@@ -306,7 +310,8 @@ TEST(TerrainTest, HoleRowLooksAtColumnStartRowMinusOne) {
     bool standInColumn7;
     bool expectHoleAbove;  // (11, 21) opens
   };
-  const Case cases[] = {{"stand cell in column 7 at row 20", true, true}, {"no stand cell there: top row", false, false}};
+  const Case cases[] = {{"stand cell in column 7 at row 20", true, true},
+                        {"no stand cell there: top row", false, false}};
   for (const Case& c : cases) {
     Game07Terrain t = BlankTerrain(50);
     const int startX = 3, startY = 8;  // column tested: 8 - 1 = 7; rows from 8 + 8 = 16

@@ -59,7 +59,8 @@ class PresentationTest : public ::testing::Test {
     race.Build();
     platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
     race.manager()->StartPlay();
-    for (int i = 0; i < 200 && race.manager()->move() != 21; ++i) platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
+    for (int i = 0; i < 200 && race.manager()->move() != 21; ++i)
+      platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
     ASSERT_EQ(race.manager()->move(), 21);
   }
   void TearDown() override {
@@ -93,8 +94,8 @@ TEST_F(PresentationTest, SquashAndStretchFollowTheParameter) {
     Vec3 scale;
   };
   Game07StageBall& b = *race.manager()->ball(0);
-  for (Case c : {Case{0.3333f, {1.25f, 0.7f, 1.25f}}, Case{-0.2f, {0.85f, 1.18f, 0.85f}}, Case{1.0f, {1.75f, 0.1f, 1.75f}},
-                 Case{0.0f, {1, 1, 1}}}) {
+  for (Case c : {Case{0.3333f, {1.25f, 0.7f, 1.25f}}, Case{-0.2f, {0.85f, 1.18f, 0.85f}},
+                 Case{1.0f, {1.75f, 0.1f, 1.75f}}, Case{0.0f, {1, 1, 1}}}) {
     Game07StageBallProbe::Squash(b, c.p);
     const Vec3 s = b.transform().localScale();
     EXPECT_NEAR(s.x, c.scale.x, 1e-3f) << c.p;
@@ -119,10 +120,10 @@ TEST_F(PresentationTest, FollowCameraHasADeadBandAndDriftsToTheLastBlock) {
     int rankCellY;
     float expect;
   };
-  for (Case c : {Case{10.0f, 13.0f, 11, 10.75f},          // 3 rows up: half the excess over 1.5
-                 Case{10.0f, 9.0f, 8, 9.625f},            // 1 below: half the excess below -0.25
-                 Case{10.0f, 10.5f, 10, 10.01f},          // in the band: 1 % toward the block's top
-                 Case{10.0f, 11.0f, 12, 10.0f}}) {        // block top 3 above: out of reach, no drift
+  for (Case c : {Case{10.0f, 13.0f, 11, 10.75f},    // 3 rows up: half the excess over 1.5
+                 Case{10.0f, 9.0f, 8, 9.625f},      // 1 below: half the excess below -0.25
+                 Case{10.0f, 10.5f, 10, 10.01f},    // in the band: 1 % toward the block's top
+                 Case{10.0f, 11.0f, 12, 10.0f}}) {  // block top 3 above: out of reach, no drift
     Game07ManagerProbe::Follow(m, c.delay, c.ball, c.rankCellY);
     EXPECT_NEAR(m.cameraDelayPosY(), c.expect, 1e-4f) << c.ball;
     EXPECT_NEAR(m.lastCameraPos().y, c.expect + Game07Manager::CAMERA_OFS_Y0, 1e-4f);

@@ -53,7 +53,9 @@ class RaceScreenTest : public ::testing::Test {
     manager = Manager::Get();
     ASSERT_NE(manager, nullptr);
   }
-  void AttachBot(int level) { platform::GameObject::Create("Bot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(level); }
+  void AttachBot(int level) {
+    platform::GameObject::Create("Bot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(level);
+  }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) platform::Engine::Get().Frame(DT);
   }
@@ -138,7 +140,8 @@ class RaceScreenGlTest : public RaceScreenTest {
     int changed = 0;
     for (int dy = -2; dy <= 2; dy += 2)
       for (int dx = -2; dx <= 2; dx += 2)
-        if (Diff(Pixel(with, screen.x + dx, screen.y + dy), Pixel(without, screen.x + dx, screen.y + dy)) > 0.15f) ++changed;
+        if (Diff(Pixel(with, screen.x + dx, screen.y + dy), Pixel(without, screen.x + dx, screen.y + dy)) > 0.15f)
+          ++changed;
     return changed >= 8;
   }
 

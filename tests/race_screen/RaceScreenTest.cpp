@@ -2,7 +2,6 @@
 // mid-race and the goal orbit rendered offscreen; the HUD's fit to other window shapes, the
 // keyboard and the touch area headless.
 #include "RaceScreenFixture.h"
-
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
 

@@ -6,13 +6,14 @@ TEST_F(RenderTest, PerspectiveProjectionMapsViewToViewportAndBack) {
   Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
   cam->SetFieldOfView(60);
   const float halfH = 10 * std::tan(30 * DEG2RAD), halfW = halfH * 540.0f / 960.0f;
-  struct Case { Vec3 world; Vec3 viewport; };
+  struct Case {
+    Vec3 world;
+    Vec3 viewport;
+  };
   const Case cases[] = {
-      {{0, 0, 0}, {0.5f, 0.5f, 10}},
-      {{halfW, 0, 0}, {1, 0.5f, 10}},      // +x is to the right
-      {{0, halfH, 0}, {0.5f, 1, 10}},      // +y is up
-      {{-halfW, -halfH, 0}, {0, 0, 10}},
-      {{0, 0, -15}, {0.5f, 0.5f, -5}},     // behind: negative distance
+      {{0, 0, 0}, {0.5f, 0.5f, 10}},     {{halfW, 0, 0}, {1, 0.5f, 10}},   // +x is to the right
+      {{0, halfH, 0}, {0.5f, 1, 10}},                                      // +y is up
+      {{-halfW, -halfH, 0}, {0, 0, 10}}, {{0, 0, -15}, {0.5f, 0.5f, -5}},  // behind: negative distance
   };
   for (const Case& c : cases) {
     Vec3 v = cam->WorldToViewportPoint(c.world);
@@ -93,7 +94,8 @@ TEST_F(RenderTest, MeshRepairsBadDataAndPrimitivesFaceOutward) {
 
   // Every triangle winds clockwise seen from outside, which in these coordinates puts
   // cross(b - a, c - a) along the vertex normals (the renderer culls by that winding).
-  for (const MeshData& d : {primitives::Cube(), primitives::Sphere(0.5f, 12, 6), primitives::CylinderSegment(2, 3, 22.5f, 1, 3)}) {
+  for (const MeshData& d :
+       {primitives::Cube(), primitives::Sphere(0.5f, 12, 6), primitives::CylinderSegment(2, 3, 22.5f, 1, 3)}) {
     for (size_t i = 0; i < d.indices.size(); i += 3) {
       Vec3 a = d.positions[d.indices[i]], b = d.positions[d.indices[i + 1]], c = d.positions[d.indices[i + 2]];
       Vec3 n = glm::cross(b - a, c - a);

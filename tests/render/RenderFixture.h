@@ -42,7 +42,8 @@ class RenderTest : public ::testing::Test {
     static platform::MeshPtr cube = platform::Mesh::Create(platform::primitives::Cube());
     auto* o = platform::GameObject::Create("Cube");
     o->transform().SetPosition(pos);
-    return o->AddComponent<platform::MeshRenderer>(mesh ? mesh : cube, mat ? mat : platform::Material::Create(platform::Color::White()));
+    return o->AddComponent<platform::MeshRenderer>(mesh ? mesh : cube,
+                                                   mat ? mat : platform::Material::Create(platform::Color::White()));
   }
 };
 

@@ -90,8 +90,8 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   };
   // Submitted before the frame: drawn after the cameras anyway.
   UiDrawList list;
-  quad(list, target.get(), {100, 100}, {200, 200}, Color::White());    // the render target as a raw image
-  quad(list, nullptr, {300, 100}, {400, 200}, Color(1, 1, 1, 0.5f));   // half-transparent white
+  quad(list, target.get(), {100, 100}, {200, 200}, Color::White());   // the render target as a raw image
+  quad(list, nullptr, {300, 100}, {400, 200}, Color(1, 1, 1, 0.5f));  // half-transparent white
   const PixelRect clip{300, 300, 50, 100};
   quad(list, nullptr, {300, 300}, {400, 400}, Color::White(), &clip);  // clipped to its left half
   // A coverage texture (the glyph atlas's kind) samples as white with its byte as alpha.
@@ -101,7 +101,7 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   quad(list, coverage.get(), {400, 500}, {500, 600}, Color(1, 0, 0));
   SubmitUiDrawList(list);
   UiDrawList later;
-  quad(later, nullptr, {150, 150}, {250, 250}, Color(0, 1, 0));        // over the first quad's corner
+  quad(later, nullptr, {150, 150}, {250, 250}, Color(0, 1, 0));  // over the first quad's corner
   SubmitUiDrawList(later);
   UiDrawList broken = later;
   broken.indices[0] = 99;  // out of range: dropped, never read past the vertices

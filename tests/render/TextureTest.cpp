@@ -14,7 +14,9 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   EXPECT_EQ(t.pixels().rgba[(1 * 4 + 3) * 4 + 2], 3);
   EXPECT_TRUE(t.UpdateRegion(0, 0, 2, 1, px));
   EXPECT_EQ(t.pixels().rgba[4], 5);
-  struct Bad { int x, y, w, h; };
+  struct Bad {
+    int x, y, w, h;
+  };
   for (Bad b : {Bad{3, 0, 2, 1}, Bad{-1, 0, 1, 1}, Bad{0, 2, 1, 1}, Bad{0, 0, 0, 1}, Bad{0, 1, 1, 2}})
     EXPECT_FALSE(t.UpdateRegion(b.x, b.y, b.w, b.h, px)) << b.x << "," << b.y << " " << b.w << "x" << b.h;
   EXPECT_FALSE(t.UpdateRegion(0, 0, 1, 1, nullptr));
@@ -39,7 +41,8 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   EXPECT_EQ(atlas->coverage(), (std::vector<uint8_t>{0, 0, 0, 0, 200, 7}));
   const ImageData shown = atlas->ReadPixels();
   ASSERT_EQ(shown.rgba.size(), 3u * 2 * 4);
-  EXPECT_EQ(std::vector<uint8_t>(shown.rgba.begin() + 16, shown.rgba.begin() + 20), (std::vector<uint8_t>{255, 255, 255, 200}));
+  EXPECT_EQ(std::vector<uint8_t>(shown.rgba.begin() + 16, shown.rgba.begin() + 20),
+            (std::vector<uint8_t>{255, 255, 255, 200}));
   EXPECT_EQ(shown.rgba[3], 0);
 
   UiDrawList list;  // dropped headless, whatever it holds

@@ -65,7 +65,8 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
 
 TEST(PlayCommand, RunsTheGalleryInAWindowAndQuitsCleanly) {
   const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + BALLSPIRE_BINARY +
-                          " play --frames 3 --size 180x320 --timing --data-dir " + ::testing::TempDir() + " > /dev/null 2>&1";
+                          " play --frames 3 --size 180x320 --timing --data-dir " + ::testing::TempDir() +
+                          " > /dev/null 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "no SDL GL window can be made";
@@ -79,7 +80,8 @@ TEST_F(RenderTest, WindowTurnsOsEventsIntoOnePointerKeysTextAndPause) {
   SdlWindow window;
   std::string reason;
   if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
-  const float sx = static_cast<float>(window.drawableWidth()) / 270, sy = static_cast<float>(window.drawableHeight()) / 480;
+  const float sx = static_cast<float>(window.drawableWidth()) / 270,
+              sy = static_cast<float>(window.drawableHeight()) / 480;
   auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;

@@ -73,7 +73,8 @@ TEST_F(CommonSceneTest, SecondCommonSceneRemovesOnlyItsOwnComponent) {
   Frame(2);
   EXPECT_EQ(CommonScene::Instance(), first);
   EXPECT_EQ(Engine::Get().FindAllOfType<CommonScene>().size(), 1u);
-  EXPECT_EQ(Engine::Get().FindAllOfType<EventSystem>().size(), 2u) << "the copy's objects stay, only its controller goes";
+  EXPECT_EQ(Engine::Get().FindAllOfType<EventSystem>().size(), 2u)
+      << "the copy's objects stay, only its controller goes";
   EXPECT_TRUE(firstEs->IsAlive());
   // Every unique layer of the copy removed itself the same way: one live instance each.
   EXPECT_EQ(Engine::Get().FindAllOfType<CommonSceneGroup::Transition>().size(), 1u);
@@ -84,7 +85,12 @@ TEST_F(CommonSceneTest, DragThresholdScalesWithTheScreenDiagonal) {
   struct Case {
     int w, h, px;
   };
-  for (Case c : {Case{1080, 1920, 50}, {720, 1280, 34}, {1440, 2560, 67}, {480, 800, 22}, {240, 320, 10}, {300, 300, 10},
+  for (Case c : {Case{1080, 1920, 50},
+                 {720, 1280, 34},
+                 {1440, 2560, 67},
+                 {480, 800, 22},
+                 {240, 320, 10},
+                 {300, 300, 10},
                  {1, 1, 10}}) {
     EXPECT_EQ(CommonScene::DragThresholdFor(c.w, c.h), c.px) << c.w << "x" << c.h;
   }

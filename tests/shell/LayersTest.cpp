@@ -22,7 +22,10 @@ TEST(AdjustTest, MaskCoversTheScreenInCanvasUnits) {
     int w, h;
     float mw, mh;
   };
-  for (Case c : {Case{1080, 1920, 1082, 1922}, {1080, 2340, 1082, 2342}, {1536, 2048, 1442, 1922}, {720, 1280, 1082, 1922},
+  for (Case c : {Case{1080, 1920, 1082, 1922},
+                 {1080, 2340, 1082, 2342},
+                 {1536, 2048, 1442, 1922},
+                 {720, 1280, 1082, 1922},
                  {1920, 1080, 3415.3333f, 1922}}) {
     Vec2 s = AdjustMask::AdjustMask::MaskSizeFor(c.w, c.h);
     EXPECT_NEAR(s.x, c.mw, 0.01) << c.w << "x" << c.h;
@@ -42,7 +45,8 @@ TEST(AdjustTest, WebViewMarginsAndFrame) {
   // On the reference mask the frame is inset about 48 at the sides and top, 448 at the bottom.
   Vec2 mask(1082, 1922), size, pos;
   AdjustWebViewMarginGroup::AdjustWebViewMargin::FrameFor(mask, &size, &pos);
-  float left = (mask.x - size.x) / 2, top = mask.y / 2 - (pos.y + size.y / 2), bottom = (pos.y - size.y / 2) + mask.y / 2;
+  float left = (mask.x - size.x) / 2, top = mask.y / 2 - (pos.y + size.y / 2),
+        bottom = (pos.y - size.y / 2) + mask.y / 2;
   EXPECT_NEAR(left, 48.09f, 0.01);
   EXPECT_NEAR(top, 48.05f, 0.01);
   EXPECT_NEAR(bottom, 448.47f, 0.01);
@@ -194,7 +198,8 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
   UiRect wide = view->scrollRect()->viewport()->screenRect();
   EXPECT_NEAR(wide.x, 106, 1);
   EXPECT_NEAR(wide.width, 1440 - 212, 1);
-  RectTransform* heading = view->scrollRect()->content()->transform().children().front()->gameObject().GetComponent<RectTransform>();
+  RectTransform* heading =
+      view->scrollRect()->content()->transform().children().front()->gameObject().GetComponent<RectTransform>();
   EXPECT_NEAR(heading->size().x, view->scrollRect()->viewport()->size().x - 72, 1) << "wrapped to the wider page";
   Input::SetScreenSize(1080, 1920);
   Frame(2);

@@ -8,6 +8,7 @@ namespace CommonSceneGroup {
 class TestService : public SingletonBehaviour<TestService> {
  public:
   bool kept = false;
+
  protected:
   void OnCreate() override { kept = KeepUnique(); }
 };
@@ -19,7 +20,10 @@ using CommonSceneGroup::TestService;
 
 class SingletonTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Reset(); Log::ResetErrorCount(); }
+  void SetUp() override {
+    Engine::Reset();
+    Log::ResetErrorCount();
+  }
   void TearDown() override { Engine::Reset(); }
 };
 

@@ -76,7 +76,7 @@ TEST_F(SplashTuppTest, SavedAgreementGoesStraightToTheGame) {
 TEST_F(SplashTuppTest, ATapEndsTheWaitOnlyWhileWaiting) {
   Load("Splash");
   Frame(2);
-  Tap("Background");  // during the gate (the mask covers it): changes nothing
+  Tap("Background");                // during the gate (the mask covers it): changes nothing
   Splash()->OnClickSplashScreen();  // a click before the wait step: ignored
   ASSERT_GE(FramesUntil([this] { return Splash()->move() == 2; }), 0);
   EXPECT_EQ(Splash()->timer(), 0.0f);

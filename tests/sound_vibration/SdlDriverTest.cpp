@@ -10,8 +10,8 @@ using SoundManagerGroup::SoundManager;
 namespace {
 
 const char* const CMN_KEYS[] = {"TAP", "CLEAR_JINGLE", "OPEN_DIALOG", "SCRATCH_START", "SCRATCH_TAP", "REWARD_EFFECT"};
-const char* const ALN_KEYS[] = {"JUMP0", "JUMP1", "JUMP2", "TOUCH_BLOCK", "BALL_DEAD", "GET_JUMP_ITEM", "GET_COIN_ITEM",
-                                "GET_SCRATCH_ITEM"};
+const char* const ALN_KEYS[] = {"JUMP0",     "JUMP1",         "JUMP2",         "TOUCH_BLOCK",
+                                "BALL_DEAD", "GET_JUMP_ITEM", "GET_COIN_ITEM", "GET_SCRATCH_ITEM"};
 
 class SdlDriverTest : public SoundTest {
  protected:

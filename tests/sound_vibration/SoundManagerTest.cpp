@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "platform/ui/Ui.h"
 #include "sound_vibration/ButtonPushSE.h"
 #include "sound_vibration/SoundFixture.h"
 #include "sound_vibration/SoundMngPosSetter.h"
-#include "platform/ui/Ui.h"
 
 using namespace platform;
 using SoundManagerGroup::SoundManager;
@@ -29,13 +29,20 @@ TEST_F(SoundTest, RegistersEveryEffectOnCreationAndADuplicateRemovesItself) {
 
 TEST_F(SoundTest, UnknownKeysDuplicatesAndMissingClipsLogTheirTexts) {
   AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
-  struct Case { std::function<void()> call; std::string text; };
+  struct Case {
+    std::function<void()> call;
+    std::string text;
+  };
   const Case cases[] = {
       {[&] { sm->LoadCmnSE("TAP", "Game07/s_01", 1, 0.05f); }, "LoadCmnSE 0\nTAP"},
       {[&] { sm->LoadCmnSE("NEW", "Game07/none", 1, 0.05f); }, "LoadCmnSE 1\nNEW"},
       {[&] { sm->LoadAlnSE("JUMP0", "Game07/s_02", 1); }, "LoadAlnSE 0\nJUMP0"},
       {[&] { sm->LoadAlnSE("NEW", "Game07/none", 1); }, "LoadAlnSE 1\nNEW"},
-      {[&] { sm->LoadBGM("a", "a", 1); sm->LoadBGM("a", "b", 1); }, "LoadBGM 0\na\nb"},
+      {[&] {
+         sm->LoadBGM("a", "a", 1);
+         sm->LoadBGM("a", "b", 1);
+       },
+       "LoadBGM 0\na\nb"},
       {[&] { sm->LoadBGM("x", "none", 1); }, "LoadBGM 1\nx\nnone"},
       {[&] { sm->PlayCmnSE("TAPP"); }, "PlayCmnSE\nTAPP"},
       {[&] { sm->PlayAlnSE(ball, "JUMP9", 1, true); }, "PlaySE\nJUMP9"},
@@ -56,7 +63,10 @@ TEST_F(SoundTest, UnknownKeysDuplicatesAndMissingClipsLogTheirTexts) {
 }
 
 TEST_F(SoundTest, CommonEffectsAreRateLimitedOnRealTime) {
-  struct Case { float gap, timeScale; int plays; };
+  struct Case {
+    float gap, timeScale;
+    int plays;
+  };
   for (Case c : {Case{0.03f, 1, 1}, Case{0.06f, 1, 2}, Case{0.06f, 0, 2}, Case{0.03f, 0, 1}}) {
     Time::SetTimeScale(c.timeScale);
     Frame(0.1f);  // past any earlier limit
@@ -126,11 +136,17 @@ TEST_F(SoundTest, MasterMusicAndEffectVolumesAreDecibels) {
   EXPECT_NEAR(SoundManager::GetDecibel(0.5f), -6.0206f, 1e-4);
   float db = 0;
   auto set = [this](const std::string& param, float vol) {
-    if (param == "MasterVol") sm->SetMasterVol(vol);
-    else if (param == "BGMVol") sm->SetBGMVol(vol);
-    else sm->SetSEVol(vol);
+    if (param == "MasterVol")
+      sm->SetMasterVol(vol);
+    else if (param == "BGMVol")
+      sm->SetBGMVol(vol);
+    else
+      sm->SetSEVol(vol);
   };
-  struct Case { const char* param; float vol, db; };
+  struct Case {
+    const char* param;
+    float vol, db;
+  };
   for (Case c : {Case{"MasterVol", 0, -80}, Case{"MasterVol", 0.5f, -6.0206f}, Case{"MasterVol", 1, 0},
                  Case{"BGMVol", 0.25f, -12.0412f}, Case{"SEVol", 0.1f, -20}}) {
     set(c.param, c.vol);

@@ -34,13 +34,19 @@ class VibrationTest : public ::testing::Test {
 
 TEST_F(VibrationTest, LongAndShortBuzzesTakeTheCallsOfTheApiLevel) {
   VibrationManager* vm = Manager();
-  struct Case { int sdk; bool isLong; const char* call; };
-  for (Case c : {Case{26, true, "oneShot(1500,-1)"}, Case{34, false, "oneShot(100,-1)"}, Case{25, true, "vibrate(1500)"},
-                 Case{21, false, "vibrate(100)"}}) {
+  struct Case {
+    int sdk;
+    bool isLong;
+    const char* call;
+  };
+  for (Case c : {Case{26, true, "oneShot(1500,-1)"}, Case{34, false, "oneShot(100,-1)"},
+                 Case{25, true, "vibrate(1500)"}, Case{21, false, "vibrate(100)"}}) {
     Host()->SetSdkInt(c.sdk);  // read afresh at every call
     vib->calls.clear();
-    if (c.isLong) vm->PlayLong();
-    else vm->PlayShort();
+    if (c.isLong)
+      vm->PlayLong();
+    else
+      vm->PlayShort();
     EXPECT_EQ(vib->calls, (std::vector<std::string>{c.call})) << "API " << c.sdk;
   }
 }
@@ -84,10 +90,17 @@ TEST_F(VibrationTest, BridgeDropsAmplitudesAndEffectsBelowApi26) {
   Manager();
   const std::vector<long long> timings{0, 100, 50, 200};
   const std::vector<int> amps{0, 255, 0, 128};
-  struct Case { int sdk; std::vector<std::string> calls; bool amplitudeControl; };
-  for (const Case& c : {Case{25, {"vibrate([0,100,50,200],1)", "vibrate([0,100,50,200],-1)", "vibrate(300)", "cancel"}, false},
-                        Case{26, {"waveform([0,100,50,200],[0,255,0,128],1)", "waveform([0,100,50,200],[0,-1,0,-1],-1)",
-                                  "oneShot(300,77)", "cancel"}, true}}) {
+  struct Case {
+    int sdk;
+    std::vector<std::string> calls;
+    bool amplitudeControl;
+  };
+  for (const Case& c :
+       {Case{25, {"vibrate([0,100,50,200],1)", "vibrate([0,100,50,200],-1)", "vibrate(300)", "cancel"}, false},
+        Case{26,
+             {"waveform([0,100,50,200],[0,255,0,128],1)", "waveform([0,100,50,200],[0,-1,0,-1],-1)", "oneShot(300,77)",
+              "cancel"},
+             true}}) {
     Host()->SetSdkInt(c.sdk);
     vib->calls.clear();
     VibrateAndroid::CreateWaveform(timings, amps, 1);
@@ -110,7 +123,8 @@ TEST_F(VibrationTest, TheDesktopWithoutAGamepadVibratesNothing) {
   Host()->SetVibrator(nullptr);  // the real one: gamepad rumble
   EXPECT_GE(Host()->sdkInt(), 26);
   int warnings = 0;
-  int id = Log::AddListener([&](const std::string&, const std::string&, LogType t) { warnings += t == LogType::Warning; });
+  int id =
+      Log::AddListener([&](const std::string&, const std::string&, LogType t) { warnings += t == LogType::Warning; });
   if (SupportsVibration()) {
     Log::RemoveListener(id);
     GTEST_SKIP() << "a gamepad with rumble is connected";

@@ -281,22 +281,21 @@ TEST_P(PrefsForeignFileTest, StartsFromDefaultsAndLosesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsForeignFileTest,
-    ::testing::Values(
-        ForeignFile{"Text", [](const std::string& p) { WriteAll(p, "coins=100\nrank=3\n"); }, true},
-        ForeignFile{"Binary",
-                    [](const std::string& p) {
-                      std::string b(8192, '\0');
-                      for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 131 + 7);
-                      WriteAll(p, b);
-                    },
-                    true},
-        ForeignFile{"OtherTableShape",
-                    [](const std::string& p) {
-                      RawDb raw(p);
-                      raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB)");
-                    },
-                    true},
-        ForeignFile{"EmptyFile", [](const std::string& p) { WriteAll(p, ""); }, false}),
+    ::testing::Values(ForeignFile{"Text", [](const std::string& p) { WriteAll(p, "coins=100\nrank=3\n"); }, true},
+                      ForeignFile{"Binary",
+                                  [](const std::string& p) {
+                                    std::string b(8192, '\0');
+                                    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 131 + 7);
+                                    WriteAll(p, b);
+                                  },
+                                  true},
+                      ForeignFile{"OtherTableShape",
+                                  [](const std::string& p) {
+                                    RawDb raw(p);
+                                    raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB)");
+                                  },
+                                  true},
+                      ForeignFile{"EmptyFile", [](const std::string& p) { WriteAll(p, ""); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, SaveGivesUpOnALockedFileAndKeepsTheWritesForLater) {

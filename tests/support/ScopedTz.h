@@ -13,7 +13,10 @@ class ScopedTz {
     tzset();
   }
   ~ScopedTz() {
-    if (_had) setenv("TZ", _old.c_str(), 1); else unsetenv("TZ");
+    if (_had)
+      setenv("TZ", _old.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   ScopedTz(const ScopedTz&) = delete;

@@ -24,9 +24,11 @@ namespace cat = platform::catalogue;
 namespace fs = std::filesystem;
 
 TEST(ExpResize, LargestPowerOfTwoNotAboveTheValueCappedAt4096) {
-  const struct { int prm, expected; } cases[] = {
-      {3000, 2048}, {5000, 4096}, {1024, 1024}, {4096, 4096}, {1, 1}, {1000, 512}, {3, 2},
-      {0, 1}, {-7, 1},  // no texture is smaller than one texel
+  const struct {
+    int prm, expected;
+  } cases[] = {
+      {3000, 2048}, {5000, 4096}, {1024, 1024}, {4096, 4096}, {1, 1},
+      {1000, 512},  {3, 2},       {0, 1},       {-7, 1},  // no texture is smaller than one texel
   };
   for (auto c : cases) EXPECT_EQ(MakeModelIconTexScene::ExpResize(c.prm), c.expected) << c.prm;
 }
@@ -80,7 +82,8 @@ TEST_F(IconSceneTest, DefaultsMakeATextureOfOneTexelPerUnitWithTheModelsLaidOutF
   ASSERT_EQ(s->models().size(), size_t(cat::SKIN_MAX));
   for (int i = 0; i < cat::SKIN_MAX; ++i) {
     ASSERT_TRUE(s->models()[size_t(i)].get()) << i;
-    EXPECT_EQ(s->models()[size_t(i)]->name(), std::string("Game07SkinModel_") + cat::SKIN_MODEL_NAMES[i]);  // in skin index order
+    EXPECT_EQ(s->models()[size_t(i)]->name(),
+              std::string("Game07SkinModel_") + cat::SKIN_MODEL_NAMES[i]);  // in skin index order
   }
   EXPECT_EQ(Pos(s, 0), Vec3(-992, -480, 0));
   EXPECT_EQ(Pos(s, 1), Vec3(-928, -480, 0));
@@ -101,7 +104,11 @@ TEST_F(IconSceneTest, TheFirstGroupCoveringAModelPosesItAndUncoveredModelsKeepTh
   EXPECT_EQ(s->renderTex()->height(), 512);
   EXPECT_EQ(Pos(s, 0), Vec3(-992, -224, 0));
   const Quat a = math::Euler(10, 20, 30), b = math::Euler(0, 90, 0), none(1, 0, 0, 0);
-  const struct { int index; Quat rotation; float scale; } cases[] = {
+  const struct {
+    int index;
+    Quat rotation;
+    float scale;
+  } cases[] = {
       {0, none, 1}, {1, none, 1}, {2, a, 7}, {3, a, 7}, {4, a, 7}, {5, b, 3}, {10, b, 3}, {11, none, 1}, {44, none, 1},
   };
   for (auto c : cases) {
@@ -223,11 +230,14 @@ TEST_F(IconRenderTest, EachCellHasInkAndNothingLiesBeyondTheCells) {
   int stray = 0;
   for (size_t p = 0; p < owner.size(); ++p) {
     if (img.rgba[p * 4 + 3] == 0) continue;
-    if (owner[p] < 0) ++stray;
-    else ++ink[size_t(owner[p])];
+    if (owner[p] < 0)
+      ++stray;
+    else
+      ++ink[size_t(owner[p])];
   }
   EXPECT_EQ(stray, 0);
-  for (size_t i = 0; i < rects.size(); ++i) EXPECT_GT(ink[i], 64 * 64 / 6) << rects[i].name;  // the thinnest (star, shuttle) cover a fifth
+  for (size_t i = 0; i < rects.size(); ++i)
+    EXPECT_GT(ink[i], 64 * 64 / 6) << rects[i].name;  // the thinnest (star, shuttle) cover a fifth
   // Opaque models come out opaque in the middle of their cell; the sheet is straight alpha.
   const uint8_t* centre = &img.rgba[((size_t(rects[6].y) + 32) * img.width + rects[6].x + 32) * 4];
   EXPECT_EQ(centre[3], 255);

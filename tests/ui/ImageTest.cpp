@@ -1,6 +1,5 @@
-#include "ui/UiFixture.h"
-
 #include "platform/render/Camera.h"
+#include "ui/UiFixture.h"
 
 using namespace platform;
 

@@ -3,13 +3,16 @@
 using namespace platform;
 
 TEST(CanvasFit, MatchesWidthOnNarrowScreensAndHeightOtherwise) {
-  struct Case { int w, h; float scale; };
+  struct Case {
+    int w, h;
+    float scale;
+  };
   const Case cases[] = {
-      {1080, 1920, 1.0f},       // the reference
-      {540, 960, 0.5f},         // same shape
-      {720, 1600, 720 / 1080.0f},  // narrower than 9:16: width matched
+      {1080, 1920, 1.0f},            // the reference
+      {540, 960, 0.5f},              // same shape
+      {720, 1600, 720 / 1080.0f},    // narrower than 9:16: width matched
       {1920, 1080, 1080 / 1920.0f},  // landscape: height matched
-      {1200, 1920, 1.0f},       // wider than 9:16: height matched
+      {1200, 1920, 1.0f},            // wider than 9:16: height matched
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
   EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor(0, 0), 1.0f) << "a zero-size window must not divide by zero";
@@ -43,7 +46,7 @@ TEST_F(UiTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
   bar->GetWorldCorners(w);
   EXPECT_NEAR(w[0].x, -280, 1e-3);  // bottom-left
   EXPECT_NEAR(w[0].y, 200 - 10 - 50, 1e-3);
-  EXPECT_NEAR(w[2].x, 280, 1e-3);   // top-right
+  EXPECT_NEAR(w[2].x, 280, 1e-3);  // top-right
   EXPECT_NEAR(w[2].y, 190, 1e-3);
 
   // The stretched bar follows its parent's size; the anchored point stays at the top edge.

@@ -25,7 +25,9 @@ TEST_F(UiTest, PreferredWidthGrowsWithTheTextAndIgnoresTheWindowSize) {
   EXPECT_NEAR(widths[3], widths[0] * 6, 1e-3) << "digits share one advance";
   EXPECT_GT(widths[0], 10.0f);
   EXPECT_LT(widths[0], 60.0f);
-  coins->SetText("\xFF" "7");
+  coins->SetText(
+      "\xFF"
+      "7");
   ASSERT_EQ(coins->glyphs().size(), 2u);
   EXPECT_EQ(coins->glyphs()[0].cp, U'\uFFFD') << "bad bytes show as a replacement character";
   coins->SetText("12\n999");

@@ -1,6 +1,5 @@
-#include "ui/UiFixture.h"
-
 #include "platform/ui/Utf8.h"
+#include "ui/UiFixture.h"
 
 using namespace platform;
 
@@ -118,10 +117,13 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsEditOnEnterOrFocusLoss) {
   EXPECT_EQ(field->textComponent()->text(), "Balléspi");
   Input::QueueKey(KeyCode::Backspace, true);
   Input::QueueKey(KeyCode::Backspace, false);
-  Input::QueueText("\xC3" "\xF0\x9F\x8E\x88");  // a cut-off sequence, then a balloon
+  Input::QueueText(
+      "\xC3"
+      "\xF0\x9F\x8E\x88");  // a cut-off sequence, then a balloon
   Frame();
-  EXPECT_EQ(field->text(), "Ballésp"
-                           "\xF0\x9F\x8E\x88");
+  EXPECT_EQ(field->text(),
+            "Ballésp"
+            "\xF0\x9F\x8E\x88");
   EXPECT_EQ(changed.size(), 4u);
   EXPECT_TRUE(ended.empty());
 
@@ -132,7 +134,14 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsEditOnEnterOrFocusLoss) {
   EXPECT_EQ(ended[0], field->text());
 
   // Paste: Ctrl+V takes the clipboard, sanitised and cut to the limit.
-  Clipboard::SetHooks([] { return std::string("A\nB\x01" "C\xFF" "DEFGHIJ"); }, nullptr);
+  Clipboard::SetHooks(
+      [] {
+        return std::string(
+            "A\nB\x01"
+            "C\xFF"
+            "DEFGHIJ");
+      },
+      nullptr);
   field->SetText("");
   Tap(Center(box->rectTransform()));
   Input::QueueKey(KeyCode::Control, true);
@@ -156,19 +165,26 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsEditOnEnterOrFocusLoss) {
 }
 
 TEST(Utf8, DecodesMalformedInputAsReplacementCharacters) {
-  struct Case { std::string in; std::u32string out; };
+  struct Case {
+    std::string in;
+    std::u32string out;
+  };
   const char32_t R = utf8::REPLACEMENT;
   const Case cases[] = {
       {"abc", U"abc"},
       {"\xC3\xA9", U"\u00E9"},
-      {"\xC3", {R}},                         // truncated
-      {"\xC0\xAF", {R}},                     // overlong
-      {"\xED\xA0\x80", {R}},                 // surrogate
-      {"\xF4\x90\x80\x80", {R}},             // beyond U+10FFFF
-      {"\x80x", {R, U'x'}},                  // stray continuation
-      {"\xE2\x82" "A", {R, U'A'}},           // cut short by an ASCII letter
+      {"\xC3", {R}},              // truncated
+      {"\xC0\xAF", {R}},          // overlong
+      {"\xED\xA0\x80", {R}},      // surrogate
+      {"\xF4\x90\x80\x80", {R}},  // beyond U+10FFFF
+      {"\x80x", {R, U'x'}},       // stray continuation
+      {"\xE2\x82"
+       "A",
+       {R, U'A'}},  // cut short by an ASCII letter
   };
   for (const Case& c : cases) EXPECT_EQ(utf8::Decode(c.in), c.out) << testing::PrintToString(c.in);
-  EXPECT_EQ(utf8::Sanitize("a\tb\nc\xC3" "d"), "abcd");
+  EXPECT_EQ(utf8::Sanitize("a\tb\nc\xC3"
+                           "d"),
+            "abcd");
   EXPECT_EQ(utf8::Sanitize("a\nb", true), "a\nb");
 }

@@ -11,8 +11,10 @@ namespace {
 std::string Outline(const HtmlDocument& doc) {
   std::string out;
   for (const auto& b : doc.blocks) {
-    const char* kind = b.kind == HtmlBlockKind::Heading ? "h" : b.kind == HtmlBlockKind::ListItem ? "li"
-                     : b.kind == HtmlBlockKind::Preformatted ? "pre" : "p";
+    const char* kind = b.kind == HtmlBlockKind::Heading        ? "h"
+                       : b.kind == HtmlBlockKind::ListItem     ? "li"
+                       : b.kind == HtmlBlockKind::Preformatted ? "pre"
+                                                               : "p";
     out += std::string(kind) + (b.kind == HtmlBlockKind::Heading ? std::to_string(b.level) : "") + " " +
            std::to_string(b.listDepth) + (b.ordered ? "#" + std::to_string(b.number) : "") + " |" + b.Text() + "|\n";
   }
@@ -45,7 +47,8 @@ TEST(HtmlDocumentTest, PageStructureBecomesBlocks) {
   EXPECT_EQ(doc.title, "Terms of use");
   EXPECT_EQ(Outline(doc),
             "h1 0 |Terms|\n"
-            "p 0 |First line, folded & decoded: <ok> caf\xC3\xA9 \xE2\x80\x94 a\xC2\xA0" "b|\n"
+            "p 0 |First line, folded & decoded: <ok> caf\xC3\xA9 \xE2\x80\x94 a\xC2\xA0"
+            "b|\n"
             "p 0 |loose text|\n"
             "p 0 |in a div|\n"
             "li 1 |one|\n"
@@ -92,19 +95,21 @@ TEST(HtmlDocumentTest, InlineRunsCarryEmphasisAndLinks) {
 }
 
 TEST(HtmlDocumentTest, BrokenPagesStillGiveTheirText) {
-  struct Case { std::string html; std::string text; };
+  struct Case {
+    std::string html;
+    std::string text;
+  };
   std::string deep;
   for (int i = 0; i < 3000; ++i) deep += "<div><span>";
   deep += "bottom";
-  for (const Case& c : {Case{"", ""}, Case{"   \n\t ", ""}, Case{"just text", "just text\n"},
-                        Case{"<p>unclosed <b>bold <i>both</p><p>next", "unclosed bold both\nnext\n"},
-                        Case{"</div></li></ul><h2>stray</h9> ends", "stray ends\n"},
-                        Case{"<ul><li>a<li>b</ul>", "a\nb\n"},
-                        Case{std::string("<p>nul\0byte</p>", 16), "nulbyte\n"},
-                        Case{"<p>bad \xFF\xFE utf</p>", "bad \xEF\xBF\xBD\xEF\xBF\xBD utf\n"},
-                        Case{"<p>&bogus; &#0; &amp</p>", "&bogus; \xEF\xBF\xBD &\n"},
-                        Case{"<script>never closed <p>x", ""}, Case{"<ol start=\"99999999999999\"><li>big</ol>", "big\n"},
-                        Case{deep, "bottom\n"}}) {
+  for (const Case& c :
+       {Case{"", ""}, Case{"   \n\t ", ""}, Case{"just text", "just text\n"},
+        Case{"<p>unclosed <b>bold <i>both</p><p>next", "unclosed bold both\nnext\n"},
+        Case{"</div></li></ul><h2>stray</h9> ends", "stray ends\n"}, Case{"<ul><li>a<li>b</ul>", "a\nb\n"},
+        Case{std::string("<p>nul\0byte</p>", 16), "nulbyte\n"},
+        Case{"<p>bad \xFF\xFE utf</p>", "bad \xEF\xBF\xBD\xEF\xBF\xBD utf\n"},
+        Case{"<p>&bogus; &#0; &amp</p>", "&bogus; \xEF\xBF\xBD &\n"}, Case{"<script>never closed <p>x", ""},
+        Case{"<ol start=\"99999999999999\"><li>big</ol>", "big\n"}, Case{deep, "bottom\n"}}) {
     EXPECT_EQ(HtmlDocument::Parse(c.html).PlainText(), c.text) << c.html.substr(0, 60);
   }
   EXPECT_EQ(HtmlDocument::Parse("<ol start=\"99999999999999\"><li>big</ol>").blocks[0].number, 1'000'000'000);

@@ -33,8 +33,7 @@ class WebViewTest : public NetTest {
   void Watch(WebView& v) {
     v.Init({[this](const std::string& url) { Note("started " + url); },
             [this](int percent) { Note("progress " + std::to_string(percent)); },
-            [this](const std::string& url) { Note("loaded " + url); },
-            [this](const std::string&) { Note("error"); }});
+            [this](const std::string& url) { Note("loaded " + url); }, [this](const std::string&) { Note("error"); }});
   }
   void Note(std::string what) {
     EXPECT_EQ(std::this_thread::get_id(), frameThread);
@@ -55,9 +54,7 @@ class WebViewTest : public NetTest {
     }
     return done();
   }
-  bool Ended() const {
-    return !events.empty() && (events.back().rfind("loaded", 0) == 0 || events.back() == "error");
-  }
+  bool Ended() const { return !events.empty() && (events.back().rfind("loaded", 0) == 0 || events.back() == "error"); }
 
   std::map<std::string, Reply> routes;
   LocalHttpServer server{[this](const std::string& path) {
@@ -118,9 +115,9 @@ TEST_F(WebViewTest, HttpErrorPagesLoadButFailedFetchesAreErrors) {
 
   routes["/silent"] = {200, "", {}, true};
   routes["/huge"] = {200, std::string(WebView::MAX_PAGE_BYTES + 1, 'x'), {}};
-  for (const std::string& url : {"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/",
-                                 server.Url("/silent"), server.Url("/huge"),
-                                 std::string("file:///nonexistent/ballspire.html"), std::string("javascript:alert(1)")}) {
+  for (const std::string& url :
+       {"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/", server.Url("/silent"),
+        server.Url("/huge"), std::string("file:///nonexistent/ballspire.html"), std::string("javascript:alert(1)")}) {
     events.clear();
     view->LoadURL(url);
     ASSERT_TRUE(FramesUntil([&] { return Ended(); })) << url;

@@ -4,15 +4,14 @@ namespace platform {
 namespace catalogue {
 
 const char* const SKIN_MODEL_NAMES[SKIN_MAX] = {
-    "Ball_sphere_07", "Ball_sphere_08", "Ball_sphere_06", "Ball_sphere_03", "Ball_rugby_01",
-    "Ball_sphere_05", "Ball_sphere_01", "Ball_sphere_02", "Ball_sphere_04", "Ball_jelly_03",
-    "Ball_jelly_02",  "Ball_jelly_01",  "Ball_dice_01",   "Ball_dice_02",   "Ball_dice_03",
-    "Ball_donut_02",  "Ball_donut_01",  "Ball_donut_03",  "Ball_egg_01",    "Ball_nuts_01",
-    "Ball_jewelry_01", "Ball_spike_03", "Ball_ufo",       "Ball_jewelry_03", "Ball_jewelry_02",
-    "Ball_shuttle_01", "Ball_star_03",  "Block_01_01",    "Block_01_03",    "Block_02_01",
-    "Block_01_02",    "Block_01_06",    "Block_01_04",    "Block_04_02",    "Block_03_01",
-    "Block_02_02",    "Block_01_07",    "Block_02_03",    "Block_04_03",    "Block_02_04",
-    "Block_03_03",    "Block_04_01",    "Block_05_01",    "Block_03_02",    "Block_01_05",
+    "Ball_sphere_07",  "Ball_sphere_08",  "Ball_sphere_06",  "Ball_sphere_03", "Ball_rugby_01", "Ball_sphere_05",
+    "Ball_sphere_01",  "Ball_sphere_02",  "Ball_sphere_04",  "Ball_jelly_03",  "Ball_jelly_02", "Ball_jelly_01",
+    "Ball_dice_01",    "Ball_dice_02",    "Ball_dice_03",    "Ball_donut_02",  "Ball_donut_01", "Ball_donut_03",
+    "Ball_egg_01",     "Ball_nuts_01",    "Ball_jewelry_01", "Ball_spike_03",  "Ball_ufo",      "Ball_jewelry_03",
+    "Ball_jewelry_02", "Ball_shuttle_01", "Ball_star_03",    "Block_01_01",    "Block_01_03",   "Block_02_01",
+    "Block_01_02",     "Block_01_06",     "Block_01_04",     "Block_04_02",    "Block_03_01",   "Block_02_02",
+    "Block_01_07",     "Block_02_03",     "Block_04_03",     "Block_02_04",    "Block_03_03",   "Block_04_01",
+    "Block_05_01",     "Block_03_02",     "Block_01_05",
 };
 
 const char* const SE_FILE_NAMES[SE_MAX] = {
@@ -28,8 +27,10 @@ const std::vector<CatalogueEntry>& AssetCatalogue() {
   static const std::vector<CatalogueEntry> list = [] {
     using namespace catalogue;
     std::vector<CatalogueEntry> l;
-    for (const char* name : SKIN_MODEL_NAMES) l.push_back({AssetKind::ObjectTemplate, std::string(SKIN_MODEL_CMN_PATH) + name});
-    for (const char* p : {ITEM_COIN_MODEL, ITEM_JUMP_MODEL, ITEM_SCRATCH_MODEL}) l.push_back({AssetKind::ObjectTemplate, p});
+    for (const char* name : SKIN_MODEL_NAMES)
+      l.push_back({AssetKind::ObjectTemplate, std::string(SKIN_MODEL_CMN_PATH) + name});
+    for (const char* p : {ITEM_COIN_MODEL, ITEM_JUMP_MODEL, ITEM_SCRATCH_MODEL})
+      l.push_back({AssetKind::ObjectTemplate, p});
     for (int k = 0; k < TOWER_MAX; ++k) l.push_back({AssetKind::ObjectTemplate, TitleTowerModel(k)});
     for (const char* p : {SKIN_ICON_SHEET, UI_COMMON_SHEET, GAME_UI_SHEET, SIDE_TOWER_SHEET, SPLASH_LOGO_SHEET,
                           NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON})

@@ -226,7 +226,8 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
         long ti = idx[1] ? resolve(idx[1], uv.size()) : -1;
         long ni = idx[2] ? resolve(idx[2], nrm.size()) : -1;
         if (vi < 0 || vi >= long(pos.size())) return bad("a face uses a vertex that does not exist");
-        if (idx[1] && (ti < 0 || ti >= long(uv.size()))) return bad("a face uses a texture coordinate that does not exist");
+        if (idx[1] && (ti < 0 || ti >= long(uv.size())))
+          return bad("a face uses a texture coordinate that does not exist");
         if (idx[2] && (ni < 0 || ni >= long(nrm.size()))) return bad("a face uses a normal that does not exist");
         const CornerKey key{vi, ti, ni};
         auto it = p.index.find(key);
@@ -323,7 +324,8 @@ bool ParseSpriteList(const std::string& text, int imageWidth, int imageHeight, s
     }
     r.name = name->get<std::string>();
     if (auto b = s.find("border"); b != s.end()) {
-      if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& v) { return v.is_number_integer(); })) {
+      if (!b->is_array() || b->size() != 4 ||
+          !std::all_of(b->begin(), b->end(), [](const json& v) { return v.is_number_integer(); })) {
         error = "sprite " + r.name + ": border must be four integers (left, bottom, right, top)";
         return false;
       }
@@ -332,7 +334,8 @@ bool ParseSpriteList(const std::string& text, int imageWidth, int imageHeight, s
     }
     if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x > imageWidth - r.width ||
         r.y > imageHeight - r.height) {
-      error = "sprite " + r.name + " lies outside the " + std::to_string(imageWidth) + "x" + std::to_string(imageHeight) + " image";
+      error = "sprite " + r.name + " lies outside the " + std::to_string(imageWidth) + "x" +
+              std::to_string(imageHeight) + " image";
       return false;
     }
     if (r.borderLeft < 0 || r.borderRight < 0 || r.borderTop < 0 || r.borderBottom < 0 ||
@@ -346,7 +349,9 @@ bool ParseSpriteList(const std::string& text, int imageWidth, int imageHeight, s
 }
 
 bool ParseWav(const std::vector<unsigned char>& b, WavData& out, std::string& error) {
-  auto u32 = [&](size_t o) { return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24; };
+  auto u32 = [&](size_t o) {
+    return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+  };
   auto u16 = [&](size_t o) { return uint16_t(b[o] | b[o + 1] << 8); };
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";

@@ -206,8 +206,8 @@ std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& pat
         return nullptr;
       }
     } else {
-      sheet->sprites.push_back(SpriteRect{fs::path(path).filename().string(), 0, 0, sheet->image.width,
-                                          sheet->image.height});
+      sheet->sprites.push_back(
+          SpriteRect{fs::path(path).filename().string(), 0, 0, sheet->image.width, sheet->image.height});
     }
     return sheet;
   });

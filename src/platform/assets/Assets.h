@@ -16,11 +16,11 @@ namespace platform {
 
 // A sound file found and checked; the audio engine opens `file` itself.
 struct AudioClip {
-  std::string path;        // asset path
-  std::string file;        // file on disk (.wav or .ogg)
-  int frequency = 0;       // samples per second (0 when the container does not say cheaply)
+  std::string path;   // asset path
+  std::string file;   // file on disk (.wav or .ogg)
+  int frequency = 0;  // samples per second (0 when the container does not say cheaply)
   int channels = 0;
-  float length = 0.0f;     // seconds (0 when unknown)
+  float length = 0.0f;  // seconds (0 when unknown)
 };
 
 struct SpriteSheet {

@@ -82,7 +82,8 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 
   // Adds a group under `parent` (null: under the master; the first group is the master itself).
   // The returned pointer keeps the mixer alive.
-  std::shared_ptr<AudioMixerGroup> AddGroup(const std::string& name, const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
+  std::shared_ptr<AudioMixerGroup> AddGroup(const std::string& name,
+                                            const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
   std::shared_ptr<AudioMixerGroup> FindGroup(const std::string& name);
   // Binds the parameter `name` to the volume (dB) of `group`.
   void ExposeParameter(const std::string& name, const std::shared_ptr<AudioMixerGroup>& group);

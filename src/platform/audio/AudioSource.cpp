@@ -211,8 +211,10 @@ void AudioSource::StartVoice(Voice v) {
 
 void AudioSource::StopVoice(size_t index, bool ended) {
   if (AudioBackend* b = State().backend.get()) {
-    if (ended) b->EndVoice(_voices[index].id);
-    else b->StopVoice(_voices[index].id);
+    if (ended)
+      b->EndVoice(_voices[index].id);
+    else
+      b->StopVoice(_voices[index].id);
   }
   _voices.erase(_voices.begin() + static_cast<long>(index));
 }
@@ -295,6 +297,8 @@ void AudioListener::OnDestroyed() {
 }
 
 float AudioListener::volume() { return State().listenerVolume; }
-void AudioListener::SetVolume(float volume) { State().listenerVolume = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f); }
+void AudioListener::SetVolume(float volume) {
+  State().listenerVolume = std::isnan(volume) ? 0.0f : std::max(volume, 0.0f);
+}
 
 }  // namespace platform

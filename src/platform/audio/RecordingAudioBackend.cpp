@@ -39,8 +39,8 @@ void RecordingAudioBackend::ReleaseClip(int clipId) {
 }
 
 int RecordingAudioBackend::StartCount(const std::string& clip) const {
-  return static_cast<int>(
-      std::count_if(_events.begin(), _events.end(), [&](const Event& e) { return e.kind == Kind::Start && e.clip == clip; }));
+  return static_cast<int>(std::count_if(_events.begin(), _events.end(),
+                                        [&](const Event& e) { return e.kind == Kind::Start && e.clip == clip; }));
 }
 
 int RecordingAudioBackend::AudibleCount() const {
@@ -79,8 +79,14 @@ void RecordingAudioBackend::Update(float seconds) {
 bool RecordingAudioBackend::WriteWav(const std::string& path) const {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  auto u32 = [&](uint32_t v) { unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f); };
-  auto u16 = [&](uint16_t v) { unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f); };
+  auto u32 = [&](uint32_t v) {
+    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [&](uint16_t v) {
+    unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
   const auto dataBytes = static_cast<uint32_t>(_output.size() * 2);
   std::fwrite("RIFF", 1, 4, f);
   u32(36 + dataBytes);
@@ -94,7 +100,8 @@ bool RecordingAudioBackend::WriteWav(const std::string& path) const {
   u16(16);
   std::fwrite("data", 1, 4, f);
   u32(dataBytes);
-  for (float s : _output) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+  for (float s : _output)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
   return std::fclose(f) == 0;
 }
 

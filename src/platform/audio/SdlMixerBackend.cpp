@@ -1,7 +1,7 @@
 // Real output through SDL2_mixer. The audio system decides what plays; this file only maps its
 // voices onto mixer channels. The mixer runs in 32-bit float, where SDL sums channels without
-// clipping, and the limiter brings the sum under full scale before the device gets it. Channels are handed out here (never "any free channel"), so a
-// channel that finished on its own is not reused behind the system's back.
+// clipping, and the limiter brings the sum under full scale before the device gets it. Channels are handed out here
+// (never "any free channel"), so a channel that finished on its own is not reused behind the system's back.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -93,8 +93,10 @@ class SdlMixerBackend final : public AudioBackend {
   void PauseVoice(int voice, bool paused) override {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
-    if (paused) Mix_Pause(it->second);
-    else Mix_Resume(it->second);
+    if (paused)
+      Mix_Pause(it->second);
+    else
+      Mix_Resume(it->second);
   }
 
   void SetVoiceMix(int voice, float gain, float pan) override {
@@ -179,7 +181,7 @@ class SdlMixerBackend final : public AudioBackend {
   int _channels = 0;
   std::string _name;
   std::vector<int> _free;
-  std::vector<int> _draining;  // ended by the clock, maybe still sounding
+  std::vector<int> _draining;            // ended by the clock, maybe still sounding
   std::unordered_map<int, int> _voices;  // voice -> channel
   std::unordered_map<int, Chunk> _chunks;
   Limiter _limiter;

@@ -28,8 +28,8 @@ bool ConvertToClipFormat(SDL_AudioFormat format, int channels, int rate, const U
     return false;
   }
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                                SoundClip::CHANNELS, SoundClip::FREQUENCY);
+  int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, SoundClip::CHANNELS,
+                                SoundClip::FREQUENCY);
   if (built < 0) {
     error = std::string("cannot convert: ") + SDL_GetError();
     return false;
@@ -74,8 +74,9 @@ bool DecodeOgg(const std::string& path, std::vector<int16_t>& out, std::string& 
     std::free(data);
     return false;
   }
-  bool ok = ConvertToClipFormat(AUDIO_S16SYS, channels, rate, reinterpret_cast<const Uint8*>(data),
-                                static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(short), out, error);
+  bool ok =
+      ConvertToClipFormat(AUDIO_S16SYS, channels, rate, reinterpret_cast<const Uint8*>(data),
+                          static_cast<size_t>(frames) * static_cast<size_t>(channels) * sizeof(short), out, error);
   std::free(data);
   return ok;
 }

@@ -49,7 +49,7 @@ class Component : public Object {
   bool _destroying = false;
   bool _tickUnused = false;      // the plain OnTick ran: the frame loop skips this one
   bool _lateTickUnused = false;  // the same for OnLateTick
-  long long _order = 0;  // creation order
+  long long _order = 0;          // creation order
 };
 
 }  // namespace platform

@@ -45,8 +45,7 @@ int64_t OffsetSecondsAtUnix(int64_t unixSeconds) {
 }
 }  // namespace
 
-DateTime::DateTime(int64_t ticks, DateTimeKind kind)
-    : _ticks(std::clamp(ticks, MIN_TICKS, MAX_TICKS)), _kind(kind) {}
+DateTime::DateTime(int64_t ticks, DateTimeKind kind) : _ticks(std::clamp(ticks, MIN_TICKS, MAX_TICKS)), _kind(kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime((DaysFromCivil(year, month, day)) * TICKS_PER_DAY +
@@ -70,14 +69,28 @@ TimeSpan DateTime::UtcOffset(DateTime instant) {
   return TimeSpan(OffsetSecondsAtUnix(utc.ToUnixSeconds()) * TPS);
 }
 
-int DateTime::Year() const { int y, m, d; CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d); return y; }
-int DateTime::Month() const { int y, m, d; CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d); return m; }
-int DateTime::Day() const { int y, m, d; CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d); return d; }
+int DateTime::Year() const {
+  int y, m, d;
+  CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d);
+  return y;
+}
+int DateTime::Month() const {
+  int y, m, d;
+  CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d);
+  return m;
+}
+int DateTime::Day() const {
+  int y, m, d;
+  CivilFromDays(_ticks / TICKS_PER_DAY, y, m, d);
+  return d;
+}
 int DateTime::Hour() const { return static_cast<int>((_ticks % TICKS_PER_DAY) / (3600 * TPS)); }
 int DateTime::Minute() const { return static_cast<int>((_ticks % (3600 * TPS)) / (60 * TPS)); }
 int DateTime::Second() const { return static_cast<int>((_ticks % (60 * TPS)) / TPS); }
 int DateTime::Millisecond() const { return static_cast<int>((_ticks % TPS) / 10000); }
-int DateTime::DayOfWeek() const { return static_cast<int>((_ticks / TICKS_PER_DAY + 1) % 7); }  // 0001-01-01 was a Monday
+int DateTime::DayOfWeek() const {
+  return static_cast<int>((_ticks / TICKS_PER_DAY + 1) % 7);
+}  // 0001-01-01 was a Monday
 
 DateTime DateTime::AddSeconds(double seconds) const {
   double ticks = std::round(seconds * TPS);

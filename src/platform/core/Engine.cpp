@@ -91,10 +91,10 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::Frame(float unscaledSeconds) {
-  Input::BeginFrame();           // the events the backend queued since the last frame
+  Input::BeginFrame();  // the events the backend queued since the last frame
   Time::Advance(unscaledSeconds);
-  RunHooks(FramePhase::Input);   // the event system delivers pointer events here
-  StartPending();                // OnStart of everything that will tick for the first time
+  RunHooks(FramePhase::Input);  // the event system delivers pointer events here
+  StartPending();               // OnStart of everything that will tick for the first time
   // Frame ticks, then late ticks, in creation order. Components made during a phase wait for the
   // next frame; one found not to use the phase leaves its list.
   auto phase = [this](std::vector<Slot>& list, bool Component::*unused, void (Component::*tick)()) {

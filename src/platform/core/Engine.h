@@ -99,7 +99,10 @@ class Engine {
     std::function<void()> fn;
     bool removed = false;
   };
-  struct LoadedScene { int id; std::string name; };
+  struct LoadedScene {
+    int id;
+    std::string name;
+  };
 
   void RunHooks(FramePhase phase);
   void CreateComponent(Component* c);
@@ -156,9 +159,7 @@ class BuildScope {
 inline void Destroy(GameObject* obj) { Engine::Get().Destroy(obj); }
 inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
 inline void DontDestroyOnLoad(GameObject* obj) { Engine::Get().DontDestroyOnLoad(obj); }
-inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
-  return prefab.Instantiate(parent);
-}
+inline GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) { return prefab.Instantiate(parent); }
 template <class T>
 T* FindFirstObjectOfType() {
   return Engine::Get().FindFirstOfType<T>();

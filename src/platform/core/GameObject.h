@@ -61,8 +61,7 @@ class GameObject final : public Object {
     for (auto& c : _components)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (Transform* child : _transform.children())
-      child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : _transform.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }

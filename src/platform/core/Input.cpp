@@ -82,8 +82,14 @@ void Input::BeginFrame() {
   s.text.clear();
   for (const InputEvent& e : s.frame) {
     switch (e.type) {
-      case InputEvent::Type::PointerDown: s.pointerPressed = true; s.pointer = e.position; break;
-      case InputEvent::Type::PointerUp: s.pointerPressed = false; s.pointer = e.position; break;
+      case InputEvent::Type::PointerDown:
+        s.pointerPressed = true;
+        s.pointer = e.position;
+        break;
+      case InputEvent::Type::PointerUp:
+        s.pointerPressed = false;
+        s.pointer = e.position;
+        break;
       case InputEvent::Type::PointerMove: s.pointer = e.position; break;
       case InputEvent::Type::KeyDown:
         if (!s.held[Idx(e.key)]) s.down[Idx(e.key)] = true;

@@ -25,10 +25,54 @@ enum class KeyCode {
   End,
   F11,
   Pause,  // the debug pause key
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  GamepadSouth, GamepadEast, GamepadWest, GamepadNorth, GamepadStart, GamepadBack,
-  GamepadLeftShoulder, GamepadRightShoulder, GamepadDpadLeft, GamepadDpadRight, GamepadDpadUp, GamepadDpadDown,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  GamepadSouth,
+  GamepadEast,
+  GamepadWest,
+  GamepadNorth,
+  GamepadStart,
+  GamepadBack,
+  GamepadLeftShoulder,
+  GamepadRightShoulder,
+  GamepadDpadLeft,
+  GamepadDpadRight,
+  GamepadDpadUp,
+  GamepadDpadDown,
   Control,  // either Ctrl key (paste into an input field)
   Count
 };
@@ -38,8 +82,8 @@ struct InputEvent {
   Type type = Type::PointerMove;
   Vec2 position{0, 0};  // pointer events
   KeyCode key = KeyCode::None;
-  std::string text;     // Text events: UTF-8
-  int pointerId = 0;    // pointer events: 0 for the mouse and the first finger, others for more fingers
+  std::string text;   // Text events: UTF-8
+  int pointerId = 0;  // pointer events: 0 for the mouse and the first finger, others for more fingers
 };
 
 class Input {

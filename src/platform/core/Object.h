@@ -42,7 +42,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { _ptr = nullptr; _life.reset(); }
+  void reset() {
+    _ptr = nullptr;
+    _life.reset();
+  }
 
  private:
   T* _ptr = nullptr;

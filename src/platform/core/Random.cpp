@@ -31,7 +31,9 @@ int Random::Range(int min, int max) {
   // Rejection sampling so that every value is equally likely.
   uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
   uint64_t r;
-  do { r = g_rng.Next(); } while (r >= limit);
+  do {
+    r = g_rng.Next();
+  } while (r >= limit);
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }
 

@@ -49,16 +49,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-           glm::scale(Mat4(1.0f), _localScale);
+  Mat4 m =
+      glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
   return _parent ? _parent->localToWorldMatrix() * m : m;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vec3 Transform::position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+Vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 Quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 

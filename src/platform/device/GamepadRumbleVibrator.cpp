@@ -82,8 +82,10 @@ class GamepadRumbleVibrator final : public Vibrator {
     for (int i = 0; i < SDL_NumJoysticks() && !_pad; ++i) {
       if (!SDL_IsGameController(i)) continue;
       SDL_GameController* pad = SDL_GameControllerOpen(i);
-      if (pad && SDL_GameControllerHasRumble(pad)) _pad = pad;
-      else if (pad) SDL_GameControllerClose(pad);
+      if (pad && SDL_GameControllerHasRumble(pad))
+        _pad = pad;
+      else if (pad)
+        SDL_GameControllerClose(pad);
     }
     return _pad;
   }
@@ -116,7 +118,8 @@ class GamepadRumbleVibrator final : public Vibrator {
       }
       const long long ms = _wave.timings[static_cast<size_t>(_segment)];
       const int amp = _wave.amplitudes[static_cast<size_t>(_segment)];
-      if (SDL_GameController* pad = Pad()) SDL_GameControllerRumble(pad, amp == 0 ? 0 : Strength(amp), amp == 0 ? 0 : Strength(amp), Duration(ms));
+      if (SDL_GameController* pad = Pad())
+        SDL_GameControllerRumble(pad, amp == 0 ? 0 : Strength(amp), amp == 0 ? 0 : Strength(amp), Duration(ms));
       _left += static_cast<double>(std::max<long long>(ms, 1));
     }
   }

@@ -21,7 +21,8 @@ VibrationEffect VibrationEffect::CreateWaveform(std::vector<long long> timings, 
   return e;
 }
 
-VibrationEffect VibrationEffect::CreateWaveform(std::vector<long long> timings, std::vector<int> amplitudes, int repeat) {
+VibrationEffect VibrationEffect::CreateWaveform(std::vector<long long> timings, std::vector<int> amplitudes,
+                                                int repeat) {
   VibrationEffect e;
   e.kind = Kind::Waveform;
   e.timings = std::move(timings);
@@ -58,7 +59,9 @@ std::string List(const std::vector<T>& values) {
 }
 }  // namespace
 
-void RecordingVibrator::Vibrate(long long milliseconds) { calls.push_back("vibrate(" + std::to_string(milliseconds) + ")"); }
+void RecordingVibrator::Vibrate(long long milliseconds) {
+  calls.push_back("vibrate(" + std::to_string(milliseconds) + ")");
+}
 
 void RecordingVibrator::Vibrate(const std::vector<long long>& pattern, int repeat) {
   calls.push_back("vibrate(" + List(pattern) + "," + std::to_string(repeat) + ")");

@@ -98,10 +98,12 @@ Value Sample(const std::vector<Key>& keys, float t, Value fallback, Get get, Mix
 }  // namespace
 
 Color Gradient::Evaluate(float t) const {
-  Color c = Sample(_colors, t, Color::White(), [](const ColorKey& k) { return k.color; },
-                   [](Color a, Color b, float u) { return Color::Lerp(a, b, u); });
-  c.a = Sample(_alphas, t, 1.0f, [](const AlphaKey& k) { return k.alpha; },
-               [](float a, float b, float u) { return a + (b - a) * u; });
+  Color c = Sample(
+      _colors, t, Color::White(), [](const ColorKey& k) { return k.color; },
+      [](Color a, Color b, float u) { return Color::Lerp(a, b, u); });
+  c.a = Sample(
+      _alphas, t, 1.0f, [](const AlphaKey& k) { return k.alpha; },
+      [](float a, float b, float u) { return a + (b - a) * u; });
   return c;
 }
 

@@ -2,12 +2,11 @@
 // Vectors, quaternions, colours and the small numeric helpers the game uses.
 // World convention: left-handed, y up; a yaw of +deg about +y turns +z toward +x;
 // Euler angles (degrees) apply z, then x, then y, about the fixed axes.
+#include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -73,8 +72,14 @@ struct Color {
 // Colour over a 0-1 parameter: colour keys and alpha keys, linear between keys, clamped outside.
 class Gradient {
  public:
-  struct ColorKey { Color color; float time; };
-  struct AlphaKey { float alpha; float time; };
+  struct ColorKey {
+    Color color;
+    float time;
+  };
+  struct AlphaKey {
+    float alpha;
+    float time;
+  };
   Gradient() = default;
   Gradient(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas);
   Color Evaluate(float t) const;

@@ -27,10 +27,10 @@ enum class HttpError {
   Connect,            // refused or unreachable
   Timeout,            // connect or total time-out
   TooManyRedirects,
-  FileRead,           // file:// that names no readable file
-  TooLarge,           // body over maxBodyBytes
-  Cancelled,          // HttpTransfer::Cancel
-  Transfer,           // any other protocol, TLS or I/O failure
+  FileRead,   // file:// that names no readable file
+  TooLarge,   // body over maxBodyBytes
+  Cancelled,  // HttpTransfer::Cancel
+  Transfer,   // any other protocol, TLS or I/O failure
 };
 
 const char* HttpErrorName(HttpError error);

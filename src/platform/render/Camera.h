@@ -52,8 +52,8 @@ class Camera : public Component {
   int pixelHeight() const;
   float aspect() const;
 
-  Mat4 projectionMatrix() const;      // view space -> GL clip space
-  Mat4 worldToCameraMatrix() const;   // world -> view space (left-handed, +z ahead)
+  Mat4 projectionMatrix() const;     // view space -> GL clip space
+  Mat4 worldToCameraMatrix() const;  // world -> view space (left-handed, +z ahead)
   Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
   // x, y in 0..1 across the viewport ((0, 0) bottom-left), z the distance ahead of the camera in

@@ -84,7 +84,9 @@ int ChooseSamples(int requested) {
   samples = std::clamp(samples, 0, static_cast<int>(max));
   if (samples <= 1) samples = 0;
   static bool told = false;
-  if (!told) Log::Info(samples ? "drawing with " + std::to_string(samples) + "x multisampling" : "drawing without multisampling");
+  if (!told)
+    Log::Info(samples ? "drawing with " + std::to_string(samples) + "x multisampling"
+                      : "drawing without multisampling");
   told = true;
   return samples;
 }

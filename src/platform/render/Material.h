@@ -18,7 +18,9 @@ class Material {
   // From a model file's description; the texture (by path) is the asset loader's to set.
   explicit Material(const MaterialData& d)
       : _color(d.color), _lit(d.lit), _transparent(d.transparent), _glossiness(d.glossiness) {}
-  static std::shared_ptr<Material> Create(Color color, bool lit = true) { return std::make_shared<Material>(color, lit); }
+  static std::shared_ptr<Material> Create(Color color, bool lit = true) {
+    return std::make_shared<Material>(color, lit);
+  }
 
   Color color() const { return _color; }
   void SetColor(Color c) { _color = c; }

@@ -10,9 +10,9 @@ namespace platform {
 
 struct MeshData {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;   // empty, or one per position
-  std::vector<Vec2> uvs;       // empty, or one per position
-  std::vector<Color> colors;   // empty, or one per position (vertex colours, multiplied in)
+  std::vector<Vec3> normals;  // empty, or one per position
+  std::vector<Vec2> uvs;      // empty, or one per position
+  std::vector<Color> colors;  // empty, or one per position (vertex colours, multiplied in)
   // Triangles. Front faces wind clockwise as seen by the camera (the usual left-handed rule).
   std::vector<uint32_t> indices;
 };

@@ -13,7 +13,8 @@ std::vector<MeshRenderer*>& Registry() {
 }  // namespace
 
 MeshRenderer::MeshRenderer() { Registry().push_back(this); }
-MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : _mesh(std::move(mesh)), _material(std::move(material)) {
+MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material)
+    : _mesh(std::move(mesh)), _material(std::move(material)) {
   Registry().push_back(this);
 }
 MeshRenderer::~MeshRenderer() {

@@ -15,24 +15,24 @@ namespace platform {
 enum class ParticleSpace { World, Local };
 
 struct ParticleSettings {
-  float duration = 1.0f;          // seconds of one cycle of emission
-  bool loop = true;               // start again after `duration`
-  bool playOnStart = true;        // begin playing before the first frame
-  float rate = 20.0f;             // particles per second while emitting
-  int burst = 0;                  // particles emitted at once at the start of each cycle
+  float duration = 1.0f;    // seconds of one cycle of emission
+  bool loop = true;         // start again after `duration`
+  bool playOnStart = true;  // begin playing before the first frame
+  float rate = 20.0f;       // particles per second while emitting
+  int burst = 0;            // particles emitted at once at the start of each cycle
   int maxParticles = 500;
-  float lifetime = 1.0f;          // seconds (a random factor of 1 - lifetimeSpread .. 1 applies)
+  float lifetime = 1.0f;  // seconds (a random factor of 1 - lifetimeSpread .. 1 applies)
   float lifetimeSpread = 0.3f;
-  float speed = 2.0f;             // world units per second at birth
-  float speedSpread = 0.3f;       // fraction of speed, random per particle
-  float coneAngle = 25.0f;        // degrees around +z; 180 sends particles every way
-  float emitRadius = 0.0f;        // birth points spread in a sphere of this radius
-  float gravity = 0.0f;           // world units per second^2, downward (-y)
-  float startSize = 0.3f;         // world units (diameter)
-  float endSize = 0.0f;           // size at the end of life (linear between)
+  float speed = 2.0f;        // world units per second at birth
+  float speedSpread = 0.3f;  // fraction of speed, random per particle
+  float coneAngle = 25.0f;   // degrees around +z; 180 sends particles every way
+  float emitRadius = 0.0f;   // birth points spread in a sphere of this radius
+  float gravity = 0.0f;      // world units per second^2, downward (-y)
+  float startSize = 0.3f;    // world units (diameter)
+  float endSize = 0.0f;      // size at the end of life (linear between)
   Gradient colorOverLife{{{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}}};
   ParticleSpace space = ParticleSpace::World;
-  bool additive = false;          // glowing sparks add light instead of covering
+  bool additive = false;  // glowing sparks add light instead of covering
 };
 
 class ParticleSystem : public Component {

@@ -210,25 +210,25 @@ bool EnsureGl() {
   s.generation = gl::Generation();
   s.particleProgram = gl::BuildProgram("particles", PARTICLE_VS, PARTICLE_FS);
   for (int variant = 0; variant < 2; ++variant) {
-  MeshProgram& m = s.mesh[variant];
-  const std::string head = variant ? "#version 330 core\n#define GLOSS\n" : "#version 330 core\n";
-  m.id = gl::BuildProgram(variant ? "mesh (glossy)" : "mesh", (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
-  if (!m.id || !s.particleProgram) return false;
-  auto u = [&](const char* name) { return glGetUniformLocation(m.id, name); };
-  m.viewProj = u("uViewProj");
-  m.texST = u("uTexST");
-  m.tex = u("uTex");
-  m.color = u("uColor");
-  m.lit = u("uLit");
-  m.lightDir = u("uLightDir");
-  m.lightColor = u("uLightColor");
-  m.sky = u("uSky");
-  m.ground = u("uGround");
-  m.rim = u("uRim");
-  m.gloss = u("uGloss");
-  m.camPos = u("uCamPos");
-  m.camFwd = u("uCamFwd");
-  m.ortho = u("uOrtho");
+    MeshProgram& m = s.mesh[variant];
+    const std::string head = variant ? "#version 330 core\n#define GLOSS\n" : "#version 330 core\n";
+    m.id = gl::BuildProgram(variant ? "mesh (glossy)" : "mesh", (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
+    if (!m.id || !s.particleProgram) return false;
+    auto u = [&](const char* name) { return glGetUniformLocation(m.id, name); };
+    m.viewProj = u("uViewProj");
+    m.texST = u("uTexST");
+    m.tex = u("uTex");
+    m.color = u("uColor");
+    m.lit = u("uLit");
+    m.lightDir = u("uLightDir");
+    m.lightColor = u("uLightColor");
+    m.sky = u("uSky");
+    m.ground = u("uGround");
+    m.rim = u("uRim");
+    m.gloss = u("uGloss");
+    m.camPos = u("uCamPos");
+    m.camFwd = u("uCamFwd");
+    m.ortho = u("uOrtho");
   }
   s.pViewProj = glGetUniformLocation(s.particleProgram, "uViewProj");
   s.pTex = glGetUniformLocation(s.particleProgram, "uTex");
@@ -332,15 +332,18 @@ void DrawParticles(const Camera& cam, const std::vector<ParticleSystem*>& system
       if (h <= 0) continue;
       Color col = ps->ColorOf(p);
       col = Color(col.r * tint.r, col.g * tint.g, col.b * tint.b, col.a * tint.a);
-      Vec3 corners[4] = {c - right * h - up * h, c - right * h + up * h, c + right * h + up * h, c + right * h - up * h};
+      Vec3 corners[4] = {c - right * h - up * h, c - right * h + up * h, c + right * h + up * h,
+                         c + right * h - up * h};
       const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
       const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int k : order)
         v.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uvs[k][0], uvs[k][1]}, {col.r, col.g, col.b, col.a}});
     }
     if (v.empty()) continue;
-    if (ps->settings().additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (ps->settings().additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     GLuint tex = mat && mat->mainTexture() ? mat->mainTexture()->glTexture() : s.dot->glTexture();
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
     glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(ParticleVertex), v.data(), GL_STREAM_DRAW);
@@ -443,7 +446,8 @@ void DrawCamera(Camera& cam, const std::vector<Candidate>& candidates, bool useG
   s.instances.clear();
   for (Group& g : groups) {
     // Nearest first, so the depth test rejects hidden pixels before they are shaded.
-    std::stable_sort(g.members.begin(), g.members.end(), [](const Visible* a, const Visible* b) { return a->viewDepth < b->viewDepth; });
+    std::stable_sort(g.members.begin(), g.members.end(),
+                     [](const Visible* a, const Visible* b) { return a->viewDepth < b->viewDepth; });
     for (const Visible* v : g.members) s.instances.push_back(MakeInstance(v->model));
   }
   for (const Visible& v : transparent) s.instances.push_back(MakeInstance(v.model));

@@ -30,8 +30,10 @@ void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint inte
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int c = 0; c < bpp; ++c) {
-          int sum = level[(static_cast<size_t>(y0) * w + x0) * bpp + c] + level[(static_cast<size_t>(y0) * w + x1) * bpp + c] +
-                    level[(static_cast<size_t>(y1) * w + x0) * bpp + c] + level[(static_cast<size_t>(y1) * w + x1) * bpp + c];
+          int sum = level[(static_cast<size_t>(y0) * w + x0) * bpp + c] +
+                    level[(static_cast<size_t>(y0) * w + x1) * bpp + c] +
+                    level[(static_cast<size_t>(y1) * w + x0) * bpp + c] +
+                    level[(static_cast<size_t>(y1) * w + x1) * bpp + c];
           next[(static_cast<size_t>(y) * nw + x) * bpp + c] = static_cast<uint8_t>((sum + 2) / 4);
         }
       }
@@ -163,7 +165,8 @@ void Texture::EnsureGl() const {
       glBindFramebuffer(GL_FRAMEBUFFER, _glFbo);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _glTex, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _glDepth);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("texture: render target incomplete");
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Warning("texture: render target incomplete");
       glBindFramebuffer(GL_FRAMEBUFFER, previous);
     }
   } else {

@@ -77,7 +77,9 @@ class Texture {
   int bytesPerPixel() const;
   unsigned glFormat() const;
   uint8_t* cpuData() { return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data(); }
-  const uint8_t* cpuData() const { return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data(); }
+  const uint8_t* cpuData() const {
+    return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data();
+  }
   void ReleaseGl() const;
   void EnsureGl() const;
 

@@ -58,11 +58,13 @@ struct Drawer {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     return true;
   }
@@ -100,10 +102,15 @@ struct Drawer {
     for (const UiDrawCommand& c : list.commands) {
       if (c.indexCount == 0) continue;
       if (c.scissor != scissorOn) {
-        if (c.scissor) glEnable(GL_SCISSOR_TEST); else glDisable(GL_SCISSOR_TEST);
+        if (c.scissor)
+          glEnable(GL_SCISSOR_TEST);
+        else
+          glDisable(GL_SCISSOR_TEST);
         scissorOn = c.scissor;
       }
-      if (c.scissor) glScissor(c.scissorRect.x, c.scissorRect.y, std::max(0, c.scissorRect.width), std::max(0, c.scissorRect.height));
+      if (c.scissor)
+        glScissor(c.scissorRect.x, c.scissorRect.y, std::max(0, c.scissorRect.width),
+                  std::max(0, c.scissorRect.height));
       GLuint tex = c.texture ? c.texture->glTexture() : 0;
       glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,

@@ -51,7 +51,8 @@ bool ParseTimeout(const std::string& text, int* out) {
   return true;
 }
 
-void AssignTimeout(AppSettings& s, const std::string& text, const std::string& origin, std::vector<std::string>* problems) {
+void AssignTimeout(AppSettings& s, const std::string& text, const std::string& origin,
+                   std::vector<std::string>* problems) {
   if (!ParseTimeout(text, &s.httpTimeoutMs) && problems)
     problems->push_back(origin + ": \"" + text + "\" is not a time-out from 1 to " + std::to_string(kMaxTimeoutMs) +
                         " ms; kept " + std::to_string(s.httpTimeoutMs));
@@ -64,7 +65,8 @@ void Assign(AppSettings& s, const Field& f, const std::string& value, const char
   std::string resolved = f.isAddress ? ResolveAddress(value, &problem) : value;
   if (!f.isAddress) problem = ProbeMarkerProblem(value);
   if (!problem.empty()) {
-    if (problems) problems->push_back(std::string(origin) + " " + f.json + ": " + problem + "; kept \"" + s.*f.member + "\"");
+    if (problems)
+      problems->push_back(std::string(origin) + " " + f.json + ": " + problem + "; kept \"" + s.*f.member + "\"");
     return;
   }
   s.*f.member = resolved;
@@ -99,7 +101,8 @@ std::string ProbeMarkerProblem(const std::string& marker) {
   size_t chars = 0;
   for (unsigned char c : marker) chars += (c & 0xC0) != 0x80;
   if (chars > static_cast<size_t>(ConnectivityProbe::MARKER_WINDOW))
-    return "the marker is longer than the " + std::to_string(ConnectivityProbe::MARKER_WINDOW) + " characters the probe reads";
+    return "the marker is longer than the " + std::to_string(ConnectivityProbe::MARKER_WINDOW) +
+           " characters the probe reads";
   return {};
 }
 
@@ -132,8 +135,8 @@ std::string ResolveAddress(const std::string& address, std::string* problem) {
     return fail("\"" + address + "\" is not a well-formed address");
   if (scheme == "file") {
     char* host = nullptr;
-    bool local = curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host ||
-                 Lower(host) == "localhost";
+    bool local =
+        curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host || Lower(host) == "localhost";
     curl_free(host);
     if (!local) return fail("\"" + address + "\" names a file on another host");
   }
@@ -143,11 +146,10 @@ std::string ResolveAddress(const std::string& address, std::string* problem) {
 AppSettings AppSettings::BuiltIn() {
   AppSettings s;
   s.probeMarker = "ballspire-probe: online";
-  const std::pair<std::string AppSettings::*, const char*> pages[] = {
-      {&AppSettings::termsUrl, "Web/terms.html"},
-      {&AppSettings::privacyUrl, "Web/privacy.html"},
-      {&AppSettings::storeUrl, "Web/store.html"},
-      {&AppSettings::probeUrl, "Web/probe.html"}};
+  const std::pair<std::string AppSettings::*, const char*> pages[] = {{&AppSettings::termsUrl, "Web/terms.html"},
+                                                                      {&AppSettings::privacyUrl, "Web/privacy.html"},
+                                                                      {&AppSettings::storeUrl, "Web/store.html"},
+                                                                      {&AppSettings::probeUrl, "Web/probe.html"}};
   for (auto [member, path] : pages) {
     std::error_code ec;
     auto dir = std::filesystem::absolute(AssetRoot(), ec);
@@ -167,7 +169,8 @@ bool AppSettings::ReadJson(const std::string& text, std::vector<std::string>* pr
     auto it = doc.find(f.json);
     if (it == doc.end()) continue;
     if (!it->is_string()) {
-      if (problems) problems->push_back(std::string("settings ") + f.json + ": not a string; kept \"" + this->*f.member + "\"");
+      if (problems)
+        problems->push_back(std::string("settings ") + f.json + ": not a string; kept \"" + this->*f.member + "\"");
       continue;
     }
     Assign(*this, f, it->get<std::string>(), "settings", problems);
@@ -194,7 +197,8 @@ AppSettings AppSettings::LoadPackaged() {
   const std::string path = FindAssetFile(PACKAGED_FILE, {});
   std::ifstream in(path, std::ios::binary);
   if (path.empty() || !in) {
-    problems.push_back(std::string("no settings file ") + PACKAGED_FILE + " in " + AssetRoot() + "; using the built-in values");
+    problems.push_back(std::string("no settings file ") + PACKAGED_FILE + " in " + AssetRoot() +
+                       "; using the built-in values");
   } else {
     std::ostringstream text;
     text << in.rdbuf();

@@ -123,7 +123,8 @@ int LoadRows(sqlite3* db, std::map<std::string, Value>& values, std::string& why
       continue;
     } else if (type == "string" && storage == SQLITE_TEXT) {
       const unsigned char* text = sqlite3_column_text(stmt, 2);
-      values[key] = std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+      values[key] =
+          std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
       continue;
     }
     ++skipped;
@@ -131,8 +132,8 @@ int LoadRows(sqlite3* db, std::map<std::string, Value>& values, std::string& why
   if (rc != SQLITE_DONE) why = ErrorText(db, rc);
   sqlite3_finalize(stmt);
   if (skipped > 0) {
-    Log::Warning("save data: " + std::to_string(skipped) +
-                 " entr" + (skipped == 1 ? "y does" : "ies do") + " not hold a value of its type; left out");
+    Log::Warning("save data: " + std::to_string(skipped) + " entr" + (skipped == 1 ? "y does" : "ies do") +
+                 " not hold a value of its type; left out");
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -154,7 +155,8 @@ OpenResult TryOpen(const std::string& path, std::string& why) {
   if ((rc = PragmaText(db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
   if (check != "ok") {
     // The check lists every damaged page; the first lines say enough for the log.
-    for (char& c : check) if (c == '\n') c = ' ';
+    for (char& c : check)
+      if (c == '\n') c = ' ';
     if (check.size() > 160) {
       check.resize(160);
       check += "...";
@@ -176,7 +178,8 @@ OpenResult TryOpen(const std::string& path, std::string& why) {
         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     int code = sqlite3_prepare_v2(db, upsertSql, -1, &fresh.upsert.stmt, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr);
+    if (code == SQLITE_OK)
+      code = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr);
     if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &fresh.clear.stmt, nullptr);
     if (code != SQLITE_OK) {
       why = ErrorText(db, code);
@@ -206,8 +209,8 @@ OpenResult TryOpen(const std::string& path, std::string& why) {
   };
   // Switching a new file to WAL needs a lock that SQLite does not wait for, so wait here,
   // as long as the busy time-out, while another copy is opening the same file.
-  for (int waited = 0; (rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
-       waited += 5)
+  for (int waited = 0;
+       (rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS; waited += 5)
     usleep(5000);
   if (rc != SQLITE_OK) return cleanup(rc);
   if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return cleanup(rc);

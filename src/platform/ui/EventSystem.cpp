@@ -17,15 +17,24 @@ std::vector<EventSystem*>& Live() {
 
 bool Usable(const Component* c) { return c->IsAlive() && c->enabled() && c->gameObject().activeInHierarchy(); }
 
-template <class I> constexpr PointerEventKind KIND = PointerEventKind::Down;
-template <> constexpr PointerEventKind KIND<PointerEnterHandler> = PointerEventKind::Enter;
-template <> constexpr PointerEventKind KIND<PointerExitHandler> = PointerEventKind::Exit;
-template <> constexpr PointerEventKind KIND<PointerUpHandler> = PointerEventKind::Up;
-template <> constexpr PointerEventKind KIND<PointerClickHandler> = PointerEventKind::Click;
-template <> constexpr PointerEventKind KIND<PotentialDragHandler> = PointerEventKind::PotentialDrag;
-template <> constexpr PointerEventKind KIND<BeginDragHandler> = PointerEventKind::BeginDrag;
-template <> constexpr PointerEventKind KIND<DragHandler> = PointerEventKind::Drag;
-template <> constexpr PointerEventKind KIND<EndDragHandler> = PointerEventKind::EndDrag;
+template <class I>
+constexpr PointerEventKind KIND = PointerEventKind::Down;
+template <>
+constexpr PointerEventKind KIND<PointerEnterHandler> = PointerEventKind::Enter;
+template <>
+constexpr PointerEventKind KIND<PointerExitHandler> = PointerEventKind::Exit;
+template <>
+constexpr PointerEventKind KIND<PointerUpHandler> = PointerEventKind::Up;
+template <>
+constexpr PointerEventKind KIND<PointerClickHandler> = PointerEventKind::Click;
+template <>
+constexpr PointerEventKind KIND<PotentialDragHandler> = PointerEventKind::PotentialDrag;
+template <>
+constexpr PointerEventKind KIND<BeginDragHandler> = PointerEventKind::BeginDrag;
+template <>
+constexpr PointerEventKind KIND<DragHandler> = PointerEventKind::Drag;
+template <>
+constexpr PointerEventKind KIND<EndDragHandler> = PointerEventKind::EndDrag;
 
 // The component as an I, if it wants I's events.
 template <class I>
@@ -149,9 +158,7 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
       case InputEvent::Type::PointerUp:
-      case InputEvent::Type::PointerMove:
-        OnPointer(e);
-        break;
+      case InputEvent::Type::PointerMove: OnPointer(e); break;
       case InputEvent::Type::KeyDown:
         if (e.key == KeyCode::Control) _control = true;
         if (GameObject* s = _selected.get())
@@ -277,8 +284,7 @@ void EventSystem::Up(Pointer& p) {
   if (press && ev.eligibleForClick && clicker == press)
     Execute<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(ev); });
   if (ev.dragging)
-    if (GameObject* drag = ev.drag.get())
-      Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(ev); });
+    if (GameObject* drag = ev.drag.get()) Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(ev); });
   ev.dragging = false;
   ev.eligibleForClick = false;
   ev.press.reset();

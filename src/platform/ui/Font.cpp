@@ -40,7 +40,8 @@ struct Atlas {
 };
 Atlas& A() {
   static auto* a = new Atlas();
-  if (!a->texture) a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear, TextureFormat::Coverage8);
+  if (!a->texture)
+    a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear, TextureFormat::Coverage8);
   return *a;
 }
 
@@ -210,7 +211,8 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
         return {};
       }
       std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
-      for (int row = 0; row < h; ++row) std::memcpy(coverage.data() + static_cast<size_t>(row) * w, bm.buffer + row * bm.pitch, w);
+      for (int row = 0; row < h; ++row)
+        std::memcpy(coverage.data() + static_cast<size_t>(row) * w, bm.buffer + row * bm.pitch, w);
       a.texture->UpdateRegion(x, y, w, h, coverage.data());
       g.visible = true;
       g.width = w;

@@ -31,7 +31,10 @@ void Image::Populate(UiPainter& painter) {
   if (_preserveAspect && _sprite && _type != Type::Sliced && _sprite->rect.height > 0 && _sprite->rect.width > 0) {
     float aspect = static_cast<float>(_sprite->rect.width) / static_cast<float>(_sprite->rect.height);
     Vec2 size = r.size();
-    if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
     Vec2 pivot = rt->pivot();
     lo = r.min() + (r.size() - size) * pivot;
     hi = lo + size;

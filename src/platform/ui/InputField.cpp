@@ -82,8 +82,10 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-  if (EventSystem* es = EventSystem::current(); es && es->selected() == &gameObject()) es->SetSelected(nullptr);
-  else if (_focused) OnFocusLost();
+  if (EventSystem* es = EventSystem::current(); es && es->selected() == &gameObject())
+    es->SetSelected(nullptr);
+  else if (_focused)
+    OnFocusLost();
 }
 
 void InputField::OnPointerDown(PointerEvent&) {}  // the event system moves the focus here
@@ -129,9 +131,7 @@ void InputField::OnKeyDown(KeyCode key) {
   if (!_focused) return;
   _blink = 0;
   switch (key) {
-    case KeyCode::Enter:
-      DeactivateInputField();
-      break;
+    case KeyCode::Enter: DeactivateInputField(); break;
     case KeyCode::Backspace:
       if (_caret > 0 && _caret <= _cps.size()) {
         std::u32string next = _cps;
@@ -147,10 +147,22 @@ void InputField::OnKeyDown(KeyCode key) {
         Replace(std::move(next), true);
       }
       break;
-    case KeyCode::Left: if (_caret > 0) --_caret; Refresh(); break;
-    case KeyCode::Right: if (_caret < _cps.size()) ++_caret; Refresh(); break;
-    case KeyCode::Home: _caret = 0; Refresh(); break;
-    case KeyCode::End: _caret = _cps.size(); Refresh(); break;
+    case KeyCode::Left:
+      if (_caret > 0) --_caret;
+      Refresh();
+      break;
+    case KeyCode::Right:
+      if (_caret < _cps.size()) ++_caret;
+      Refresh();
+      break;
+    case KeyCode::Home:
+      _caret = 0;
+      Refresh();
+      break;
+    case KeyCode::End:
+      _caret = _cps.size();
+      Refresh();
+      break;
     case KeyCode::V:
       if (EventSystem* es = EventSystem::current(); es && es->controlHeld()) Insert(Clipboard::GetText());
       break;

@@ -86,21 +86,37 @@ void RectTransform::LayoutUnder(const UiRect* parent) {
 
 void RectTransform::Changed() { UpdateLayout(); }
 
-void RectTransform::SetAnchorMin(Vec2 v) { SyncFromTransform(); _anchorMin = v; Changed(); }
-void RectTransform::SetAnchorMax(Vec2 v) { SyncFromTransform(); _anchorMax = v; Changed(); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+  SyncFromTransform();
+  _anchorMin = v;
+  Changed();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  SyncFromTransform();
+  _anchorMax = v;
+  Changed();
+}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   SyncFromTransform();
   _anchorMin = min;
   _anchorMax = max;
   Changed();
 }
-void RectTransform::SetPivot(Vec2 v) { SyncFromTransform(); _pivot = v; Changed(); }
+void RectTransform::SetPivot(Vec2 v) {
+  SyncFromTransform();
+  _pivot = v;
+  Changed();
+}
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   SyncFromTransform();
   _anchoredPosition = v;
   Changed();
 }
-void RectTransform::SetSizeDelta(Vec2 v) { SyncFromTransform(); _sizeDelta = v; Changed(); }
+void RectTransform::SetSizeDelta(Vec2 v) {
+  SyncFromTransform();
+  _sizeDelta = v;
+  Changed();
+}
 
 void RectTransform::Stretch() {
   SyncFromTransform();

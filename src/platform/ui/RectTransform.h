@@ -79,7 +79,7 @@ class RectTransform : public Component {
   Vec2 _pivot{0.5f, 0.5f};
   mutable Vec2 _anchoredPosition{0, 0};
   Vec2 _sizeDelta{100, 100};
-  mutable Vec2 _written{0, 0};  // the local x, y last written to the transform
+  mutable Vec2 _written{0, 0};               // the local x, y last written to the transform
   mutable Transform* _parentSeen = nullptr;  // the parent the cached answer of parentRect() is for
   mutable Ref<RectTransform> _parentRect;
 };

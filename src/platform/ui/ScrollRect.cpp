@@ -77,8 +77,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
   for (int a = 0; a < 2; ++a) {
     if (!axes[a]) continue;
     float lo = b.min[a] + delta[a], hi = b.max[a] + delta[a];
-    if (lo > view.min()[a]) offset[a] = view.min()[a] - lo;
-    else if (hi < view.max()[a]) offset[a] = view.max()[a] - hi;
+    if (lo > view.min()[a])
+      offset[a] = view.min()[a] - lo;
+    else if (hi < view.max()[a])
+      offset[a] = view.max()[a] - hi;
   }
   return offset;
 }

@@ -77,8 +77,8 @@ const std::vector<Text::Glyph>& Text::glyphs() const {
 void Text::Layout() const {
   RectTransform* rt = rectTransform();
   UiRect r = rt ? rt->rect() : UiRect{};
-  if (!_dirty && r == _layoutRect && _layoutSize == _fontSize && _layoutWrap == _wrap &&
-      _layoutAlign == _alignment && _layoutSpacing == _lineSpacing && _layoutFont == _font.get())
+  if (!_dirty && r == _layoutRect && _layoutSize == _fontSize && _layoutWrap == _wrap && _layoutAlign == _alignment &&
+      _layoutSpacing == _lineSpacing && _layoutFont == _font.get())
     return;
   _dirty = false;
   _layoutRect = r;
@@ -95,7 +95,9 @@ void Text::Layout() const {
   const float maxWidth = (_wrap && size > 0) ? r.width / size : 1e30f;  // ems
 
   // Break into lines of code point ranges [begin, end), in ems.
-  struct Range { size_t begin, end; };
+  struct Range {
+    size_t begin, end;
+  };
   std::vector<Range> ranges;
   auto widthOf = [&](size_t b, size_t e) {
     float w = 0;

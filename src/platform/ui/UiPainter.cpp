@@ -22,9 +22,7 @@ void UiPainter::SetScissor(std::optional<UiRect> s) {
   }
 }
 
-float UiPainter::pixelsPerUnit() const {
-  return std::max(glm::length(_affine.ax), glm::length(_affine.ay));
-}
+float UiPainter::pixelsPerUnit() const { return std::max(glm::length(_affine.ax), glm::length(_affine.ay)); }
 
 bool UiPainter::axisAligned() const {
   const float eps = 1e-4f;

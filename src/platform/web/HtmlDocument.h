@@ -10,8 +10,8 @@
 namespace platform {
 
 struct HtmlSpan {
-  std::string text;      // UTF-8; exactly "\n" for a line break (<br>)
-  std::string link;      // absolute target of the enclosing link, "" when none or not one we open
+  std::string text;       // UTF-8; exactly "\n" for a line break (<br>)
+  std::string link;       // absolute target of the enclosing link, "" when none or not one we open
   bool emphasis = false;  // <em>, <i>...
   bool strong = false;    // <strong>, <b>
 };
@@ -20,8 +20,8 @@ enum class HtmlBlockKind { Heading, Paragraph, ListItem, Preformatted };
 
 struct HtmlBlock {
   HtmlBlockKind kind = HtmlBlockKind::Paragraph;
-  int level = 0;      // 1-6 for a heading
-  int listDepth = 0;  // lists around the block (indentation); a list item has at least 1
+  int level = 0;         // 1-6 for a heading
+  int listDepth = 0;     // lists around the block (indentation); a list item has at least 1
   bool ordered = false;  // an item of a numbered list: show `number`, else a bullet
   int number = 0;
   std::vector<HtmlSpan> spans;

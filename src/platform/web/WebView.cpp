@@ -8,8 +8,7 @@
 
 namespace platform {
 
-WebView::WebView()
-    : _document(std::make_shared<HtmlDocument>()), _alive(std::make_shared<bool>(true)) {
+WebView::WebView() : _document(std::make_shared<HtmlDocument>()), _alive(std::make_shared<bool>(true)) {
   _hook = Engine::Get().AddHook(FramePhase::Input, [this] { Pump(); });
 }
 

@@ -11,10 +11,10 @@ namespace platform {
 namespace {
 
 // The page's look: dark text on white, headings larger, links in blue.
-constexpr float PADDING = 36.0f;        // canvas units inside the frame
+constexpr float PADDING = 36.0f;  // canvas units inside the frame
 constexpr float BLOCK_GAP = 20.0f;
 constexpr float BODY_SIZE = 38.0f;
-constexpr float INDENT = 44.0f;         // per list level
+constexpr float INDENT = 44.0f;  // per list level
 const Color PAGE_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 const Color TEXT_COLOR(0.16f, 0.18f, 0.24f, 1.0f);
 const Color HEADING_COLOR(0.10f, 0.32f, 0.62f, 1.0f);
@@ -53,8 +53,7 @@ std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
       case HtmlBlockKind::ListItem:
         text = (b.ordered ? std::to_string(b.number) + ". " : std::string("\xE2\x80\xA2 ")) + text;
         break;
-      default:
-        break;
+      default: break;
     }
     if (b.kind != HtmlBlockKind::Heading && allLink) s.color = LINK_COLOR;
     s.indent = INDENT * static_cast<float>(std::max(0, b.listDepth - (b.kind == HtmlBlockKind::ListItem ? 1 : 0)) +

@@ -38,16 +38,28 @@ KeyCode KeyCodeFromName(const std::string& raw) {
   std::string n = raw;
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   static const std::pair<const char*, KeyCode> names[] = {
-      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},     {"space", KeyCode::Space},
-      {"enter", KeyCode::Enter},   {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete},
-      {"tab", KeyCode::Tab},       {"left", KeyCode::Left},       {"right", KeyCode::Right},
-      {"up", KeyCode::Up},         {"down", KeyCode::Down},       {"home", KeyCode::Home},
-      {"end", KeyCode::End},       {"f11", KeyCode::F11},         {"pause", KeyCode::Pause},
+      {"escape", KeyCode::Escape},
+      {"back", KeyCode::Escape},
+      {"space", KeyCode::Space},
+      {"enter", KeyCode::Enter},
+      {"backspace", KeyCode::Backspace},
+      {"delete", KeyCode::Delete},
+      {"tab", KeyCode::Tab},
+      {"left", KeyCode::Left},
+      {"right", KeyCode::Right},
+      {"up", KeyCode::Up},
+      {"down", KeyCode::Down},
+      {"home", KeyCode::Home},
+      {"end", KeyCode::End},
+      {"f11", KeyCode::F11},
+      {"pause", KeyCode::Pause},
   };
   for (auto& [name, key] : names)
     if (n == name) return key;
-  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (n[0] - '0'));
-  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
+  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (n[0] - '0'));
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
   return KeyCode::None;
 }
 
@@ -79,7 +91,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, 
         return false;
       }
       s.event.type = verb == "down" ? InputEvent::Type::PointerDown
-                     : verb == "up" ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+                     : verb == "up" ? InputEvent::Type::PointerUp
+                                    : InputEvent::Type::PointerMove;
       s.event.position = {x, y};
       out.push_back(s);
     } else if (verb == "keydown" || verb == "keyup" || verb == "key") {

@@ -13,7 +13,7 @@ struct ScriptedInput {
 };
 
 struct HeadlessRunOptions {
-  std::string scene;            // loaded in single mode before frame 0
+  std::string scene;  // loaded in single mode before frame 0
   long long frames = 60;
   float frameTime = 1.0f / 60.0f;  // unscaled seconds per frame
   int screenWidth = 1080;

@@ -24,9 +24,11 @@ KeyCode MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_DELETE: return KeyCode::Delete;
     case SDLK_TAB: return KeyCode::Tab;
@@ -38,7 +40,8 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_END: return KeyCode::End;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_LCTRL: case SDLK_RCTRL: return KeyCode::Control;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyCode::Control;
     default: return KeyCode::None;
   }
 }
@@ -92,7 +95,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
   // would otherwise unload it on Close, and the driver's exit-time allocations would then show
   // up in the leak checker without a name to tell them from ours.
   if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -206,15 +210,14 @@ bool SdlWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        _quit = true;
-        break;
+      case SDL_QUIT: _quit = true; break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
           case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
-          case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
           case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
           default: break;
@@ -227,7 +230,8 @@ bool SdlWindow::PumpEvents() {
         {
           float x, y;
           ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
-          Input::QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, {x, y});
+          Input::QueuePointer(
+              e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, {x, y});
         }
         break;
       case SDL_MOUSEMOTION:
@@ -248,7 +252,8 @@ bool SdlWindow::PumpEvents() {
         if (e.type == SDL_FINGERDOWN && _fingerId < 0) _fingerId = id;
         const int pointerId = id == _fingerId ? 0 : 1 + static_cast<int>(id & 0x3fff);
         InputEvent::Type t = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
-                             : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+                             : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                      : InputEvent::Type::PointerMove;
         Input::QueuePointer(t, {x, y}, pointerId);
         if (e.type == SDL_FINGERUP && id == _fingerId) _fingerId = -1;
         break;
@@ -263,9 +268,7 @@ bool SdlWindow::PumpEvents() {
         Input::QueueKey(k, down);
         break;
       }
-      case SDL_TEXTINPUT:
-        Input::QueueText(e.text.text);
-        break;
+      case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameControllerOpen(e.cdevice.which)) Input::SetGamepadConnected(true);
         break;
@@ -276,7 +279,8 @@ bool SdlWindow::PumpEvents() {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (KeyCode k = MapButton(e.cbutton.button); k != KeyCode::None) Input::QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (KeyCode k = MapButton(e.cbutton.button); k != KeyCode::None)
+          Input::QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
@@ -287,8 +291,7 @@ bool SdlWindow::PumpEvents() {
           }
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return !_quit;

@@ -10,7 +10,7 @@ namespace platform {
 
 struct WindowOptions {
   std::string title = "Ballspire";
-  int width = 540;    // window size in screen points (portrait by default)
+  int width = 540;  // window size in screen points (portrait by default)
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
@@ -48,7 +48,8 @@ class SdlWindow {
  private:
   void UpdateDrawableSize();
   void MakeFramebuffer();
-  void Resolve();  // the multisampled frame into the window's back buffer  // the multisampled frame at the drawable size (none with 0 samples)
+  void Resolve();  // the multisampled frame into the window's back buffer  // the multisampled frame at the drawable
+                   // size (none with 0 samples)
   void SetPaused(bool paused);
   // Window points (top-left origin) -> drawable pixels (bottom-left origin).
   void ToPixels(float x, float y, float& px, float& py) const;
