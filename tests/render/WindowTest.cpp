@@ -156,3 +156,37 @@ TEST_F(RenderTest, WindowTurnsOsEventsIntoOnePointerKeysTextAndPause) {
   push(q);
   EXPECT_FALSE(window.PumpEvents());
 }
+
+// The wheel, with a touchpad's fractions, at the pointer's pixel; "natural" scrolling stays natural.
+TEST_F(RenderTest, WindowPassesWheelTurnsAtThePointer) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  const float sx = static_cast<float>(window.drawableWidth()) / 270,
+              sy = static_cast<float>(window.drawableHeight()) / 480;
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = -1;
+  e.wheel.preciseY = -1.0f;
+  e.wheel.mouseX = 30;
+  e.wheel.mouseY = 100;
+  SDL_PushEvent(&e);
+  e.wheel.y = 0;
+  e.wheel.preciseY = 0.25f;
+  e.wheel.preciseX = 0.5f;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&e);
+  e.wheel.which = SDL_TOUCH_MOUSEID;  // a touch screen's own scrolling is its drag, not a wheel
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(window.PumpEvents());
+  Engine::Get().Frame(1.0f / 60);
+  std::vector<InputEvent> turns;
+  for (const InputEvent& ev : Input::events())
+    if (ev.type == InputEvent::Type::Scroll) turns.push_back(ev);
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].scroll, Vec2(0, -1));
+  EXPECT_NEAR(turns[0].position.x, 30 * sx, 1e-3f);
+  EXPECT_NEAR(turns[0].position.y, window.drawableHeight() - 100 * sy, 1e-3f);
+  EXPECT_EQ(turns[1].scroll, Vec2(0.5f, 0.25f)) << "the system's own sense";
+  EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.5f, -0.75f));
+}

@@ -14,6 +14,7 @@ struct InputState {
   bool pointerPressed = false;
   Vec2 pointer{0, 0};
   std::string text;
+  Vec2 scroll{0, 0};
   Vec2 stick{0, 0};
   bool gamepad = false;
   int width = 1080, height = 1920;
@@ -52,13 +53,28 @@ void Input::QueueText(const std::string& utf8) {
   Queue(e);
 }
 
+void Input::QueueScroll(Vec2 position, Vec2 notches) {
+  InputEvent e;
+  e.type = InputEvent::Type::Scroll;
+  e.position = position;
+  e.scroll = notches;
+  Queue(e);
+}
+
 const std::vector<InputEvent>& Input::events() { return S().frame; }
 bool Input::GetKey(KeyCode k) { return S().held[Idx(k)]; }
 bool Input::GetKeyDown(KeyCode k) { return S().down[Idx(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return S().up[Idx(k)]; }
+bool Input::GetBackKeyDown() {
+  return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::GamepadEast) || GetKeyDown(KeyCode::GamepadBack);
+}
+bool Input::GetBackKeyUp() {
+  return GetKeyUp(KeyCode::Escape) || GetKeyUp(KeyCode::GamepadEast) || GetKeyUp(KeyCode::GamepadBack);
+}
 bool Input::pointerPressed() { return S().pointerPressed; }
 Vec2 Input::pointerPosition() { return S().pointer; }
 const std::string& Input::inputString() { return S().text; }
+Vec2 Input::mouseScrollDelta() { return S().scroll; }
 Vec2 Input::gamepadLeftStick() { return S().stick; }
 void Input::SetGamepadLeftStick(Vec2 v) { S().stick = v; }
 bool Input::gamepadConnected() { return S().gamepad; }
@@ -80,6 +96,7 @@ void Input::BeginFrame() {
   s.down.fill(false);
   s.up.fill(false);
   s.text.clear();
+  s.scroll = {0, 0};
   for (const InputEvent& e : s.frame) {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
@@ -100,6 +117,7 @@ void Input::BeginFrame() {
         s.held[Idx(e.key)] = false;
         break;
       case InputEvent::Type::Text: s.text += e.text; break;
+      case InputEvent::Type::Scroll: s.scroll += e.scroll; break;
     }
   }
 }
@@ -115,6 +133,7 @@ void Input::Reset() {
   s.pointerPressed = false;
   s.pointer = {0, 0};
   s.text.clear();
+  s.scroll = {0, 0};
   s.stick = {0, 0};
   s.gamepad = false;
 }

@@ -78,12 +78,15 @@ enum class KeyCode {
 };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+  enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll };
   Type type = Type::PointerMove;
-  Vec2 position{0, 0};  // pointer events
+  Vec2 position{0, 0};  // pointer events, and where the pointer was for Scroll events
   KeyCode key = KeyCode::None;
   std::string text;   // Text events: UTF-8
   int pointerId = 0;  // pointer events: 0 for the mouse and the first finger, others for more fingers
+  // Scroll events (the mouse wheel, a touchpad's two-finger scroll): notches, fractional on
+  // touchpads; +x to the right, +y away from the player (the wheel turned up).
+  Vec2 scroll{0, 0};
 };
 
 class Input {
@@ -92,16 +95,22 @@ class Input {
   static void QueuePointer(InputEvent::Type type, Vec2 position, int pointerId = 0);
   static void QueueKey(KeyCode key, bool down);
   static void QueueText(const std::string& utf8);
+  static void QueueScroll(Vec2 position, Vec2 notches);
 
   // This frame's events, in the order they happened.
   static const std::vector<InputEvent>& events();
   static bool GetKey(KeyCode key);      // held
   static bool GetKeyDown(KeyCode key);  // went down this frame
   static bool GetKeyUp(KeyCode key);    // went up this frame
+  // The phone's back key, which on the desktop is Escape or a gamepad's B (east) or Back button.
+  static bool GetBackKeyDown();  // one of them went down this frame
+  static bool GetBackKeyUp();    // one of them went up this frame
   static bool pointerPressed();
   static Vec2 pointerPosition();
   // Text typed this frame (UTF-8).
   static const std::string& inputString();
+  // Wheel notches turned this frame (the sum of the Scroll events).
+  static Vec2 mouseScrollDelta();
 
   // Gamepad axes in [-1, 1] (left stick), set by the backend; zero without a gamepad.
   static Vec2 gamepadLeftStick();

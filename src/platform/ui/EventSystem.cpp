@@ -35,6 +35,8 @@ template <>
 constexpr PointerEventKind KIND<DragHandler> = PointerEventKind::Drag;
 template <>
 constexpr PointerEventKind KIND<EndDragHandler> = PointerEventKind::EndDrag;
+template <>
+constexpr PointerEventKind KIND<ScrollHandler> = PointerEventKind::Scroll;
 
 // The component as an I, if it wants I's events.
 template <class I>
@@ -152,6 +154,19 @@ void EventSystem::CheckSelected() {
   if (!FindHandler<KeyboardFocusHandler>(s) || FindHandler<KeyboardFocusHandler>(s) != s) SetSelected(nullptr);
 }
 
+namespace {
+// The wheel has no gesture to follow: each turn goes to whatever handles it under the pointer.
+void DeliverScroll(const InputEvent& e) {
+  PointerEvent ev;
+  ev.pointerId = e.pointerId;
+  ev.position = e.position;
+  ev.scrollDelta = e.scroll;
+  ev.hit = EventSystem::RaycastTopmost(e.position);
+  if (GameObject* target = FindHandler<ScrollHandler>(ev.hit.get()))
+    Execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(ev); });
+}
+}  // namespace
+
 void EventSystem::Process(const std::vector<InputEvent>& events) {
   CheckSelected();
   for (const InputEvent& e : events) {
@@ -171,6 +186,7 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
         if (GameObject* s = _selected.get())
           Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnTextInput(e.text); });
         break;
+      case InputEvent::Type::Scroll: DeliverScroll(e); break;
     }
   }
 }

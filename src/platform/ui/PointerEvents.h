@@ -25,6 +25,7 @@ struct PointerEvent {
   Ref<GameObject> press;       // the object that took the pointer-down
   Ref<GameObject> drag;        // the object that takes the drag events
   Ref<GameObject> pressedHit;  // what was hit at the pointer-down
+  Vec2 scrollDelta{0, 0};      // scroll events: wheel notches, +x right, +y away from the player
 };
 
 class PointerEnterHandler {
@@ -74,9 +75,16 @@ class EndDragHandler {
   virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEvent& e) = 0;
 };
+// The mouse wheel (or a touchpad's two-finger scroll) turned over the object: it goes to the
+// topmost graphic under the pointer, then up its parents, as a press would.
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void OnScroll(PointerEvent& e) = 0;
+};
 // A component that implements several handler interfaces but wants only some of the events
 // (the others then go on up to the parents, as if it did not implement them).
-enum class PointerEventKind { Enter, Exit, Down, Up, Click, PotentialDrag, BeginDrag, Drag, EndDrag };
+enum class PointerEventKind { Enter, Exit, Down, Up, Click, PotentialDrag, BeginDrag, Drag, EndDrag, Scroll };
 class SelectiveHandler {
  public:
   virtual ~SelectiveHandler() = default;

@@ -122,6 +122,21 @@ void ScrollRect::OnDrag(PointerEvent& e) {
 
 void ScrollRect::OnEndDrag(PointerEvent&) { _dragging = false; }
 
+void ScrollRect::OnScroll(PointerEvent& e) {
+  if (_dragging || !isActiveAndEnabled() || !_content) return;
+  Vec2 d = e.scrollDelta;
+  if (_horizontal != _vertical) {
+    const bool wheelAlong = std::fabs(d.y) > std::fabs(d.x);
+    if (_horizontal && wheelAlong) d = {-d.y, 0};
+    if (_vertical && !wheelAlong) d = {0, -d.x};
+  }
+  // Wheel up shows what is above (the content moves down); wheel right what is to the right.
+  Vec2 position = _content->anchoredPosition() + Vec2(-d.x, -d.y) * _scrollSensitivity;
+  if (_movementType != MovementType::Unrestricted) position += CalculateOffset(position - _content->anchoredPosition());
+  StopMovement();
+  SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::OnDisabled() {
   _dragging = false;
   _velocity = {0, 0};

@@ -15,7 +15,8 @@ class ScrollRect : public Component,
                    public PotentialDragHandler,
                    public BeginDragHandler,
                    public DragHandler,
-                   public EndDragHandler {
+                   public EndDragHandler,
+                   public ScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -38,6 +39,10 @@ class ScrollRect : public Component,
   // Fraction of the velocity left after one second of gliding (0.135: a quick stop).
   float decelerationRate() const { return _decelerationRate; }
   void SetDecelerationRate(float r) { _decelerationRate = math::Clamp01(r); }
+  // Canvas units the content moves per wheel notch. A list that scrolls one way only takes the
+  // wheel's other axis too: turning it down (toward the player) moves on to later items.
+  float scrollSensitivity() const { return _scrollSensitivity; }
+  void SetScrollSensitivity(float unitsPerNotch) { _scrollSensitivity = unitsPerNotch; }
 
   // Canvas units per second.
   Vec2 velocity() const { return _velocity; }
@@ -55,6 +60,8 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEvent& e) override;
   void OnDrag(PointerEvent& e) override;
   void OnEndDrag(PointerEvent& e) override;
+  // The wheel: moves the content at once (within the edges) and ends a glide.
+  void OnScroll(PointerEvent& e) override;
 
  protected:
   void OnLateTick() override;
@@ -75,6 +82,7 @@ class ScrollRect : public Component,
   float _elasticity = 0.1f;
   bool _inertia = true;
   float _decelerationRate = 0.135f;
+  float _scrollSensitivity = 120.0f;
   Vec2 _velocity{0, 0};
   bool _dragging = false;
   Vec2 _pointerStart{0, 0}, _contentStart{0, 0};

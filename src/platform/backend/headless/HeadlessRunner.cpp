@@ -111,6 +111,16 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, 
         s.event.type = InputEvent::Type::KeyUp;
         out.push_back(s);
       }
+    } else if (verb == "wheel") {
+      float x, y, dx, dy;
+      if (!(in >> x >> y >> dx >> dy)) {
+        error = "line " + std::to_string(lineNo) + ": wheel needs X Y DX DY";
+        return false;
+      }
+      s.event.type = InputEvent::Type::Scroll;
+      s.event.position = {x, y};
+      s.event.scroll = {dx, dy};
+      out.push_back(s);
     } else if (verb == "text") {
       std::string rest;
       std::getline(in >> std::ws, rest);

@@ -26,7 +26,8 @@ long long RunHeadless(const HeadlessRunOptions& options);
 
 // Parses an input script: one event per line, "FRAME down X Y", "FRAME up X Y", "FRAME move X Y",
 // "FRAME keydown KEY", "FRAME keyup KEY", "FRAME key KEY" (down in FRAME, up in FRAME + 1),
-// "FRAME text STRING". '#' starts a comment. Pointer positions are pixels, bottom-left origin.
+// "FRAME text STRING", "FRAME wheel X Y DX DY" (wheel notches at pixel X, Y; DY > 0 turns it up,
+// away from the player). '#' starts a comment. Pointer positions are pixels, bottom-left origin.
 bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
 
 // "space" -> KeyCode::Space and so on (case-insensitive); None when unknown.

@@ -242,6 +242,14 @@ bool SdlWindow::PumpEvents() {
           Input::QueuePointer(InputEvent::Type::PointerMove, {x, y});
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        // As the system reports it: a player who chose "natural" scrolling keeps that sense.
+        float x, y;
+        ToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY), x, y);
+        Input::QueueScroll({x, y}, {e.wheel.preciseX, e.wheel.preciseY});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
