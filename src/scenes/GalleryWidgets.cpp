@@ -6,6 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Ui.h"
 #include "scenes/CommonStyle.h"
+#include "scenes/GalleryGameWidgets.h"
+#include "ui/StrLenLimiter.h"
 
 namespace scenes {
 namespace {
@@ -101,6 +103,7 @@ void BuildGalleryWidgets() {
   field->SetTextComponent(fieldText);
   field->SetPlaceholder(placeholder);
   field->SetCharacterLimit(GALLERY_NAME_LIMIT);
+  fieldBox->gameObject().AddComponent<StrLenLimiterGroup::StrLenLimiter>();  // the limit counts bytes
 
   // A horizontal scroll list of numbered tiles, clipped to its viewport.
   Image* view = Panel(GALLERY_LIST, p, {0.5f, 1}, {960, 180}, {0, -150}, 32, Color::Bytes(222, 232, 246), {0.5f, 1});
@@ -142,6 +145,8 @@ void BuildGalleryWidgets() {
   raw->SetTexture(TowerCam());
   Label("Small", &raw->transform(), "v0.1 \u00B7 \u0416\u0443\u043A", 26, Color(INK.r, INK.g, INK.b, 0.7f),
         TextAnchor::LowerCenter);
+
+  BuildGalleryGameWidgets(root, play);
 }
 
 }  // namespace scenes

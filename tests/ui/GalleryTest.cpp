@@ -5,14 +5,18 @@
 
 #include "platform/backend/headless/OffscreenGl.h"
 #include "platform/core/Core.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
 #include "scenes/Gallery.h"
+#include "scenes/GalleryGameWidgets.h"
 #include "scenes/GalleryWidgets.h"
 #include "scenes/Scenes.h"
+#include "ui/SnapScrollRect.h"
 
 using namespace platform;
 using namespace scenes;
+using SnapScrollRectGroup::SnapScrollRect;
 
 namespace {
 
@@ -120,6 +124,98 @@ TEST_F(GalleryTest, NameFieldTakesTypingUpToItsLimit) {
   EXPECT_FALSE(field->placeholder()->enabled()) << "the placeholder hides once there is text";
 }
 
+TEST_F(GalleryTest, NameFieldCountsKanjiAndEmojiAsTheirWidth) {
+  auto* field = Find<InputField>(GALLERY_NAME_FIELD);
+  Tap(Center(GALLERY_NAME_FIELD));
+  ASSERT_TRUE(field->isFocused());
+  Input::QueueText("\u30DC\u30FC\u30EB\u306E\u738B\u69D8\u3067\u3059");  // eight kana and kanji
+  Frame();
+  EXPECT_EQ(field->text(), "\u30DC\u30FC\u30EB\u306E\u738B\u69D8") << "six of them fill 12 bytes";
+  field->SetText("");
+  Input::QueueText("Ace\U0001F3C0\U0001F3C0");  // 3 + 4 + 4 = 11
+  Input::QueueText("\U0001F3C0");
+  Frame();
+  EXPECT_EQ(field->text(), "Ace\U0001F3C0\U0001F3C0") << "a third ball would not fit whole";
+}
+
+TEST_F(GalleryTest, WheelMovesThePlainListWithinItsEnds) {
+  auto* content = Find<RectTransform>(GALLERY_LIST_CONTENT);
+  const Vec2 at = Center(GALLERY_LIST);
+  const float notch = Find<ScrollRect>(GALLERY_LIST)->scrollSensitivity();
+  Input::QueueScroll(at, {0, 1});
+  Frame();
+  EXPECT_EQ(content->anchoredPosition().x, 0.0f) << "already at the start";
+  Input::QueueScroll(at, {0, -2});
+  Frame();
+  EXPECT_EQ(content->anchoredPosition().x, -2 * notch) << "down shows the later tiles";
+  for (int i = 0; i < 20; ++i) Input::QueueScroll(at, {0, -1});
+  Frame();
+  EXPECT_NEAR(content->anchoredPosition().x, 960.0f - content->size().x, 1e-3) << "stops at the last tile";
+}
+
+namespace {
+// The strip's cards, by page.
+std::vector<Image*> Cards() {
+  std::vector<Image*> out;
+  for (Transform* t : Find<RectTransform>(GALLERY_SNAP_CONTENT)->transform().children())
+    out.push_back(t->gameObject().GetComponent<Image>());
+  return out;
+}
+}  // namespace
+
+TEST_F(GalleryTest, TowerStripRestsOnOneCardAfterADragTheWheelOrAKey) {
+  auto* list = Find<SnapScrollRect>(GALLERY_SNAP_LIST);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->contentItemMax(), GALLERY_SNAP_PAGES);
+  auto settle = [&] {
+    for (int i = 0; i < 300 && !list->isSnapFit(); ++i) Frame();
+    return list->GetScrollPrm();
+  };
+  EXPECT_EQ(settle(), 0.0f);
+  // A slow drag of a little over half a card (at 0.5 px per unit), held and let go.
+  const Vec2 c = Center(GALLERY_SNAP_LIST);
+  const float half = GALLERY_SNAP_PITCH * 0.5f * 0.5f;
+  Input::QueuePointer(T::PointerDown, c);
+  Frame();
+  for (int i = 1; i <= 30; ++i) {
+    Input::QueuePointer(T::PointerMove, c - Vec2((half + 30) * std::min(i, 10) / 10.0f, 0));
+    Frame();
+  }
+  Input::QueuePointer(T::PointerUp, c - Vec2(half + 30, 0));
+  Frame();
+  EXPECT_EQ(settle(), 1.0f);
+
+  Input::QueueScroll(c, {0, -1});  // the wheel turned toward the player: the next card
+  Frame();
+  EXPECT_EQ(settle(), 2.0f);
+  Input::QueueKey(KeyCode::Left, true);
+  Input::QueueKey(KeyCode::Left, false);
+  Frame();
+  EXPECT_EQ(settle(), 1.0f);
+  Input::QueueKey(KeyCode::GamepadRightShoulder, true);
+  Input::QueueKey(KeyCode::GamepadRightShoulder, false);
+  Frame();
+  EXPECT_EQ(settle(), 2.0f);
+  Frame();
+
+  // The card in the middle is opaque, its neighbours at a quarter, the rest gone.
+  std::vector<Image*> cards = Cards();
+  const float alpha[GALLERY_SNAP_PAGES] = {0, 0.25f, 1, 0.25f, 0};
+  for (int i = 0; i < GALLERY_SNAP_PAGES; ++i) EXPECT_NEAR(cards[i]->color().a, alpha[i], 1e-4) << "card " << i;
+}
+
+TEST_F(GalleryTest, PlayPopsTheNoticeUpForItsTime) {
+  GameObject* popup = Engine::Get().FindObject(GALLERY_POPUP);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->activeSelf());
+  Tap(Center(GALLERY_PLAY_BUTTON));
+  EXPECT_TRUE(popup->activeSelf());
+  Frame(static_cast<int>(GALLERY_POPUP_TIME * 60) - 5);
+  EXPECT_TRUE(popup->activeSelf());
+  Frame(10);
+  EXPECT_FALSE(popup->activeSelf());
+}
+
 TEST_F(GalleryTest, CoinFrameFollowsItsLabel) {
   RectTransform* frame = Find<RectTransform>(GALLERY_COIN_FRAME);
   Text* coins = frame->gameObject().GetComponentInChildren<Text>();
@@ -166,6 +262,40 @@ class GalleryScreenTest : public GalleryTest {
   static inline std::string reason;
   ImageData image;
 };
+
+TEST_F(GalleryScreenTest, TowerStripAndPopupDrawWhereTheyAre) {
+  auto* list = Find<SnapScrollRect>(GALLERY_SNAP_LIST);
+  list->StepPage(1);
+  Frame(40);
+  list->StepPage(1);
+  Frame(40);
+  ASSERT_TRUE(list->isSnapFit());
+  Tap(Center(GALLERY_PLAY_BUTTON));
+  Frame(3);
+  image = gl->ReadPixels();
+  if (const char* dir = std::getenv("BALLSPIRE_SHOT_DIR"); dir && *dir) {
+    ImageData copy = image;
+    for (size_t i = 3; i < copy.rgba.size(); i += 4) copy.rgba[i] = 255;
+    std::string error;
+    WritePng(std::string(dir) + "/gallery_tower_strip.png", copy, error);
+  }
+  std::vector<Image*> cards = Cards();
+  // The middle card (tower 3) in its own green; the one beside it faded towards the grass.
+  UiRect mid = cards[2]->rectTransform()->screenRect();
+  EXPECT_NEAR(mid.center().x, 270.0f, 0.5f);
+  const Color green = cards[2]->color();
+  const Vec2 probe{mid.x + 12, mid.center().y};
+  EXPECT_LT(Distance(Pixel(probe), Color(green.r, green.g, green.b)), 0.05f);
+  UiRect right = cards[3]->rectTransform()->screenRect();
+  const Color pink = Color::Bytes(240, 80, 150);
+  Color faded = Pixel({right.x + 12, right.center().y});
+  EXPECT_GT(Distance(faded, pink), 0.3f);
+  EXPECT_GT(faded.r, faded.b) << "still a tint of pink over the ground";
+  // The popup's orange over the middle of the view, its text on it.
+  UiRect notice = Find<RectTransform>(GALLERY_POPUP)->screenRect();
+  EXPECT_LT(Distance(Pixel({notice.x + 14, notice.center().y}), Color::Bytes(255, 128, 48)), 0.05f);
+  EXPECT_GT(Count(notice, Color::White(), 0.35f), 300) << "TOWER UNLOCKED!";
+}
 
 TEST_F(GalleryScreenTest, WidgetsShowWhereTheirRectanglesAre) {
   const Color accent = Color::Bytes(255, 128, 48);
