@@ -65,13 +65,12 @@ void BuildGalleryGameWidgets(Transform* root, Button* play) {
   pulse->SetScaleMax({1.06f, 1.06f});
 
   // On the ground: the towers as a paged strip, one card per page, the cards beside the middle
-  // one faded by their distance.
-  Image* view = Panel(GALLERY_SNAP_LIST, root, {0.5f, 0.5f}, {1080, 232}, {0, -152}, 0, Color::Clear());  // catches the pointer, shows nothing
+  // one faded by their distance. The strip itself is clear: it only catches the pointer.
+  Image* view = Panel(GALLERY_SNAP_LIST, root, {0.5f, 0.5f}, {1080, 232}, {0, -152}, 0, Color::Clear());
   view->gameObject().AddComponent<RectMask>();
   auto* list = view->gameObject().AddComponent<SnapScrollRect>();
-  RectTransform* content =
-      Node(GALLERY_SNAP_CONTENT, &view->transform(), {0, 0.5f},
-           {1080 + (GALLERY_SNAP_PAGES - 1) * GALLERY_SNAP_PITCH, 232}, {0, 0}, {0, 0.5f});
+  RectTransform* content = Node(GALLERY_SNAP_CONTENT, &view->transform(), {0, 0.5f},
+                                {1080 + (GALLERY_SNAP_PAGES - 1) * GALLERY_SNAP_PITCH, 232}, {0, 0}, {0, 0.5f});
   list->SetContent(content);
   const Color cards[GALLERY_SNAP_PAGES] = {style::ACCENT, style::BLUE, style::GREEN, PINK, PURPLE};
   const float fadeX = GALLERY_SNAP_PITCH * 2;  // the neighbours at about a quarter

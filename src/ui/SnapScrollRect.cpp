@@ -173,6 +173,7 @@ void SnapScrollRect::OnScroll(PointerEvent& e) {
 }
 
 void SnapScrollRect::OnTick() {
+  if (_snapPoss.empty()) return;
   const float cp = CalcContentPos();
   if (!_isSnapFit) HoldInLimits(cp);  // the rest of this frame goes on from cp as read
   if (!_enableDrag && !_isSnapFit) {
