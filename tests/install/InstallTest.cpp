@@ -71,7 +71,7 @@ class InstallTest : public ::testing::Test {
     fs::path cwd = _root / "elsewhere";
     fs::create_directories(cwd);
     return Shell("cd " + cwd.string() + " && env -u BALLSPIRE_ASSET_DIR XDG_DATA_HOME=" + (_root / "home").string() +
-               " " + Prefix() + "/bin/ballspire " + args);
+                 " " + Prefix() + "/bin/ballspire " + args);
   }
 
   static fs::path _root;
@@ -119,9 +119,9 @@ TEST_F(InstallTest, InstalledGameRunsFromAnotherFolder) {
   // --version: the project's version and the commit, as the built game says them.
   Ran version = Game("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("ballspire " + std::regex_replace(BALLSPIRE_VERSION,
-                                                                                         std::regex("\\."), "\\.") +
-                                                       " \\(commit ([0-9a-f]{12}(, modified)?|unknown)\\)\n")))
+  EXPECT_TRUE(std::regex_match(
+      version.out, std::regex("ballspire " + std::regex_replace(BALLSPIRE_VERSION, std::regex("\\."), "\\.") +
+                              " \\(commit ([0-9a-f]{12}(, modified)?|unknown)\\)\n")))
       << version.out;
   Ran head = Shell("git -C " BALLSPIRE_SOURCE_DIR " rev-parse --short=12 HEAD 2>/dev/null");
   if (head.status == 0 && head.out.size() > 12) {
@@ -164,11 +164,12 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheirValidatorsAndShareTheId) {
 
   // The desktop ties window, menu entry, icon and store listing together by the one id.
   std::string entry = ReadText(desktop), info = ReadText(metainfo);
-  for (const std::string& line : {"Icon=" + Id() + "\n", "StartupWMClass=" + Id() + "\n", std::string("Exec=ballspire\n")})
+  for (const std::string& line :
+       {"Icon=" + Id() + "\n", "StartupWMClass=" + Id() + "\n", std::string("Exec=ballspire\n")})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
-  for (const std::string& tag : {"<id>" + Id() + "</id>", "<launchable type=\"desktop-id\">" + Id() + ".desktop<",
-                                 std::string("<binary>ballspire</binary>"),
-                                 "<release version=\"" + std::string(BALLSPIRE_VERSION) + "\""})
+  for (const std::string& tag :
+       {"<id>" + Id() + "</id>", "<launchable type=\"desktop-id\">" + Id() + ".desktop<",
+        std::string("<binary>ballspire</binary>"), "<release version=\"" + std::string(BALLSPIRE_VERSION) + "\""})
     EXPECT_NE(info.find(tag), std::string::npos) << tag;
   for (const char* control : {"pointing", "keyboard", "gamepad", "touch"})
     EXPECT_NE(info.find(std::string("<control>") + control + "</control>"), std::string::npos) << control;
@@ -200,7 +201,7 @@ TEST_F(InstallTest, UninstallTakesEverythingAwayAndDestdirStages) {
   // A staged install (as packagers make them) lands under DESTDIR, prefix and all.
   fs::path stage = _root / "stage";
   Ran staged = Shell("DESTDIR=" + stage.string() + " " + CMAKE_COMMAND_PATH + " --install " + BALLSPIRE_BUILD_DIR +
-                   " --prefix /opt/ballspire");
+                     " --prefix /opt/ballspire");
   ASSERT_EQ(staged.status, 0) << staged.out;
   EXPECT_TRUE(fs::is_regular_file(stage / "opt/ballspire/bin/ballspire"));
   EXPECT_TRUE(fs::is_regular_file(stage / ("opt/ballspire/share/applications/" + Id() + ".desktop")));
@@ -225,8 +226,8 @@ TEST_F(InstallTest, DebCarriesTheInstallWithComputedDependencies) {
   GTEST_SKIP() << "a sanitizer build is never packaged (the optimised build's run checks the .deb)";
 #endif
   fs::path out = _root / "deb";
-  Ran pack = Shell(std::string(CPACK_COMMAND_PATH) + " --config " + BALLSPIRE_BUILD_DIR + "/CPackConfig.cmake -G DEB -B " +
-                 out.string());
+  Ran pack = Shell(std::string(CPACK_COMMAND_PATH) + " --config " + BALLSPIRE_BUILD_DIR +
+                   "/CPackConfig.cmake -G DEB -B " + out.string());
   ASSERT_EQ(pack.status, 0) << pack.out;
   std::string arch = Shell("dpkg --print-architecture").out;
   arch = arch.substr(0, arch.find('\n'));
