@@ -1,9 +1,12 @@
-# The two commands of the README. `make play` and `make test` each set the machine up first.
+# The two commands of the README (also ./play and ./test, which need no make). `make play` and
+# `make test` each set the machine up first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# Where `make install` puts the game; DESTDIR (empty) stages it under another root for packaging.
+PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-asan test-fast bench format clean
+.PHONY: play test setup build build-asan test-fast bench format clean install uninstall deb screenshots
 
 play: setup build
 	./$(BUILD)/ballspire
@@ -12,7 +15,7 @@ test: setup build build-asan
 	@bash scripts/run-tests $(BUILD) $(ASAN_BUILD)
 
 setup:
-	@bash scripts/setup
+	@sh scripts/setup
 
 build:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -28,6 +31,21 @@ test-fast: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The game, its assets, desktop entry, metainfo, icons and manual page under PREFIX.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
+
+# A .deb in $(BUILD)/, its dependencies worked out from the binary: apt-get install ./$(BUILD)/ballspire_*.deb
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The pictures the AppStream metainfo shows, rendered into $(BUILD)/screenshots/.
+screenshots: build
+	@cmake --build $(BUILD) --target screenshots
 
 # Formats every C++ file the way .clang-format says.
 format:

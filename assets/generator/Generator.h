@@ -46,4 +46,9 @@ bool WriteSheet(const std::string& out, const std::string& path, const Canvas& i
 bool GenerateSprites(const std::string& out, const Font& display, const Font& fallback,
                      const std::function<void(Canvas&, int tower)>& drawTower);
 
+// The game's icon: the window's into the asset folder, and, when `desktopIcons` is given, the
+// desktop's at every size as `desktopIcons`/NxN/apps/`appId`.png (a hicolor theme folder).
+inline constexpr int DESKTOP_ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
+bool GenerateAppIcons(const std::string& out, const std::string& desktopIcons, const std::string& appId);
+
 }  // namespace gen

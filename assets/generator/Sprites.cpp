@@ -1,7 +1,9 @@
 // The UI sprite sheets: panels, buttons, frames, arrows, icons, place icons, the jump popups,
-// seals, switches, page marks, side towers, the splash logo and the notification icons.
+// seals, switches, page marks, side towers, the splash logo and the notification icons; and the
+// game's own icon, for its window and the desktop.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "Generator.h"
 #include "Text.h"
@@ -41,15 +43,53 @@ class Packer {
   std::vector<std::pair<SheetSprite, Canvas>> _items;
 };
 
-// A glossy rounded "candy" shape: shadow, darker rim, gradient body, soft top highlight.
-void Candy(Canvas& c, Vec2 centre, Vec2 half, float radius, Color base) {
-  RoundRect(c, centre + Vec2(0, 4), half, radius, Solid(Color(0, 0, 0, 0.22f)));
+// A glossy rounded "candy" shape: shadow, darker rim, gradient body, soft top highlight. `s`
+// scales the shadow, rim and highlight with the shape (1: as the UI sheets draw it).
+void Candy(Canvas& c, Vec2 centre, Vec2 half, float radius, Color base, float s = 1.0f) {
+  RoundRect(c, centre + Vec2(0, 4) * s, half, radius, Solid(Color(0, 0, 0, 0.22f)));
   RoundRect(c, centre, half, radius, Solid(Darker(base, 0.25f)));
-  Vec2 in = half - Vec2(4, 6);
-  RoundRect(c, centre - Vec2(0, 2), in, std::max(2.0f, radius - 4),
+  Vec2 in = half - Vec2(4, 6) * s;
+  RoundRect(c, centre - Vec2(0, 2) * s, in, std::max(2.0f * s, radius - 4 * s),
             VerticalGradient(Lighter(base, 0.25f), base, centre.y - in.y, centre.y + in.y));
-  Vec2 hl(in.x - 8, in.y * 0.35f);
+  Vec2 hl(in.x - 8 * s, in.y * 0.35f);
   RoundRect(c, centre - Vec2(0, in.y * 0.55f), hl, std::min(radius, hl.y), Solid(Color(1, 1, 1, 0.28f)));
+}
+
+// The logo's picture: a tower of candy blocks narrowing upwards with the ball on top, around
+// `m` (the bottom block sits 150 s below it, the ball 196 s above it with five blocks), at scale
+// `s`. Fewer `rows` keep the bottom, middle and top colours, for icons too small for five.
+void LogoTower(Canvas& c, Vec2 m, float s, int rows) {
+  const uint32_t colours[5] = {0xFF4F6E, 0x9A5BFF, 0xFF8A2A, 0x37C459, 0x3C8CFF};
+  for (int k = 0; k < rows; ++k) {
+    int r = rows > 1 ? k * 4 / (rows - 1) : 0;  // which of the logo's five blocks this one is
+    float y = m.y + (150 - k * 62) * s, w = (200 - r * 14) * s;
+    Candy(c, Vec2(m.x, y), Vec2(w, 28 * s), 14 * s, Hex(colours[r]), s);
+  }
+  Vec2 ball = m + Vec2(24, 150 - (rows - 1) * 62 - 98) * s;  // 98 above the top block
+  Circle(c, ball + Vec2(6, 6) * s, 62 * s, Solid(Color(0, 0, 0, 0.18f)));
+  Circle(c, ball, 60 * s, VerticalGradient(Hex(0x8FE3FF), Hex(0x1F8FE0), ball.y - 60 * s, ball.y + 60 * s));
+  Circle(c, ball + Vec2(-20, -24) * s, 18 * s, Solid(Color(1, 1, 1, 0.7f)));
+}
+
+// The game's icon, `size` pixels square: the logo's tower on a rounded night-blue tile, drawn
+// four times larger and filtered down below 256 pixels so that small icons stay smooth.
+Canvas AppIcon(int size) {
+  const int f = size < 256 ? 4 : 1;
+  const float n = float(size * f);
+  Canvas big(size * f, size * f);
+  Vec2 centre(n / 2, n / 2);
+  // Small icons get three blocks (five would blur into one another), drawn larger on a fuller tile.
+  const bool small = size <= 32;
+  const float half = n * (small ? 0.48f : 0.46f);
+  RoundRect(big, centre + Vec2(0, n * 0.01f), Vec2(half, half), n * 0.2f, Solid(Color(0, 0, 0, 0.25f)));
+  RoundRect(big, centre, Vec2(half, half), n * 0.2f, VerticalGradient(Hex(0x3A4E7A), Hex(0x1E2A44), 0, n));
+  const int rows = small ? 3 : 5;
+  const float height = 186 + (rows - 1) * 62;  // the bottom block's lower edge to the ball's top
+  const float s = n * (small ? 0.74f : 0.66f) / height;
+  // Centre the tower's height on the tile: the bottom edge lies 178 s below m.
+  Vec2 m(centre.x, centre.y + (height / 2 - 178) * s);
+  LogoTower(big, m, s, rows);
+  return f > 1 ? Downsample(big, f) : big;
 }
 
 void CoinIcon(Canvas& c, float s) {
@@ -278,16 +318,7 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
   {  // The splash logo (shown at 540 × 461 canvas units; drawn at twice that).
     Packer p(1080);
     Canvas& c = p.Add("logo", 1080, 922);
-    Vec2 m(540, 330);
-    // A tower of blocks spiralling up, with the ball on top.
-    const uint32_t rows[5] = {0xFF4F6E, 0x9A5BFF, 0xFF8A2A, 0x37C459, 0x3C8CFF};
-    for (int r = 0; r < 5; ++r) {
-      float y = m.y + 150 - r * 62, w = 200 - r * 14;
-      Candy(c, Vec2(m.x, y), Vec2(w, 28), 14, Hex(rows[r]));
-    }
-    Circle(c, m + Vec2(30, -190), 62, Solid(Color(0, 0, 0, 0.18f)));
-    Circle(c, m + Vec2(24, -196), 60, VerticalGradient(Hex(0x8FE3FF), Hex(0x1F8FE0), m.y - 256, m.y - 136));
-    Circle(c, m + Vec2(4, -220), 18, Solid(Color(1, 1, 1, 0.7f)));
+    LogoTower(c, Vec2(540, 330), 1.0f, 5);
     DrawLabel(c, display, "Ballspire", 230, Vec2(540, 700), Hex(0xFFC21F), Hex(0x1E2A44), 14, 1040);
     ok = p.Write(out, cat::SPLASH_LOGO_SHEET) && ok;
   }
@@ -304,6 +335,18 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
     Circle(large, Vec2(136, 70), 38, VerticalGradient(Hex(0xFFF3A0), Hex(0xFFC21F), 32, 108));
     Circle(large, Vec2(124, 56), 11, Solid(Color(1, 1, 1, 0.7f)));
     ok = WritePng(out + "/" + cat::NOTIFY_LARGE_ICON + ".png", large) && ok;
+  }
+  return ok;
+}
+
+bool GenerateAppIcons(const std::string& out, const std::string& desktopIcons, const std::string& appId) {
+  namespace fs = std::filesystem;
+  fs::path window = fs::path(out) / (std::string(platform::catalogue::APP_ICON) + ".png");
+  bool ok = MakeDirs(window.parent_path().string()) && WritePng(window.string(), AppIcon(256));
+  if (desktopIcons.empty()) return ok;
+  for (int size : DESKTOP_ICON_SIZES) {
+    fs::path dir = fs::path(desktopIcons) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    ok = MakeDirs(dir.string()) && WritePng((dir / (appId + ".png")).string(), AppIcon(size)) && ok;
   }
   return ok;
 }

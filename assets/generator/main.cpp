@@ -1,6 +1,7 @@
 // ballspire-assetgen: writes every generated packaged asset into the asset folder, or draws the
 // contact sheet of a finished folder.
 //   ballspire-assetgen --out DIR --display-font OTF --fallback-font TTF --display-licence F --fallback-licence F
+//                      [--desktop-icons DIR --app-id ID]
 //   ballspire-assetgen --contact-sheet PNG --assets DIR
 #include <chrono>
 #include <cmath>
@@ -107,7 +108,8 @@ bool WriteSkinIcons(const std::string& out, const std::vector<const GeneratedMod
 }
 
 int Generate(const std::string& out, const std::string& displayFont, const std::string& fallbackFont,
-             const std::string& displayLicence, const std::string& fallbackLicence) {
+             const std::string& displayLicence, const std::string& fallbackLicence, const std::string& desktopIcons,
+             const std::string& appId) {
   auto t0 = std::chrono::steady_clock::now();
   bool ok = MakeDirs(out);
   namespace cat = platform::catalogue;
@@ -154,6 +156,7 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
     RenderModel(c, 0, 0, c.w, c.h, tall, pose, tex, 3);
   };
   ok = GenerateSprites(out, display, fallback, drawTower) && ok;
+  ok = GenerateAppIcons(out, desktopIcons, appId) && ok;
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("ballspire-assetgen: %zu models (at most %d triangles), %zu sounds, sheets and fonts in %.2f s\n",
               balls.size() + blocks.size() + others.size(), maxTris, sounds.size(), secs);
@@ -165,7 +168,7 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
 }  // namespace gen
 
 int main(int argc, char** argv) {
-  std::string out, contact, assets, fonts[2], licences[2];
+  std::string out, contact, assets, fonts[2], licences[2], desktopIcons, appId;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
     if (k == "--out")
@@ -182,17 +185,22 @@ int main(int argc, char** argv) {
       licences[0] = v;
     else if (k == "--fallback-licence")
       licences[1] = v;
+    else if (k == "--desktop-icons")
+      desktopIcons = v;
+    else if (k == "--app-id")
+      appId = v;
     else {
       std::fprintf(stderr, "ballspire-assetgen: unknown option %s\n", k.c_str());
       return 2;
     }
   }
   if (!contact.empty() && !assets.empty()) return gen::DrawContactSheet(assets, contact);
-  if (out.empty() || fonts[0].empty() || fonts[1].empty()) {
+  if (out.empty() || fonts[0].empty() || fonts[1].empty() || (!desktopIcons.empty() && appId.empty())) {
     std::fprintf(stderr,
                  "usage: ballspire-assetgen --out DIR --display-font F --fallback-font F --display-licence F "
-                 "--fallback-licence F\n       ballspire-assetgen --contact-sheet PNG --assets DIR\n");
+                 "--fallback-licence F\n                          [--desktop-icons DIR --app-id ID]\n"
+                 "       ballspire-assetgen --contact-sheet PNG --assets DIR\n");
     return 2;
   }
-  return gen::Generate(out, fonts[0], fonts[1], licences[0], licences[1]);
+  return gen::Generate(out, fonts[0], fonts[1], licences[0], licences[1], desktopIcons, appId);
 }

@@ -66,8 +66,7 @@ bool IsBuildBookkeeping(const fs::path& rel) {
 
 }  // namespace
 
-int RunAssets(Args& args) {
-  if (auto dir = args.Get("asset-dir")) platform::SetAssetRoot(*dir);
+int RunAssets(Args&) {
   const std::string& root = platform::AssetRoot();
   std::printf("packaged assets in %s\n", root.c_str());
   std::set<std::string> known;

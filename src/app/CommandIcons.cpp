@@ -17,7 +17,6 @@ int RunIcons(Args& args) {
   using namespace MakeModelIconTexSceneGroup;
   auto samples = args.GetInt("samples", 1, 8, 4);
   if (!samples) return 2;
-  if (auto dir = args.Get("asset-dir")) platform::SetAssetRoot(*dir);
   const std::string out = args.Get("out", platform::AssetRoot());
   auto t0 = std::chrono::steady_clock::now();
   platform::OffscreenGl gl;

@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "app/BuildCommit.h"
 #include "app/Commands.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
@@ -30,9 +32,8 @@ const Command COMMANDS[] = {
     {"tower", "tower --stage T --seed S   print the tower generated for stage T (0-4) and seed S", app::RunTower},
     {"race", "race --stage T [--seed S] [--streak N] [--bot L]   one headless race, the bot (skill L) playing",
      app::RunRace},
-    {"icons", "icons [--asset-dir DIR] [--out DIR] [--samples N]   render the skin icon sheet offscreen",
-     app::RunIcons},
-    {"assets", "assets [--asset-dir DIR]   list the packaged assets and check that each loads", app::RunAssets},
+    {"icons", "icons [--out DIR] [--samples N]   render the skin icon sheet offscreen", app::RunIcons},
+    {"assets", "assets   list the packaged assets and check that each loads", app::RunAssets},
 };
 
 void PrintHelp() {
@@ -41,6 +42,7 @@ void PrintHelp() {
   for (const Command& c : COMMANDS) std::printf("  ballspire %s\n", c.usage);
   std::printf(
       "\nCommon options:\n  --data-dir DIR   where the save data lives (default $XDG_DATA_HOME/ballspire)\n"
+      "  --asset-dir DIR  where the packaged assets are (default: the installed ones, else the build's)\n"
       "  --help, --version\n");
 }
 
@@ -57,9 +59,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.Has("version")) {
-    std::printf("ballspire %s\n", BALLSPIRE_VERSION);
+    std::printf("ballspire %s (commit %s)\n", BALLSPIRE_VERSION, app::BUILD_COMMIT);
     return 0;
   }
+  // Before anything reads an asset: the settings below come from the packaged folder.
+  if (auto dir = args.Get("asset-dir")) platform::SetAssetRoot(*dir);
   std::string name = args.command().empty() ? "play" : args.command();
   // Settings supplied with the app, overridden for tests (--terms-url, --probe-url, ...).
   std::map<std::string, std::string> overrides;

@@ -212,4 +212,22 @@ TEST_F(AssetLoaderTest, TemplateBuilderHookMakesTheTemplates) {
   EXPECT_EQ(seen, "Prefab/tri:1");
 }
 
+// An installed game looks beside its binary (<prefix>/bin/../share/ballspire); without that folder
+// it falls back on the build's, as a game run from its build folder must.
+TEST_F(AssetLoaderTest, InstalledFolderBesideTheBinaryComesBeforeTheBuilds) {
+  fs::path prefix = fs::path(platform::AssetRoot()) / "prefix";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/ballspire");
+  fs::create_directories(prefix / "elsewhere/bin");
+  struct Case {
+    std::string executable;
+    std::string expected;
+  } cases[] = {
+      {(prefix / "bin/ballspire").string(), (prefix / "share/ballspire").string()},
+      {(prefix / "elsewhere/bin/ballspire").string(), BALLSPIRE_DEFAULT_ASSET_DIR},  // nothing installed there
+      {"", BALLSPIRE_DEFAULT_ASSET_DIR},                                             // /proc/self/exe unreadable
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::InstalledOrBuildAssetRoot(c.executable), c.expected) << c.executable;
+}
+
 }  // namespace

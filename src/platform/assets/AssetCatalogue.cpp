@@ -33,7 +33,7 @@ const std::vector<CatalogueEntry>& AssetCatalogue() {
       l.push_back({AssetKind::ObjectTemplate, p});
     for (int k = 0; k < TOWER_MAX; ++k) l.push_back({AssetKind::ObjectTemplate, TitleTowerModel(k)});
     for (const char* p : {SKIN_ICON_SHEET, UI_COMMON_SHEET, GAME_UI_SHEET, SIDE_TOWER_SHEET, SPLASH_LOGO_SHEET,
-                          NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON})
+                          NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON, APP_ICON})
       l.push_back({AssetKind::SpriteSheet, p});
     for (const char* f : SE_FILE_NAMES) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + f});
     l.push_back({AssetKind::Text, ADVERT_DATA});

@@ -42,6 +42,7 @@ inline constexpr const char* SIDE_TOWER_SHEET = "Texture/Game07/Game07SideTower"
 inline constexpr const char* SPLASH_LOGO_SHEET = "Texture/Splash/SplashLogo";
 inline constexpr const char* NOTIFY_SMALL_ICON = "icon_0";
 inline constexpr const char* NOTIFY_LARGE_ICON = "icon_1";
+inline constexpr const char* APP_ICON = "Icon/AppIcon";  // the window's (the desktop's are installed beside)
 
 inline constexpr const char* ADVERT_DATA = "ORVO/OrvoAdvertisementData";
 inline constexpr const char* DISPLAY_FONT = "Font/LeagueSpartan-Black.otf";

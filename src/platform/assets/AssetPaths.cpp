@@ -8,11 +8,23 @@ namespace {
 std::string& Root() {
   static std::string root = [] {
     if (const char* env = std::getenv("BALLSPIRE_ASSET_DIR"); env && *env) return std::string(env);
-    return std::string(BALLSPIRE_DEFAULT_ASSET_DIR);
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return InstalledOrBuildAssetRoot(ec ? std::string() : exe.string());
   }();
   return root;
 }
 }  // namespace
+
+std::string InstalledOrBuildAssetRoot(const std::string& executable) {
+  namespace fs = std::filesystem;
+  if (!executable.empty()) {
+    fs::path installed = (fs::path(executable).parent_path() / BALLSPIRE_INSTALLED_ASSET_DIR).lexically_normal();
+    std::error_code ec;
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return BALLSPIRE_DEFAULT_ASSET_DIR;
+}
 
 void SetAssetRoot(const std::string& dir) { Root() = dir; }
 const std::string& AssetRoot() { return Root(); }

@@ -85,6 +85,14 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The name the desktop shows for the game's sound stream and its screensaver inhibition.
+  SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+  // The desktop finds the window's desktop entry (name, icon) by its class: X11's WM_CLASS and
+  // Wayland's app id, which SDL takes from these when its video starts. A class the player set stays.
+  if (!o.appId.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     _error = std::string("SDL video: ") + SDL_GetError();
     SDL_Quit();
@@ -113,6 +121,12 @@ bool SdlWindow::Open(const WindowOptions& o) {
     _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
     Close();
     return false;
+  }
+  if (!o.icon.empty() && o.icon.rgba.size() >= size_t(o.icon.width) * o.icon.height * 4) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.width,
+                                                           o.icon.height, 32, o.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) SDL_SetWindowIcon(Win(_window), icon);
+    SDL_FreeSurface(icon);
   }
   _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);

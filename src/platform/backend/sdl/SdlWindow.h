@@ -4,13 +4,16 @@
 // life-cycle calls. The one place that knows SDL's event types.
 #include <string>
 
+#include "platform/AppIdentity.h"
 #include "platform/render/ImageData.h"
 
 namespace platform {
 
 struct WindowOptions {
-  std::string title = "Ballspire";
-  int width = 540;  // window size in screen points (portrait by default)
+  std::string title = APP_NAME;
+  std::string appId = APP_ID;  // the window class the desktop ties to the game's desktop entry
+  ImageData icon;              // the window's icon; none leaves the desktop's choice
+  int width = 540;             // window size in screen points (portrait by default)
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
