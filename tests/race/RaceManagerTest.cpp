@@ -17,6 +17,7 @@
 #include "race/Game07StageItem.h"
 #include "race/Game07StageItemJump.h"
 #include "race/RaceServiceStandIns.h"
+#include "scenes/Game07Layout.h"
 
 using namespace Game07SceneGroup;
 using LocalUserDataGroup::LocalUserData;
@@ -46,7 +47,8 @@ class RaceTest : public ::testing::Test {
     Game07Manager::_fixedSeed = seed;
     platform::Random::InitState(static_cast<int>(seed));
     race = Game07HeadlessRace();
-    race.Build();
+    scenes::BuildGame07(scenes::Game07Options::Headless());
+    ASSERT_TRUE(race.Attach());
     Frame();
   }
   void Frame(int n = 1) {

@@ -16,7 +16,7 @@ struct InputState {
   std::string text;
   Vec2 stick{0, 0};
   bool gamepad = false;
-  int width = 1080, height = 1920;
+  int width = REFERENCE_SCREEN_WIDTH, height = REFERENCE_SCREEN_HEIGHT;
 };
 InputState& S() {
   static InputState s;

@@ -86,6 +86,11 @@ struct InputEvent {
   int pointerId = 0;  // pointer events: 0 for the mouse and the first finger, others for more fingers
 };
 
+// The portrait screen the UI is laid out for, in pixels of the reference layout (canvases fit it
+// into the real screen), and the screen size headless runs have unless told otherwise.
+inline constexpr int REFERENCE_SCREEN_WIDTH = 1080;
+inline constexpr int REFERENCE_SCREEN_HEIGHT = 1920;
+
 class Input {
  public:
   static void Queue(const InputEvent& e);
