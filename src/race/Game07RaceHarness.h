@@ -20,8 +20,6 @@ class Game07RaceHarness : public CommonSceneGroup::BaseScene {
   explicit Game07RaceHarness(Game07Manager* manager) : _manager(manager) {}
 
   int racesStarted() const { return _racesStarted; }
-  // Whether the last connection check failed (the connection-error layer is up).
-  bool isOffline() const { return _move == 2; }
   // Puts the race camera where the title would leave it: well out from the tower, looking at it.
   void PlaceTitleCamera();
 

@@ -11,8 +11,8 @@ namespace Game07SceneGroup {
 
 class Game07SunFollow : public platform::Component {
  public:
-  static constexpr float SUN_PITCH = 48.0f;     // degrees
-  static constexpr float SUN_YAW_OFS = 28.0f;   // degrees, to the right of the camera's heading
+  static constexpr float SUN_PITCH = 48.0f;    // degrees
+  static constexpr float SUN_YAW_OFS = 28.0f;  // degrees, to the right of the camera's heading
 
   explicit Game07SunFollow(platform::Camera* camera);
 

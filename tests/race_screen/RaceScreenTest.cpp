@@ -5,6 +5,7 @@
 #include "balls/Game07KeyFinger.h"
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/CommonStyle.h"
 
 using namespace platform;
 using Game07SceneGroup::TouchSensor;
@@ -30,7 +31,7 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
   ASSERT_NE(count, nullptr);
   const UiRect r = count->GetComponent<RectTransform>()->screenRect();
   EXPECT_GT(CountNear(img, r, WHITE, 0.1f), 200);
-  EXPECT_GT(CountNear(img, r, Color::Bytes(40, 44, 64), 0.25f), 100);
+  EXPECT_GT(CountNear(img, r, scenes::style::INK, 0.25f), 100);
 
   // The camera is still flying in: it is not yet behind the player's ball.
   Ball* p = Player();
