@@ -6,6 +6,7 @@
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/CommonStyle.h"
+#include "shell/Transition.h"
 
 using namespace platform;
 using Game07SceneGroup::TouchSensor;
@@ -120,9 +121,16 @@ TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
   EXPECT_TRUE(BallAt(p, ScreenOf(BallCentre(p))));
   (void)img;
 
-  // When the race is over the harness starts the next one.
+  // When the race is over the screen fades out through the common scene's transition, the race
+  // is cleared away behind it, and the harness starts the next one, uncovering the screen.
+  using CommonSceneGroup::Transition;
   auto* harness = Engine::Get().FindObject("Game07Scene")->GetComponent<Game07SceneGroup::Game07RaceHarness>();
-  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2 && manager->IsCountdown(); }));
+  ASSERT_TRUE(RunUntil([] { return Transition::IsExist() && Transition::Instance()->move() == 1; }));
+  EXPECT_EQ(harness->racesStarted(), 1) << "covering the screen first";
+  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2; }));
+  EXPECT_GT(Transition::Instance()->transitionPrm(), 0.9f) << "the next race starts as the screen begins to uncover";
+  ASSERT_TRUE(RunUntil([&] { return manager->IsCountdown(); }));
+  ASSERT_TRUE(RunUntil([] { return Transition::IsEndClose(); }, 30)) << "and uncovers it";
   EXPECT_FALSE(manager->_gobjCameraScreenEfct->activeSelf());
 }
 

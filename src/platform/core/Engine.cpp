@@ -63,15 +63,17 @@ void Engine::Reset() {
 // The whole frame, in order. The engine's subsystems run in their slots; the game's components
 // run in the three tick phases, each in creation order (deterministic, so a seeded run replays).
 void Engine::Frame(float unscaledSeconds) {
+  // What happened since the last frame.
   Input::BeginFrame();                // the events the backend queued since the last frame
   Time::Advance(unscaledSeconds);     // frame time, time scale, the maximum frame time
   Log::DeliverQueued();               // messages logged on other threads reach the frame's listeners
   RunFrameSlot(FrameSlot::Audio);     // channels advance by the unscaled time: clips end, fades move
   RunFrameSlot(FrameSlot::WebViews);  // pages loaded on other threads reach their handlers
   RunFrameSlot(FrameSlot::UiEvents);  // pointer and key events reach the UI before any tick
-  StartPending();                     // OnStart of everything that will tick for the first time
-  // The tick phases. Components made during a phase wait for the next frame; one found not to
-  // use a phase leaves its list.
+
+  // The game. Components made during a phase wait for the next frame; one found not to use a
+  // phase leaves its list.
+  StartPending();  // OnStart of everything that will tick for the first time
   auto phase = [this](std::vector<Slot>& list, bool Component::*unused, void (Component::*tick)()) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -85,15 +87,20 @@ void Engine::Frame(float unscaledSeconds) {
       }
     }
   };
-  phase(_inputTickers, &Component::_inputTickUnused, &Component::OnInputTick);  // virtual fingers
-  phase(_tickers, &Component::_tickUnused, &Component::OnTick);                 // the game's step
-  phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);     // after every step
-  RunFrameSlot(FrameSlot::Cameras);                                             // the 3D view of every camera, by depth
-  RunFrameSlot(FrameSlot::Canvases);                                            // the UI, over every camera
+  // Virtual fingers (the keys' finger, a bot) touch the game as the UI's pointer events did.
+  phase(_inputTickers, &Component::_inputTickUnused, &Component::OnInputTick);
+  phase(_tickers, &Component::_tickUnused, &Component::OnTick);              // every component's step
+  phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);  // after every step
+
+  // What the frame shows and sounds like.
+  RunFrameSlot(FrameSlot::Cameras);   // the 3D view of every camera, by depth
+  RunFrameSlot(FrameSlot::Canvases);  // the UI, over every camera
   RunFrameSlot(FrameSlot::AudioMix);  // the mix follows this frame's listener, positions and volumes
-  FlushDestroyed();                   // what was destroyed during the frame goes now
-  ProcessSceneLoads();                // the loading point: scenes asked for replace or join the world
-  FlushDestroyed();                   // (a single load has destroyed the old scene's objects)
+
+  // The frame's aftermath.
+  FlushDestroyed();     // what was destroyed during the frame goes now
+  ProcessSceneLoads();  // the loading point: scenes asked for replace or join the world
+  FlushDestroyed();     // (a single load has destroyed the old scene's objects)
   if (_needsCompact) Compact();
   RunFrameSlot(FrameSlot::Devices);  // the gamepad's rumble, on real time
 }
