@@ -3,12 +3,12 @@
 // three items) with their textures, and the advert data.
 #include <benchmark/benchmark.h>
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
 
 namespace {
 using platform::Assets;
-namespace cat = platform::catalogue;
+namespace cat = catalogue;
 
 size_t LoadTitleAndRace() {
   size_t n = 0;
@@ -20,11 +20,14 @@ size_t LoadTitleAndRace() {
       for (const auto& p : m->parts)
         if (!p.material.texturePath.empty()) n += bool(Assets::LoadImage(p.material.texturePath));
   };
-  for (const char* f : cat::SE_FILE_NAMES) n += bool(Assets::LoadAudioClip(std::string(cat::SE_FOLDER) + f));
+  for (const cat::SoundEffect& se : cat::CMN_SE)
+    n += bool(Assets::LoadAudioClip(std::string(cat::SE_FOLDER) + se.file));
+  for (const cat::SoundEffect& se : cat::ALN_SE)
+    n += bool(Assets::LoadAudioClip(std::string(cat::SE_FOLDER) + se.file));
   for (const char* s :
        {cat::SKIN_ICON_SHEET, cat::UI_COMMON_SHEET, cat::GAME_UI_SHEET, cat::SIDE_TOWER_SHEET, cat::SPLASH_LOGO_SHEET})
     n += bool(Assets::LoadAllSprites(s));
-  for (int k = 0; k < cat::TOWER_MAX; ++k) model(cat::TitleTowerModel(k));
+  for (int k = 0; k < cat::STAGE_MAX; ++k) model(cat::TitleTowerModel(k));
   for (int skin : {0, 4, 12, 16, 22, 27}) model(std::string(cat::SKIN_MODEL_CMN_PATH) + cat::SKIN_MODEL_NAMES[skin]);
   for (const char* item : {cat::ITEM_COIN_MODEL, cat::ITEM_JUMP_MODEL, cat::ITEM_SCRATCH_MODEL}) model(item);
   n += bool(Assets::LoadText(cat::ADVERT_DATA));

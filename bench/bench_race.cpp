@@ -11,6 +11,7 @@
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "race/Game07Scene.h"
+#include "scenes/Game07Layout.h"
 
 // Every allocation of the process goes through here so the race frames can be checked for them.
 // (GCC cannot see that malloc backs this operator new, hence the pragma.)
@@ -49,10 +50,11 @@ void BM_RaceTower4(benchmark::State& state) {
     Game07Manager::_useFixedSeed = true;
     Game07Manager::_fixedSeed = seed;
     platform::Random::InitState(static_cast<int>(seed));
+    scenes::BuildGame07(scenes::Game07Options::Headless());
     Game07HeadlessRace race;
-    race.Build();
+    race.Attach();
     race.AttachBot(4);
-    // Race frames are those that start in state 21. Steady ones also create and destroy no
+    // Race frames are those that start while the race runs. Steady ones also create and destroy no
     // object: the balls, the terrain, the waiting and wobbling blocks and the items only.
     long long newsBefore = 0;
     size_t objectsBefore = 0;
@@ -62,10 +64,10 @@ void BM_RaceTower4(benchmark::State& state) {
       if (inRace) {
         const long long made = g_news - newsBefore;
         raceNews += static_cast<double>(made);
-        if (platform::Engine::Get().objectCount() == objectsBefore && race.manager()->move() == 21)
+        if (platform::Engine::Get().objectCount() == objectsBefore && race.manager()->IsRacing())
           steadyNews += static_cast<double>(made);
       }
-      inRace = race.manager()->move() == 21;
+      inRace = race.manager()->IsRacing();
       raceFrames += inRace;
       newsBefore = g_news;
       objectsBefore = platform::Engine::Get().objectCount();

@@ -21,8 +21,8 @@
 #include "platform/storage/Prefs.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
+#include "race/Game07RaceHarness.h"
 #include "race/Game07Scene.h"
-#include "scenes/Game07RaceHarness.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -75,11 +75,11 @@ Game07Manager* LoadRace(uint32_t seed) {
 // Steps one race from its start to the frame the harness starts the next one.
 template <class Step>
 long long RunRace(Game07Manager* m, Step step) {
-  auto* harness = platform::Engine::Get().FindObject("Game07Scene")->GetComponent<scenes::Game07RaceHarness>();
+  auto* harness = platform::Engine::Get().FindObject("Game07Scene")->GetComponent<Game07RaceHarness>();
   long long frames = 0;
   for (; frames < 60LL * 60 * 10; ++frames) {
     step();
-    if (harness->racesStarted() >= 2 || (harness->racesStarted() == 1 && m->move() == 0)) break;
+    if (harness->racesStarted() >= 2 || (harness->racesStarted() == 1 && m->IsPlayEnd())) break;
   }
   return frames;
 }

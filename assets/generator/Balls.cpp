@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Generator.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 
 namespace gen {
 namespace {
@@ -35,8 +35,8 @@ MeshData SphereMesh(float radius, int nu = 22, int nv = 12, const std::function<
 
 GeneratedModel Model(int idx) {
   GeneratedModel g;
-  g.path = std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx];
-  g.model.name = platform::catalogue::SKIN_MODEL_NAMES[idx];
+  g.path = std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx];
+  g.model.name = catalogue::SKIN_MODEL_NAMES[idx];
   return g;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Generator.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 
 namespace gen {
 namespace {
@@ -288,10 +288,9 @@ std::vector<GeneratedModel> MakeBlockSkins() {
   std::vector<GeneratedModel> out;
   std::vector<BlockLook> looks = Looks();
   for (int i = 0; i < 18; ++i) {
-    int idx = platform::catalogue::SKIN_BALL_MAX + i;
-    GeneratedModel g =
-        Named(std::string(platform::catalogue::SKIN_MODEL_CMN_PATH) + platform::catalogue::SKIN_MODEL_NAMES[idx]);
-    g.model.name = platform::catalogue::SKIN_MODEL_NAMES[idx];
+    int idx = catalogue::SKIN_BALL_MAX + i;
+    GeneratedModel g = Named(std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx]);
+    g.model.name = catalogue::SKIN_MODEL_NAMES[idx];
     std::string tex = "Prefab/Game07/Tex/" + g.model.name;
     auto face = looks[i].face;
     g.textures[tex] = PaintTexture(256, 128, 2, [&](float u, float v) {
@@ -305,7 +304,7 @@ std::vector<GeneratedModel> MakeBlockSkins() {
 }
 
 std::vector<GeneratedModel> MakeItemsAndTowers() {
-  namespace cat = platform::catalogue;
+  namespace cat = catalogue;
   std::vector<GeneratedModel> out;
   {  // A gold coin with a star, standing and facing the tower's outside.
     GeneratedModel g = Named(cat::ITEM_COIN_MODEL);
@@ -365,7 +364,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
   // holds one row of 16 blocks per floor (4 rows; 24 for towers 1 and 3, which tile 6 times less).
   const uint32_t colors[5][2] = {
       {0x3C8CFF, 0x6FB1FF}, {0x37C459, 0x7EE08F}, {0xFF8A2A, 0xFFB46B}, {0x9A5BFF, 0xC19BFF}, {0xFF4F6E, 0xFF8FA2}};
-  for (int k = 0; k < cat::TOWER_MAX; ++k) {
+  for (int k = 0; k < cat::STAGE_MAX; ++k) {
     GeneratedModel g = Named(cat::TitleTowerModel(k));
     std::string tex = "Prefab/Game07/Tex/Game07TitleTower_" + std::to_string(k);
     int rows = (k == 1 || k == 3) ? 24 : 4;

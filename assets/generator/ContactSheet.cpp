@@ -8,7 +8,7 @@
 
 #include "Render.h"
 #include "Text.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
 
@@ -57,12 +57,12 @@ void Checker(Canvas& c, int x, int y, int w, int h) {
 
 int DrawContactSheet(const std::string& dir, const std::string& png) {
   platform::SetAssetRoot(dir);
-  using platform::AssetKind;
+  using catalogue::AssetKind;
   using platform::Assets;
-  Font label(dir + "/" + platform::catalogue::FALLBACK_FONT);
+  Font label(dir + "/" + catalogue::FALLBACK_FONT);
   const int W = 1536, CELL = 128, PER_ROW = W / CELL;
-  std::vector<const platform::CatalogueEntry*> models, sheets;
-  for (const auto& e : platform::AssetCatalogue()) {
+  std::vector<const catalogue::CatalogueEntry*> models, sheets;
+  for (const auto& e : catalogue::AssetCatalogue()) {
     if (e.kind == AssetKind::ObjectTemplate) models.push_back(&e);
     if (e.kind == AssetKind::SpriteSheet) sheets.push_back(&e);
   }
@@ -134,7 +134,7 @@ int DrawContactSheet(const std::string& dir, const std::string& png) {
   }
   bool ok = WritePng(png, sheet);
   std::printf("contact sheet: %s (%dx%d)\nsounds:\n", png.c_str(), sheet.w, sheet.h);
-  for (const auto& e : platform::AssetCatalogue()) {
+  for (const auto& e : catalogue::AssetCatalogue()) {
     if (e.kind != AssetKind::AudioClip) continue;
     std::vector<unsigned char> bytes;
     platform::WavData wav;

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Generator.h"
+#include "content/AssetCatalogue.h"
 
 namespace gen {
 namespace {
@@ -230,35 +232,50 @@ Buffer RewardTick() {  // a light tick per arriving reward icon
   return b;
 }
 
+
+// The file the game's catalogue gives the effect of `key` (under catalogue::SE_FOLDER).
+const char* FileOf(const std::string& key) {
+  for (const catalogue::SoundEffect& se : catalogue::CMN_SE)
+    if (key == se.key) return se.file;
+  for (const catalogue::SoundEffect& se : catalogue::ALN_SE)
+    if (key == se.key) return se.file;
+  return nullptr;
+}
+
 }  // namespace
 
 bool GenerateSounds(const std::string& out, std::vector<SoundInfo>& info) {
-  const std::function<Buffer()> makers[14] = {
-      Tap,
-      [] { return Bounce(330, 620, 0.18f, 0); },
-      [] { return Bounce(420, 880, 0.22f, 0.5f); },
-      [] { return Bounce(520, 1240, 0.3f, 1.0f); },
-      Thud,
-      Deflate,
-      SparkleWhoosh,
-      CoinChime,
-      PaperPickup,
-      ClearJingle,
-      DialogPop,
-      ScratchStart,
-      Scrape,
-      RewardTick,
+  const std::pair<const char*, std::function<Buffer()>> makers[] = {
+      {"TAP", Tap},
+      {"JUMP0", [] { return Bounce(330, 620, 0.18f, 0); }},
+      {"JUMP1", [] { return Bounce(420, 880, 0.22f, 0.5f); }},
+      {"JUMP2", [] { return Bounce(520, 1240, 0.3f, 1.0f); }},
+      {"TOUCH_BLOCK", Thud},
+      {"BALL_DEAD", Deflate},
+      {"GET_JUMP_ITEM", SparkleWhoosh},
+      {"GET_COIN_ITEM", CoinChime},
+      {"GET_SCRATCH_ITEM", PaperPickup},
+      {"CLEAR_JINGLE", ClearJingle},
+      {"OPEN_DIALOG", DialogPop},
+      {"SCRATCH_START", ScratchStart},
+      {"SCRATCH_TAP", Scrape},
+      {"REWARD_EFFECT", RewardTick},
   };
-  bool ok = MakeDirs(out + "/Sound/SE/Game07");
-  for (int i = 0; i < 14; ++i) {
-    std::vector<int16_t> s = Finish(makers[i]());
-    char name[32];
-    std::snprintf(name, sizeof name, "Game07/s_%02d", i + 1);
-    ok = WriteWav(out + "/Sound/SE/" + name + ".wav", s) && ok;
+  bool ok = true;
+  for (const auto& [key, make] : makers) {
+    const char* file = FileOf(key);
+    if (!file) {
+      std::fprintf(stderr, "ballspire-assetgen: the catalogue has no sound \"%s\"\n", key);
+      ok = false;
+      continue;
+    }
+    const std::string path = std::string(catalogue::SE_FOLDER) + file;
+    ok = MakeDirs((std::filesystem::path(out) / path).parent_path().string()) && ok;
+    std::vector<int16_t> s = Finish(make());
+    ok = WriteWav(out + "/" + path + ".wav", s) && ok;
     int peak = 0;
     for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-    info.push_back(
-        {std::string("Sound/SE/") + name, float(s.size()) / RATE, 20.0f * std::log10(std::max(1, peak) / 32767.0f)});
+    info.push_back({path, float(s.size()) / RATE, 20.0f * std::log10(std::max(1, peak) / 32767.0f)});
   }
   return ok;
 }

@@ -7,7 +7,7 @@
 
 #include "Generator.h"
 #include "Text.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 
 namespace gen {
 namespace {
@@ -215,7 +215,7 @@ void Lock(Canvas& c, Vec2 m, float s, Color ink) {
 
 bool GenerateSprites(const std::string& out, const Font& display, const Font& fallback,
                      const std::function<void(Canvas&, int tower)>& drawTower) {
-  namespace cat = platform::catalogue;
+  namespace cat = catalogue;
   bool ok = true;
   (void)fallback;
   {  // Shared pieces of every screen.
@@ -312,7 +312,7 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
   }
   {  // One picture per tower for the edges of the tower select.
     Packer p(1024);
-    for (int k = 0; k < cat::TOWER_MAX; ++k) drawTower(p.Add("side_tower_" + std::to_string(k), 160, 400), k);
+    for (int k = 0; k < cat::STAGE_MAX; ++k) drawTower(p.Add("side_tower_" + std::to_string(k), 160, 400), k);
     ok = p.Write(out, cat::SIDE_TOWER_SHEET) && ok;
   }
   {  // The splash logo (shown at 540 × 461 canvas units; drawn at twice that).

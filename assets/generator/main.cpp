@@ -15,7 +15,7 @@
 #include "Generator.h"
 #include "Render.h"
 #include "Text.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 
 namespace gen {
 namespace fs = std::filesystem;
@@ -94,7 +94,7 @@ bool WriteSkinIcons(const std::string& out, const std::vector<const GeneratedMod
   std::vector<SheetSprite> sprites;
   int x = -W / 2, y = -H / 2;
   for (size_t i = 0; i < skins.size(); ++i) {
-    bool ball = int(i) < platform::catalogue::SKIN_BALL_MAX;
+    bool ball = int(i) < catalogue::SKIN_BALL_MAX;
     const ModelData& model = skins[i]->model;
     // A block's outer face is its +x side: a quarter turn shows it, a little more shows its end.
     Pose pose = ball ? FitPose(model, 25, -18, CELL, 0.86f) : FitPose(model, 65, -24, CELL, 0.84f);
@@ -104,7 +104,7 @@ bool WriteSkinIcons(const std::string& out, const std::vector<const GeneratedMod
     x += CELL;
     if (x > W / 2 - CELL) x = -W / 2, y += CELL;
   }
-  return WriteSheet(out, platform::catalogue::SKIN_ICON_SHEET, sheet, sprites);
+  return WriteSheet(out, catalogue::SKIN_ICON_SHEET, sheet, sprites);
 }
 
 int Generate(const std::string& out, const std::string& displayFont, const std::string& fallbackFont,
@@ -112,7 +112,7 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
              const std::string& appId) {
   auto t0 = std::chrono::steady_clock::now();
   bool ok = MakeDirs(out);
-  namespace cat = platform::catalogue;
+  namespace cat = catalogue;
   ok = CopyFile(displayFont, out + "/" + cat::DISPLAY_FONT) && ok;
   ok = CopyFile(fallbackFont, out + "/" + cat::FALLBACK_FONT) && ok;
   ok = CopyFile(displayLicence, out + "/Font/LeagueSpartan-Black.copyright") && ok;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/Commands.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
@@ -14,10 +14,10 @@
 namespace app {
 namespace {
 namespace fs = std::filesystem;
-using platform::AssetKind;
+using catalogue::AssetKind;
 
 // The files an asset consists of, the first being the one the loader looks for.
-std::vector<std::string> FilesOf(const platform::CatalogueEntry& e) {
+std::vector<std::string> FilesOf(const catalogue::CatalogueEntry& e) {
   std::vector<std::string> files;
   auto add = [&](const std::string& f) {
     if (!f.empty()) files.push_back(f);
@@ -43,7 +43,7 @@ std::vector<std::string> FilesOf(const platform::CatalogueEntry& e) {
 }
 
 // Loads the asset as the game would; false when it is there but does not load.
-bool Loads(const platform::CatalogueEntry& e) {
+bool Loads(const catalogue::CatalogueEntry& e) {
   using platform::Assets;
   switch (e.kind) {
     case AssetKind::AudioClip: return Assets::LoadAudioClip(e.path) != nullptr;
@@ -72,7 +72,7 @@ int RunAssets(Args&) {
   std::set<std::string> known;
   std::vector<std::string> problems;
   uintmax_t total = 0;
-  for (const auto& e : platform::AssetCatalogue()) {
+  for (const auto& e : catalogue::AssetCatalogue()) {
     std::vector<std::string> files = FilesOf(e);
     uintmax_t size = 0;
     std::error_code ec;
@@ -89,7 +89,7 @@ int RunAssets(Args&) {
       problems.push_back(e.path + " does not load");
     }
     total += size;
-    std::printf("%10ju  %-8s %s%s\n", size, platform::AssetKindName(e.kind), e.path.c_str(), state);
+    std::printf("%10ju  %-8s %s%s\n", size, catalogue::AssetKindName(e.kind), e.path.c_str(), state);
   }
   // Whatever else is packaged (model textures, licences, settings, pages), so nothing hides.
   std::error_code ec;
@@ -109,7 +109,7 @@ int RunAssets(Args&) {
     std::printf("%10ju  %s\n", size, rel.c_str());
     total += size;
   }
-  std::printf("%zu addressed assets, %zu other files, %ju bytes in all\n", platform::AssetCatalogue().size(),
+  std::printf("%zu addressed assets, %zu other files, %ju bytes in all\n", catalogue::AssetCatalogue().size(),
               others.size(), total);
   for (const std::string& p : problems) std::fprintf(stderr, "ballspire assets: %s\n", p.c_str());
   return problems.empty() ? 0 : 1;

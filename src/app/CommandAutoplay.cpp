@@ -9,9 +9,10 @@
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
 #include "race/Game07Manager.h"
+#include "race/Game07RaceHarness.h"
 #include "race/Game07Scene.h"
-#include "scenes/Game07RaceHarness.h"
 #include "shell/CommonScene.h"
+#include "shell/ConnectionErrorLayer.h"
 #include "shell/ShellAutoplay.h"
 
 namespace app {
@@ -20,6 +21,12 @@ namespace {
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// The connection check failed somewhere (before a race or before an interstitial): its layer is up.
+bool ConnectionErrorShowing() {
+  using CommonSceneGroup::ConnectionErrorLayer;
+  return ConnectionErrorLayer::IsExist() && ConnectionErrorLayer::Instance()->gameObject().activeSelf();
 }
 
 // The races, once the shell has reached the game scene: the scene starts a race and the next one
@@ -34,11 +41,18 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     return 1;
   }
   platform::Ref<Game07Manager> live(manager);
-  platform::Ref<scenes::Game07RaceHarness> harness(platform::FindFirstObjectOfType<scenes::Game07RaceHarness>());
+  platform::Ref<Game07SceneGroup::Game07RaceHarness> harness(
+      platform::FindFirstObjectOfType<Game07SceneGroup::Game07RaceHarness>());
   platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot);
   constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
   for (int race = 1; race <= races; ++race) {
-    if (!play.RunUntil([&] { return live && live->move() >= 20; }, 60 * 30)) {
+    const bool started =
+        play.RunUntil([&] { return (live && live->IsRaceStarted()) || ConnectionErrorShowing(); }, 60 * 30);
+    if (ConnectionErrorShowing()) {
+      Say("race " + std::to_string(race) + ": not started: the connection check failed (offline)");
+      return 1;
+    }
+    if (!started) {
       Say("race " + std::to_string(race) + ": did not start (" + play.error() + ")");
       return 1;
     }
@@ -51,7 +65,7 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     bool goal = false;
     bool finished = play.RunUntil(
         [&] {
-          if (!live || !harness || harness->racesStarted() != startedAt) return true;
+          if (!live || !harness || harness->racesStarted() != startedAt || ConnectionErrorShowing()) return true;
           if (ball && ball->rankFix() != 0 && endTime < 0) {
             goal = ball->rankFix() < live->goalRank();
             endTime = Game07Manager::blockDownTimer();
@@ -77,6 +91,10 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
                               : "dead",
                   maxRow, endTime < 0 ? 0.0 : static_cast<double>(endTime), exp, coins);
     Say(line);
+    if (ConnectionErrorShowing()) {
+      Say("race " + std::to_string(race) + ": no interstitial: the connection check failed (offline)");
+      return 1;
+    }
   }
   return 0;
 }
@@ -108,7 +126,7 @@ int RunAutoplay(Args& args) {
   }
   if (!ownDir) Say("save data: " + dir);
 
-  platform::Input::SetScreenSize(1080, 1920);
+  platform::Input::SetScreenSize(platform::REFERENCE_SCREEN_WIDTH, platform::REFERENCE_SCREEN_HEIGHT);
   platform::Log::ResetErrorCount();
   ShellAutoplayGroup::ShellAutoplay play;
   const bool haveGame = platform::Engine::Get().IsSceneRegistered("Game07");

@@ -7,6 +7,7 @@
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "race/Game07Scene.h"
+#include "scenes/Game07Layout.h"
 
 namespace app {
 
@@ -14,8 +15,8 @@ using namespace Game07SceneGroup;
 using LocalUserDataGroup::LocalUserData;
 
 // `race --stage T [--seed S] [--streak N] [--bot L]`: one whole race without a screen on a fresh
-// save (nothing is written to the player's save), the player's ball played by a bot through the
-// touch sensor. Same arguments, same output.
+// save (nothing is written to the player's save), on the game scene the window plays, the player's
+// ball played by a bot through the touch sensor. Same arguments, same output.
 int RunRace(Args& args) {
   auto stage = args.GetInt("stage", 0, Game07Manager::STAGE_MAX - 1, std::nullopt);
   if (!stage) return 2;
@@ -26,7 +27,7 @@ int RunRace(Args& args) {
   auto bot = args.GetInt("bot", 0, 4, 4);
   if (!bot) return 2;
 
-  platform::Input::SetScreenSize(1080, 1920);
+  platform::Input::SetScreenSize(platform::REFERENCE_SCREEN_WIDTH, platform::REFERENCE_SCREEN_HEIGHT);
   LocalUserData::LoadAll();  // the store is not opened: defaults, kept in memory only
   LocalUserData::_g07ConVic = static_cast<int>(*streak);
   LocalUserData::_g07LastRank = *streak > 0 ? 1 : 0;
@@ -38,8 +39,9 @@ int RunRace(Args& args) {
   platform::Random::InitState(static_cast<int>(raceSeed));
   platform::Log::ResetErrorCount();
 
+  scenes::BuildGame07(scenes::Game07Options::Headless());
   Game07HeadlessRace race;
-  race.Build();
+  race.Attach();
   race.AttachBot(static_cast<int>(*bot));
   long long frames = race.Run();
   if (frames < 0) {

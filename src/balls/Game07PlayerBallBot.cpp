@@ -12,15 +12,6 @@ Game07PlayerBallBot::Game07PlayerBallBot(int aiLevel) {
   _ai.aiLevel = std::clamp(aiLevel, 0, Game07StageBall::AI_LEVEL_MAX - 1);
 }
 
-void Game07PlayerBallBot::OnCreate() {
-  _hookId = platform::Engine::Get().AddHook(platform::FramePhase::Input, [this] { Step(); });
-}
-
-void Game07PlayerBallBot::OnDestroyed() {
-  platform::Engine::Get().RemoveHook(_hookId);
-  _hookId = 0;
-}
-
 void Game07PlayerBallBot::Release() {
   if (_down)
     if (TouchSensor* sensor = _sensor.get()) Lift(*sensor);
@@ -50,10 +41,10 @@ void Game07PlayerBallBot::Lift(TouchSensor& sensor) {
   _down = _dragging = false;
 }
 
-void Game07PlayerBallBot::Step() {
+void Game07PlayerBallBot::OnInputTick() {
   if (!_manager) _manager = platform::FindFirstObjectOfType<Game07Manager>();
   Game07Manager* manager = _manager.get();
-  if (!isActiveAndEnabled() || !manager) {
+  if (!manager) {
     Release();
     return;
   }

@@ -5,9 +5,9 @@
 //
 // Attach it once, on any object of the race scene, after the race manager exists:
 //   gameObject->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(level);
-// It finds the manager, its touch sensor and the player's ball itself, acts in the frame's input
-// phase (before the balls' frame ticks, as the event system does), and only while the sensor is
-// switched on and the player's ball is racing. Its random draws use the engine's source, so a
+// It finds the manager, its touch sensor and the player's ball itself, acts in its input tick
+// (before the balls' frame ticks, as the event system's pointer events do), and only while the
+// sensor is switched on and the player's ball is racing. Its random draws use the engine's source, so a
 // seeded run replays exactly.
 #include "balls/Game07StageBall.h"
 #include "balls/TouchSensor.h"
@@ -30,17 +30,15 @@ class Game07PlayerBallBot : public platform::Component {
   int pressCount() const { return _pressCount; }
 
  protected:
-  void OnCreate() override;
-  void OnDestroyed() override;
+  void OnInputTick() override;
+  void OnDisabled() override { Release(); }
 
  private:
-  void Step();
   void Press(TouchSensor& sensor, float dirX);
   void Lift(TouchSensor& sensor);
   void Release();
 
   Game07StageBall::AIState _ai;
-  int _hookId = 0;
   bool _down = false;
   bool _dragging = false;
   bool _pressPending = false;

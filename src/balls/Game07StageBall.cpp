@@ -41,7 +41,7 @@ std::array<float, 4> MakeJumpLens() {
 std::array<float, 4> MakeJumpVlcs() {
   std::array<float, 4> vlcs{};
   const std::array<float, 4> lens = MakeJumpLens();
-  for (size_t i = 0; i < vlcs.size(); ++i) vlcs[i] = std::sqrt(lens[i] * 2.0f * 10.0f);
+  for (size_t i = 0; i < vlcs.size(); ++i) vlcs[i] = std::sqrt(lens[i] * 2.0f * -Game07StageBall::GRAVITY);
   return vlcs;
 }
 }  // namespace
@@ -51,7 +51,8 @@ const int Game07StageBall::JUMP_LEVEL_MAX = static_cast<int>(Game07StageBall::_j
 const std::array<float, 4> Game07StageBall::_jumpLens = MakeJumpLens();
 const std::array<float, 4> Game07StageBall::_jumpVlcs = MakeJumpVlcs();
 const float Game07StageBall::_itemJumpLenMax =
-    Game07StageBall::_jumpVlcs[3] * Game07StageBall::_jumpVlcs[3] / -100.0f + static_cast<float>(ITEM_JUMP_LEN);
+    Game07StageBall::_jumpVlcs[3] * Game07StageBall::_jumpVlcs[3] / (2.0f * ITEM_JUMP_STOP_ACL) +
+    static_cast<float>(ITEM_JUMP_LEN);
 const std::array<float, Game07StageBall::AI_LEVEL_MAX> Game07StageBall::_aiRandSetTgtSuccesses = {0.5f, 0.625f, 0.75f,
                                                                                                   0.875f, 1.0f};
 const std::array<float, Game07StageBall::AI_LEVEL_MAX> Game07StageBall::_aiRandTimingJumpSuccesses = {
@@ -181,7 +182,7 @@ void Game07StageBall::UpdateVtrlPos() {
   } else {
     _vlcY += GRAVITY * dt;
   }
-  if (_timingJumpAfterTimer > 0.0f) _possiJumpVlc += -10.0f * dt;
+  if (_timingJumpAfterTimer > 0.0f) _possiJumpVlc += GRAVITY * dt;
 
   if (!HitTerrainCheck()) {
     const float dx = ClampDelta(_vlcX * dt);

@@ -48,8 +48,9 @@ class Game07StageBall : public platform::Component {
   static const std::array<float, AI_LEVEL_MAX> _aiRandTimingJumpSuccesses;
   static const std::array<float, AI_LEVEL_MAX> _aiRandSpeedyTimingJumpSuccesses;
 
-  // Stand-in for the jump sparkle under the ball until particle effects exist: its look and
-  // whether it plays. The presentation replaces it with the template's effect.
+  // The race's record of the jump sparkle under the ball: its look and whether it plays. The
+  // presentation makes the template's particle effect (_psJumpEfct) follow it; the record alone
+  // is what tests and headless runs see.
   struct JumpSparkle {
     enum class Look { MaxJump, ItemJump };
     Look look = Look::MaxJump;
@@ -140,7 +141,7 @@ class Game07StageBall : public platform::Component {
   float jumpMoveX() const { return _jumpMoveX; }
   const JumpSparkle& psJump() const { return _psJump; }
   platform::GameObject* gobjModel() const { return _gobjModel.get(); }
-  // The race ranking writes the current place (1-5).
+  // The race ranking writes the current place (1-5) of a ball still racing.
   void SetRankNow(int rank) { _rankNow = rank; }
 
   // --- Wired by the ball object template ---
@@ -153,7 +154,6 @@ class Game07StageBall : public platform::Component {
   void OnTick() override;
 
  private:
-  friend class Game07Manager;
   friend class Game07StageBallProbe;  // tests set up mid-flight states through it
 
   void CtrlManual();

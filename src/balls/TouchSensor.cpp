@@ -1,17 +1,21 @@
 #include "balls/TouchSensor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game07SceneGroup {
 
-void TouchSensor::OnCreate() {
-  const float w = static_cast<float>(platform::Input::screenWidth());
-  const float h = static_cast<float>(platform::Input::screenHeight());
-  _flickLenScale = REFERENCE_DIAGONAL / std::sqrt(w * w + h * h);
+float TouchSensor::FlickLenScaleFor(int screenWidth, int screenHeight) {
+  const float w = static_cast<float>(std::max(screenWidth, 1));
+  const float h = static_cast<float>(std::max(screenHeight, 1));
+  return REFERENCE_DIAGONAL / std::sqrt(w * w + h * h);
 }
+
+void TouchSensor::OnCreate() { _flickLenScale = flickLenScale(); }
 
 void TouchSensor::OnPointerDown(const PointerEvent& e) {
   if (!Receives()) return;
+  _flickLenScale = flickLenScale();
   SetFlag(Type::Touch);
   _touchStartPosX = _touchPosX = e.position.x;
   _touchStartPosY = _touchPosY = e.position.y;
@@ -20,6 +24,7 @@ void TouchSensor::OnPointerDown(const PointerEvent& e) {
 
 void TouchSensor::OnPointerUp(const PointerEvent& e) {
   if (!Receives()) return;
+  _flickLenScale = flickLenScale();
   const float dx = (e.position.x - _touchStartPosX) * _flickLenScale;
   const float dy = (e.position.y - _touchStartPosY) * _flickLenScale;
   if (std::fabs(dx) < FLICK_LEN && std::fabs(dy) < FLICK_LEN) {
@@ -46,6 +51,7 @@ void TouchSensor::OnDrag(const PointerEvent& e) {
     _dragVlcX = _dragVlcY = 0.0f;
     return;
   }
+  _flickLenScale = flickLenScale();
   const float dt = platform::Time::deltaTime();
   if (dt > 0.0f) {
     _dragVlcX = (_touchPosX - e.position.x) * _flickLenScale / dt;

@@ -2,7 +2,7 @@
 // The player's input area during a race. A finger going down is the tap that asks for a higher
 // jump; dragging sideways steers. Everything it reports lasts exactly one frame: the late tick
 // clears it, so pointer events must reach it before the balls' frame ticks (the event system
-// delivers them in the frame's input phase).
+// delivers them in the frame's UI-events slot; virtual fingers in their input ticks).
 #include "platform/core/Core.h"
 
 namespace Game07SceneGroup {
@@ -35,8 +35,12 @@ class TouchSensor : public platform::Component {
   float dragVlcX() const { return _dragVlcX; }
   // Positive when the finger moves down.
   float dragVlcY() const { return _dragVlcY; }
-  // Screen pixels to reference pixels.
-  float flickLenScale() const { return _flickLenScale; }
+  // Screen pixels to reference pixels, for the screen as it is now: the sensor follows window
+  // resizes (each event takes the scale afresh).
+  float flickLenScale() const {
+    return FlickLenScaleFor(platform::Input::screenWidth(), platform::Input::screenHeight());
+  }
+  static float FlickLenScaleFor(int screenWidth, int screenHeight);
   bool isDragEnabled() const { return _enableDrag; }
 
   // Switch the sensor on at the start signal (clears this frame's inputs) and off at the end.

@@ -5,7 +5,6 @@
 
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
-#include "sound_vibration/SoundManager.h"
 
 namespace LocalUserDataGroup {
 namespace {
@@ -221,10 +220,7 @@ void LocalUserData::SaveG07LastRankConVic() {
 }
 
 void LocalUserData::SetDeviceSound() {
-  using SoundManagerGroup::SoundManager;
-  // Before the sound service exists there is nothing to set (and no error to raise).
-  if (!SoundManager::IsExist() && !platform::FindFirstObjectOfType<SoundManager>()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->SetMasterVol(_soundFlag ? 1.0f : 0.0f);
+  if (_deviceSound) _deviceSound(_soundFlag);
 }
 
 void LocalUserData::SetDeviceVibration() {}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/AssetCatalogue.h"
 #include "platform/core/DateTime.h"
 
 namespace LocalUserDataGroup {
@@ -46,9 +47,9 @@ class LocalUserData {
   static constexpr int G07_CON_VIC_MAX = 12;
 
   // Ranges the rest of the game relies on; values outside them are mended on load and on save.
-  static constexpr int G07_STAGE_MAX = 5;        // towers 0..4
-  static constexpr int G07_SKIN_MAX = 45;        // skins 0..44
-  static constexpr int G07_BALL_SKIN_FIRST = 0;  // ball skins 0..26
+  static constexpr int G07_STAGE_MAX = catalogue::STAGE_MAX;  // towers 0..4
+  static constexpr int G07_SKIN_MAX = catalogue::SKIN_MAX;    // skins 0..44
+  static constexpr int G07_BALL_SKIN_FIRST = 0;               // ball skins 0..26
   static constexpr int G07_BALL_SKIN_LAST = 26;
   static constexpr int G07_BLOCK_SKIN_FIRST = 27;  // block skins 27..44
   static constexpr int G07_BLOCK_SKIN_LAST = 44;
@@ -114,8 +115,13 @@ class LocalUserData {
   static void SaveG07SkinUsePoint();  // all 18 points as one string of digits
   static void SaveG07LastRankConVic();
 
-  // Master volume of the sound manager: 1 when the sound switch is on, else 0.
+  // Master volume of the sound manager: 1 when the sound switch is on, else 0. Nothing before the
+  // sound manager exists.
   static void SetDeviceSound();
+  // How the switch reaches the sound manager: the manager fills it in when it is created (the
+  // save data knows nothing of sound; sound and vibration read the save data).
+  using DeviceSound = void (*)(bool soundOn);
+  static inline DeviceSound _deviceSound = nullptr;
   // Nothing to do: the vibration manager reads _vibrationFlag at each request.
   static void SetDeviceVibration();
 

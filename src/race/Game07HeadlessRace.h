@@ -1,8 +1,9 @@
 #pragma once
-// One race without a screen: builds what the game scene would hold for a race (the scene
-// controller, the sound and vibration services, the touch sensor, the race manager with its ball
-// and item templates) and steps the engine at a fixed frame time until the race manager is idle
-// again. Used by `ballspire race`, the race tests and the race benchmark.
+// One race without a screen, on the game scene as the window plays it: build the scene first with
+// scenes::BuildGame07(scenes::Game07Options::Headless()) (no controller starts races there), then
+// Attach() takes its race manager and Run() steps the engine at a fixed frame time from
+// StartPlay() until the manager is idle again, noting how each ball ended. Used by
+// `ballspire race`, the race tests and the race benchmark.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,8 +30,8 @@ class Game07HeadlessRace {
     float time = 0.0f;  // race clock (s) when it finished or fell
   };
 
-  // Builds the race's objects in the active scene. Call once, after the save data is loaded.
-  void Build();
+  // Takes the race manager and its touch sensor from the built scene; false without one.
+  bool Attach();
   // Lets a bot of skill 0-4 play the player's ball through the touch sensor.
   void AttachBot(int level);
   // Plays one race from StartPlay() to the manager's idle state. `beforeFrame` runs ahead of every

@@ -14,9 +14,13 @@
 #include "race/Game07StageItem.h"
 #include "race/LocalRandom.h"
 #include "race/RaceServiceStandIns.h"
+#include "shell/ConnectionErrorLayer.h"
+#include "shell/Transition.h"
 
 namespace Game07SceneGroup {
 
+using CommonSceneGroup::ConnectionErrorLayer;
+using CommonSceneGroup::Transition;
 using LocalUserDataGroup::LocalUserData;
 using platform::Vec3;
 
@@ -25,7 +29,6 @@ namespace {
 const platform::Color PLAYER_FRAME_COLOR(0.6431f, 0.3412f, 0.7412f, 0.7f);
 const platform::Color CPU_FRAME_COLOR(0.3f, 0.3f, 0.3f, 0.7f);
 constexpr float TUTO_END_TIME = 2.0f;  // s the last tutorial line stays up
-constexpr float FADE_TIME = 0.25f;     // s of the closing transition
 
 bool IsSolid(int bt) { return bt >= static_cast<int>(CellType::Block); }
 
@@ -222,7 +225,7 @@ void Game07Manager::OnTick() {
       case 51:
         switch (_step) {
           case 0:
-            if (StandIn::ConnectionErrorLayer::CheckAndDispOn()) {
+            if (ConnectionErrorLayer* layer = ConnectionErrorLayer::Instance(); !layer || layer->CheckAndDispOn()) {
               _step = -1;  // the error layer's button reloads the scene
             } else {
               StandIn::OrvoAdvManager::LoadInterstitial();
@@ -246,9 +249,9 @@ void Game07Manager::OnTick() {
         break;
       case 52:
         if (_step == 0) {
-          StandIn::Transition::Open(FADE_TIME);
+          Transition::Open(Transition::TRANSITION_TIME);
           _step = 1;
-        } else if (StandIn::Transition::IsEndOpen()) {
+        } else if (Transition::IsEndOpen()) {
           DestroyRaceObjects();
           _move = 0;
           _step = 0;
@@ -398,7 +401,7 @@ void Game07Manager::EndRace() {
 }
 
 void Game07Manager::UpdateWinStreak() {
-  const int rank = _balls[_playerBallIdx]->_rankNow;
+  const int rank = _balls[_playerBallIdx]->rankNow();
   LocalUserData::_g07ConVic = CalcConVic(LocalUserData::_g07LastRank, rank, LocalUserData::_g07ConVic);
   LocalUserData::_g07LastRank = rank;
   LocalUserData::SaveG07LastRankConVic();
@@ -421,13 +424,13 @@ void Game07Manager::UpdateAllBallRank() {
     for (int j = 0; j < BALL_MAX; ++j) {
       const Game07StageBall* b = _balls[j];
       if (!b) continue;
-      if (b->_rankFix != 0) {
-        if (b->_rankFix == i + 1) {
+      if (b->rankFix() != 0) {
+        if (b->rankFix() == i + 1) {
           found = j;
           break;
         }
-      } else if (!used[j] && b->_rankCellY > best) {
-        best = b->_rankCellY;
+      } else if (!used[j] && b->rankCellY() > best) {
+        best = b->rankCellY();
         found = j;
       }
     }
@@ -439,21 +442,21 @@ void Game07Manager::UpdateAllBallRank() {
   // Racing balls level on one row share the better place.
   for (int i = 0; i < BALL_MAX; ++i) {
     Game07StageBall* b = _balls[_rankBuf[i]];
-    if (!b || b->_rankFix != 0) continue;
-    b->_rankNow = i + 1;
+    if (!b || b->rankFix() != 0) continue;
+    b->SetRankNow(i + 1);
     if (i >= 1) {
       const Game07StageBall* a = _balls[_rankBuf[i - 1]];
-      if (a && a->_rankFix == 0 && a->_rankCellY == b->_rankCellY && a->_rankNow < b->_rankNow)
-        b->_rankNow = a->_rankNow;
+      if (a && a->rankFix() == 0 && a->rankCellY() == b->rankCellY() && a->rankNow() < b->rankNow())
+        b->SetRankNow(a->rankNow());
     }
   }
 }
 
 int Game07Manager::GetHigherRankCellY(int ballIdx) const {
   const Game07StageBall* me = _balls[ballIdx];
-  if (!me || me->_rankFix != 0 || me->_rankNow == 1) return -1;
+  if (!me || me->rankFix() != 0 || me->rankNow() == 1) return -1;
   for (const Game07StageBall* b : _balls)
-    if (b && b->_rankFix == 0 && b->_rankNow == me->_rankNow - 1) return b->_rankCellY;
+    if (b && b->rankFix() == 0 && b->rankNow() == me->rankNow() - 1) return b->rankCellY();
   return -1;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetCatalogue.h"
 #include "platform/core/Core.h"
 #include "race/Game07Terrain.h"
 
@@ -30,7 +31,7 @@ class TouchSensor;
 
 class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager> {
  public:
-  static constexpr int STAGE_MAX = 5;
+  static constexpr int STAGE_MAX = catalogue::STAGE_MAX;
   static constexpr int FLOOR0 = 50, FLOOR1 = 75, FLOOR2 = 100, FLOOR3 = 125, FLOOR4 = 150;
   static constexpr int BALL_MAX = 5;
   static constexpr int CELL_SIZE_X = 16;
@@ -51,7 +52,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   static constexpr float CLEAR_TOWER_PTCL_MOVE_ANG = 360.0f;
   static constexpr float MARKER_MAP_START_OFS = 22.0f;   // reference px, marker y at floor 0
   static constexpr float MARKER_MAP_MOVE_LEN = 1006.0f;  // reference px from floor 0 to the top
-  static constexpr float UI_BASE_RES_X = 1080.0f, UI_BASE_RES_Y = 1920.0f;
+  static constexpr float UI_BASE_RES_X = static_cast<float>(platform::REFERENCE_SCREEN_WIDTH);
+  static constexpr float UI_BASE_RES_Y = static_cast<float>(platform::REFERENCE_SCREEN_HEIGHT);
   static constexpr float MISS_DRCT_TIME = 2.0f;  // s, miss direction
   // Crumbling tower.
   static constexpr float BLOCK_ERASE_TIME_START = 5.0f;  // s of race clock before row 0 wobbles
@@ -74,9 +76,26 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // Drops a race at once (the harness switching towers): balls stop, the race's objects go and
   // the manager is idle again.
   void AbortPlay();
+  // What the race is doing, for everyone outside it (the scene, its HUD, the tools): ask these,
+  // never the state number, whose post-race states are still to come.
   bool IsPlayEnd() const { return _move == 0; }
   // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
   bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
+  // The start countdown (state 12): the HUD is up, the tower base grows, the camera flies in, and
+  // timer() counts the 3 s down.
+  bool IsCountdown() const { return _move == 12; }
+  // The race runs (state 21): the balls are steered and the tower crumbles.
+  bool IsRacing() const { return _move == 21; }
+  // From the start signal until the race's objects are gone (state 20 on): the balls have been
+  // racing, so their places and rows mean something.
+  bool IsRaceStarted() const { return _move >= 20; }
+  // The player's ball has finished or fallen and the play is not counted yet: the clear or miss
+  // direction, then the result, reward and scratch-card screens (states 22-49, 100-102).
+  bool IsResult() const { return (_move >= 22 && _move < 50) || _move >= 100; }
+  // The clear direction (state 22): the camera orbits the top of the tower.
+  bool IsClearDrct() const { return _move == 22; }
+  // The miss direction (state 23).
+  bool IsMissDrct() const { return _move == 23; }
   static int GetFloorMax(int stageIdx);
   // The start cells InitBall uses: the player's is the first standing cell from row 8 up (columns
   // 0-15 in each row); the computer balls' is the nearest standing cell at or below that row in
@@ -123,8 +142,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   TouchSensor* touchSensor() const { return _touchSensor; }
   // The race clock (s) that drives the crumbling: advanced only while the race runs.
   static float blockDownTimer() { return _blockDownTimer; }
+  // The state number itself, for the race's own tests; everyone else asks the questions above.
   int move() const { return _move; }
-  // s left of the start countdown in state 12 (the countdown layer shows it).
+  // s left of the start countdown (the countdown layer shows it).
   float timer() const { return _timer; }
   int playerBallIdx() const { return _playerBallIdx; }
   int playGetExp() const { return _playGetExp; }

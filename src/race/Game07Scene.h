@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "content/AssetCatalogue.h"
 #include "platform/core/Core.h"
 #include "shell/SingletonBehaviour.h"
 
@@ -12,7 +13,7 @@ namespace Game07SceneGroup {
 
 class Game07Scene : public CommonSceneGroup::SingletonBehaviour<Game07Scene> {
  public:
-  static constexpr int SKIN_MAX = 45;
+  static constexpr int SKIN_MAX = catalogue::SKIN_MAX;
   static constexpr int SCRATCH_ITEM_MAX = 3;
 
   // The tower being played, 0-4.

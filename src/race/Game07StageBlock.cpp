@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "balls/Game07StageBall.h"
 #include "race/Game07Manager.h"
 
 namespace Game07SceneGroup {
@@ -60,7 +61,7 @@ void Game07StageBlock::OnTick() {
       }
       _timer -= dt;
       if (_timer < 0.0f) {
-        _manager->terrain().SetCell(_gx, _gy, 0);
+        _manager->terrain().SetCell(_gx, _gy, static_cast<int>(CellType::Empty));
         _move = 2;
       }
       break;
@@ -69,7 +70,7 @@ void Game07StageBlock::OnTick() {
         _move = -1;
         break;
       }
-      _downVlc.y += dt * -10.0f;
+      _downVlc.y += dt * Game07StageBall::GRAVITY;
       tr.SetLocalPosition(tr.localPosition() + _downVlc * dt);
       tr.SetLocalRotation(platform::math::AngleAxis(dt * 50.0f, _downRotAxis) * tr.localRotation());
       if (tr.localPosition().y < 0.0f) platform::Destroy(&gameObject());

@@ -43,7 +43,7 @@ void Game07StageItem::OnTick() {
         }
       }
       if (_rdrVisible) transform().SetLocalRotation(platform::math::Euler(0.0f, _angY, 0.0f));
-      if (_manager->terrain().GetCell(_gx, _gy) == 0) {
+      if (_manager->terrain().GetCell(_gx, _gy) == static_cast<int>(CellType::Empty)) {
         EffectGetItem();
         _move = 1;
       }

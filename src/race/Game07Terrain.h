@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/AssetCatalogue.h"
+
 namespace Game07SceneGroup {
 
 // One byte per cell. Solid means a value of 4 or more; pick-ups are 1-3.
@@ -25,7 +27,7 @@ enum class CellType : uint8_t {
 
 class Game07Terrain {
  public:
-  static constexpr int STAGE_MAX = 5;
+  static constexpr int STAGE_MAX = catalogue::STAGE_MAX;
   static constexpr int LANDING_RAND = 10;  // one staircase column in 10 is followed by a landing
 
   class StandPos {

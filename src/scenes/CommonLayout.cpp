@@ -110,7 +110,33 @@ void BuildErrorMessageLayer(EventSystem* es) {
   layer->SetSceneData(&es->gameObject(), msg);
 }
 
+// The persistent services: one live instance each, kept across scene changes.
+void BuildServices() {
+  using SoundManagerGroup::SoundManager;
+  using VibrationManagerGroup::VibrationManager;
+  if (!SoundManager::IsExist() && !FindFirstObjectOfType<SoundManager>()) {
+    GameObject* sound = GameObject::Create("SoundManager");
+    sound->AddComponent<SoundManager>();
+    DontDestroyOnLoad(sound);
+  }
+  if (!FindFirstObjectOfType<VibrationManager>()) {
+    GameObject* vibration = GameObject::Create("VibrationManager");
+    vibration->AddComponent<VibrationManager>();
+    DontDestroyOnLoad(vibration);
+  }
+}
+
 }  // namespace
+
+void BuildBareCommonServices() {
+  BuildScope scope;
+  // (A hidden layer is not found by a search: the cached instance counts too.)
+  if (!Transition::IsExist() && !FindFirstObjectOfType<Transition>())
+    GameObject::Create("Transition")->AddComponent<Transition>();
+  if (!ConnectionErrorLayer::IsExist() && !FindFirstObjectOfType<ConnectionErrorLayer>())
+    GameObject::Create("ConnectionErrorLayer")->AddComponent<ConnectionErrorLayer>();
+  BuildServices();
+}
 
 void BuildCommonScene() {
   BuildScope scope;
@@ -119,13 +145,7 @@ void BuildCommonScene() {
   BuildWebViewLayer();
   BuildConnectionErrorLayer();
   BuildErrorMessageLayer(es);
-  // The persistent services: one live instance each, kept across scene changes.
-  GameObject* sound = GameObject::Create("SoundManager");
-  sound->AddComponent<SoundManagerGroup::SoundManager>();
-  DontDestroyOnLoad(sound);
-  GameObject* vibration = GameObject::Create("VibrationManager");
-  vibration->AddComponent<VibrationManagerGroup::VibrationManager>();
-  DontDestroyOnLoad(vibration);
+  BuildServices();
 }
 
 }  // namespace scenes

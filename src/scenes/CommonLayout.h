@@ -6,4 +6,10 @@ namespace scenes {
 // connection-error and error-message layers, and the persistent sound and vibration services.
 void BuildCommonScene();
 
+// What a race calls of the common scene, without its screens, for a headless race where no
+// common scene exists: the transition (covered from the start and never uncovered, so a race's
+// closing fade completes at once), the connection check (the real probe, showing nothing) and
+// the sound and vibration services. Each only where none exists yet.
+void BuildBareCommonServices();
+
 }  // namespace scenes

@@ -22,16 +22,24 @@ Image* Panel(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 p
   return img;
 }
 
-Text* Label(const char* name, Transform* parent, const std::string& s, float size, Color color, TextAnchor align) {
+Text* Label(const char* name, Transform* parent, const std::string& text, float size, Color color, TextAnchor align) {
   RectTransform* rt = CreateUiObject(name, parent);
   rt->Stretch();
   Text* t = rt->gameObject().AddComponent<Text>();
-  t->SetText(s);
+  t->SetText(text);
   t->SetFontSize(size);
   t->SetColor(color);
   t->SetAlignment(align);
   t->SetRaycastTarget(false);
   return t;
+}
+
+Image* Picture(RectTransform* rt, SpritePtr sprite, Color color) {
+  Image* img = rt->gameObject().AddComponent<Image>();
+  if (sprite) img->SetSprite(std::move(sprite));
+  img->SetColor(color);
+  img->SetRaycastTarget(false);
+  return img;
 }
 
 Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& caption,

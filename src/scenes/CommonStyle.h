@@ -1,6 +1,8 @@
 #pragma once
-// The shell's look, shared by the scenes "Common", "Splash" and "Tupp": a bright sky-blue casual
-// palette, rounded panels, big rounded buttons with a drop shadow, and the layout helpers.
+// The game's look, shared by every scene's layout: one bright sky-blue casual palette, rounded
+// panels, big rounded buttons with a drop shadow, and the layout helpers. A screen's layout file
+// takes its colours and its widgets from here.
+#include <memory>
 #include <string>
 
 #include "platform/core/Core.h"
@@ -17,6 +19,11 @@ inline const platform::Color GREEN = platform::Color::Bytes(72, 196, 110);
 inline const platform::Color BLUE = platform::Color::Bytes(64, 140, 232);
 inline const platform::Color CARD = platform::Color(1.0f, 1.0f, 1.0f, 0.96f);
 inline const platform::Color DIM = platform::Color(0.05f, 0.08f, 0.16f, 0.62f);
+// The race's world: its sky (top and horizon), the ground and the tower's core.
+inline const platform::Color RACE_SKY_TOP = platform::Color::Bytes(92, 170, 238);
+inline const platform::Color RACE_SKY_BOTTOM = platform::Color::Bytes(214, 238, 250);
+inline const platform::Color GROUND = platform::Color::Bytes(128, 198, 120);
+inline const platform::Color TOWER_CORE = platform::Color::Bytes(150, 138, 170);
 
 // Sorting orders of the canvases: scenes below, the common layers above, the error on top.
 constexpr int ORDER_WEB_VIEW_LAYER = 100;
@@ -29,9 +36,14 @@ platform::RectTransform* Node(const char* name, platform::Transform* parent, pla
 // A rounded panel (radius 0: a plain rectangle).
 platform::Image* Panel(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 size,
                        platform::Vec2 pos, float radius, platform::Color color, platform::Vec2 pivot = {0.5f, 0.5f});
-// A label filling its parent.
-platform::Text* Label(const char* name, platform::Transform* parent, const std::string& s, float size,
+// A label filling its parent, showing `text` (which the caller may change later). It catches no
+// pointer and wraps at its width (SetWrap(false) for one line that may run past it).
+platform::Text* Label(const char* name, platform::Transform* parent, const std::string& text, float size,
                       platform::Color color, platform::TextAnchor align);
+// A picture on an element made by Node: the sprite (null: a plain rectangle of the colour), tinted
+// by `color`; it catches no pointer.
+platform::Image* Picture(platform::RectTransform* rt, std::shared_ptr<platform::Sprite> sprite,
+                         platform::Color color = platform::Color::White());
 // A rounded button with a caption and a soft shadow below it.
 platform::Button* MakeButton(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 pos,
                              platform::Vec2 size, const std::string& caption, platform::Color color,

@@ -6,22 +6,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/GalleryWidgets.h"
+#include "tools/GallerySpin.h"
 
 namespace scenes {
 namespace {
 using namespace platform;
-
-// Turns its object about +y at a steady rate, so the lighting shows on every face.
-class GallerySpin : public Component {
- public:
-  explicit GallerySpin(float degreesPerSecond) : _speed(degreesPerSecond) {}
-
- protected:
-  void OnTick() override { transform().Rotate({0, _speed * Time::deltaTime(), 0}); }
-
- private:
-  float _speed;
-};
 
 // A two-tone checker with a soft border, the kind of tile a block skin uses.
 TexturePtr CheckerTexture() {
@@ -89,7 +78,7 @@ void BuildGallery() {
   GameObject* tower = GameObject::Create(GALLERY_TOWER);
   tower->transform().SetPosition({0, 1.5f, 5.5f});
   tower->transform().SetLocalScale(Vec3(0.48f));
-  tower->AddComponent<GallerySpin>(12.0f);
+  tower->AddComponent<GalleryGroup::GallerySpin>(12.0f);
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 16; ++col) {
       if (row == 5 && col % 3 == 0) continue;  // a ragged top, like a tower mid-race
@@ -102,7 +91,7 @@ void BuildGallery() {
   auto orange = Material::Create(Color::Bytes(255, 150, 40));
   GameObject* litCube = AddMesh(GALLERY_LIT_CUBE, cube, orange, {-1.6f, 4.6f, 0.5f});
   litCube->transform().SetEulerAngles({20, 35, 0});
-  litCube->AddComponent<GallerySpin>(40.0f);
+  litCube->AddComponent<GalleryGroup::GallerySpin>(40.0f);
 
   auto pink = Material::Create(Color::Bytes(240, 80, 150));
   pink->SetGlossiness(0.6f);

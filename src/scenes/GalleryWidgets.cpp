@@ -7,51 +7,13 @@
 #include "platform/ui/Ui.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/GalleryGameWidgets.h"
+#include "tools/GalleryPlayCounter.h"
 #include "ui/StrLenLimiter.h"
 
 namespace scenes {
 namespace {
 using namespace platform;
-
-const Color INK = Color::Bytes(48, 52, 70);
-const Color ACCENT = Color::Bytes(255, 128, 48);
-const Color SKY = Color::Bytes(70, 150, 235);
-
-// The shared layout helpers of the game's screens.
-using style::Label;
-using style::Node;
-using style::Panel;
-
-Button* MakeButton(const char* name, Transform* parent, Vec2 pos, const char* caption, Color color) {
-  Image* face = Panel(name, parent, {0.5f, 0.5f}, {320, 110}, pos, 40, color);
-  Label("Caption", &face->transform(), caption, 54, Color::White(), TextAnchor::MiddleCenter)
-      ->SetShadow(Color(0, 0, 0, 0.25f), {0, -4});
-  return face->gameObject().AddComponent<Button>();
-}
-
-// Shows how many times the play button was pressed (the click event at work).
-class PlayCounter : public Component {
- public:
-  PlayCounter(Button* button, Text* label) : _button(button), _label(label) {}
-
- protected:
-  void OnCreate() override {
-    if (Button* b = _button.get()) _id = b->onClick.AddListener([this] { Show(++_count); });
-    Show(0);
-  }
-  void OnDestroyed() override {
-    if (Button* b = _button.get()) b->onClick.RemoveListener(_id);
-  }
-
- private:
-  void Show(int n) {
-    if (Text* t = _label.get()) t->SetText("PLAYS: " + std::to_string(n));
-  }
-  Ref<Button> _button;
-  Ref<Text> _label;
-  int _count = 0;
-  int _id = 0;
-};
+using namespace scenes::style;
 
 // A small camera that films the tower from above into a texture, for the raw image.
 TexturePtr TowerCam() {
@@ -77,7 +39,7 @@ void BuildGalleryWidgets() {
 
   // Top: title with a shadow, and a coin counter whose frame follows the label's width.
   Image* bar = Panel("TopBar", root, {0.5f, 1}, {1040, 170}, {0, -24}, 48, Color(1, 1, 1, 0.9f), {0.5f, 1});
-  Text* title = Label(GALLERY_TITLE, &bar->transform(), "GALLERY", 96, SKY, TextAnchor::MiddleLeft);
+  Text* title = Label(GALLERY_TITLE, &bar->transform(), "GALLERY", 96, BLUE, TextAnchor::MiddleLeft);
   title->SetShadow(Color(0, 0.2f, 0.5f, 0.3f), {4, -5});
   title->rectTransform()->SetSizeDelta({-80, 0});  // 40 units in from each side
   Image* coinFrame = Panel(GALLERY_COIN_FRAME, &bar->transform(), {1, 0.5f}, {200, 100}, {-36, 0}, 50,
@@ -127,11 +89,12 @@ void BuildGalleryWidgets() {
   // Lower left: buttons (one live, one disabled), the click count and a wrapped paragraph.
   RectTransform* left = Node("LeftColumn", p, {0, 0}, {670, 290}, {40, 30}, {0, 0});
   Transform* l = &left->transform();
-  Button* play = MakeButton(GALLERY_PLAY_BUTTON, l, {-170, 80}, "PLAY", ACCENT);
-  MakeButton(GALLERY_LOCKED_BUTTON, l, {170, 80}, "LOCKED", ACCENT)->SetInteractable(false);
+  Button* play = MakeButton(GALLERY_PLAY_BUTTON, l, {0.5f, 0.5f}, {-170, 80}, {320, 110}, "PLAY", ACCENT, 54);
+  MakeButton(GALLERY_LOCKED_BUTTON, l, {0.5f, 0.5f}, {170, 80}, {320, 110}, "LOCKED", ACCENT, 54)
+      ->SetInteractable(false);
   RectTransform* countRow = Node(GALLERY_PLAY_COUNT, l, {0.5f, 0.5f}, {320, 50}, {-170, -5});
   Text* count = Label("Count", &countRow->transform(), "", 34, INK, TextAnchor::MiddleCenter);
-  countRow->gameObject().AddComponent<PlayCounter>(play, count);
+  countRow->gameObject().AddComponent<GalleryGroup::GalleryPlayCounter>(play, count);
   Label("LockedNote", &Node("LockedNoteRow", l, {0.5f, 0.5f}, {320, 50}, {170, -5})->transform(), "RANK 3", 34,
         Color(INK.r, INK.g, INK.b, 0.6f), TextAnchor::MiddleCenter);
   RectTransform* para = Node(GALLERY_PARAGRAPH, l, {0, 0}, {670, 100}, {0, 0}, {0, 0});

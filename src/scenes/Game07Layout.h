@@ -1,7 +1,8 @@
 #pragma once
 // The game scene "Game07": the race manager with its ball, block and item templates, the race
-// camera with its sky, the light, the HUD layers and the touch area. Until the title screen
-// exists, a race harness starts races on it.
+// camera with its light, sky, ground and tower core, the HUD layers and the touch area, and the
+// scene's controller (until the title screen exists, the race harness). Every run builds it here,
+// the window's and the headless ones alike, so they all play the same scene.
 #include "platform/core/Core.h"
 
 namespace scenes {
@@ -13,7 +14,27 @@ inline constexpr const char* GAME07_GAME_LAYER = "GameLayer";
 inline constexpr const char* GAME07_START_LAYER = "StartLayer";
 inline constexpr const char* GAME07_PLACE_ICON = "PlayerRank";
 
-// Builds the scene into the active scene (the scene registry calls it for "Game07").
-void BuildGame07();
+struct Game07Options {
+  // The models and pictures that only a screen shows: the packaged skin and item models with
+  // their meshes and textures, and the HUD's sprites. Without them the templates carry the same
+  // components on empty objects and the HUD draws plain shapes; nothing is decoded or uploaded.
+  bool screenAssets = true;
+  // The scene's controller: it brings the common scene in and starts races as the title would.
+  // Without it the caller drives the race manager, and where no common scene exists its services
+  // are made bare: the transition (covered, so a race's closing fade completes at once), the
+  // connection check and the sound and vibration managers.
+  bool controller = true;
+  // Installs the silent audio output when no audio output runs, so a run without a window never
+  // opens a sound card.
+  bool silentAudio = false;
+
+  // What a headless race wants (`ballspire race`, the tests and the benchmarks).
+  static Game07Options Headless() { return {false, false, true}; }
+};
+
+// Builds the scene into the scene being loaded, or into the active one. The scene registry calls
+// it with the defaults for "Game07" (the window, `shot`, `autoplay`).
+void BuildGame07(const Game07Options& options);
+inline void BuildGame07() { BuildGame07(Game07Options{}); }
 
 }  // namespace scenes

@@ -2,9 +2,10 @@
 // texture, a light, and a canvas showing the texture (drag to pan) with the "MakeTex" button.
 #include "scenes/MakeModelIconTexLayout.h"
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Ui.h"
+#include "scenes/CommonStyle.h"
 #include "tools/ImageDragMover.h"
 
 namespace scenes {
@@ -67,18 +68,8 @@ void BuildMakeModelIconTexScene() {
   auto* scene = root->AddComponent<MakeModelIconTexScene>();
   scene->SetSceneData(camera, raw, IconModelGroups());
 
-  RectTransform* btnRt = CreateUiObject("ButtonMakeTex", &canvas->transform());
-  btnRt->Place({0.5f, 0.0f}, {360, 120}, {0, 120});
-  btnRt->gameObject().AddComponent<Image>()->SetRoundedRect(24, Color(0.30f, 0.62f, 0.95f, 1));
-  Button* btn = btnRt->gameObject().AddComponent<Button>();
-  RectTransform* labelRt = CreateUiObject("Label", &btnRt->transform());
-  labelRt->Stretch();
-  Text* label = labelRt->gameObject().AddComponent<Text>();
-  label->SetText("MakeTex");
-  label->SetFontSize(56);
-  label->SetAlignment(TextAnchor::MiddleCenter);
-  label->SetColor(Color::White());
-  label->SetRaycastTarget(false);
+  Button* btn = style::MakeButton("ButtonMakeTex", &canvas->transform(), {0.5f, 0.0f}, {0, 120}, {360, 120}, "MakeTex",
+                                  style::BLUE, 56);
   Ref<MakeModelIconTexScene> target(scene);
   btn->onClick.AddListener([target] {
     if (MakeModelIconTexScene* s = target.get()) s->OnClickButtonMakeTex();

@@ -14,7 +14,7 @@ void RegisterScenes() {
   using platform::SceneManager;
   SceneManager::Register("Empty", [] {});
   SceneManager::Register("Gallery", BuildGallery);
-  SceneManager::Register("Game07", BuildGame07);
+  SceneManager::Register("Game07", [] { BuildGame07(); });
   SceneManager::Register("Common", BuildCommonScene);
   SceneManager::Register("Splash", BuildSplashScene);
   SceneManager::Register("Tupp", BuildTuppScene);

@@ -2,6 +2,7 @@
 #include "scenes/SplashLayout.h"
 
 #include "scenes/CommonStyle.h"
+#include "shell/LogoNameFit.h"
 #include "shell/SplashScene.h"
 
 namespace scenes {
@@ -20,22 +21,6 @@ Image* Part(const char* name, Transform* parent, Vec2 min, Vec2 max, float radiu
   img->SetRaycastTarget(false);
   return img;
 }
-
-// Keeps the name's letters in proportion when the splash shrinks the logo on narrow screens.
-class LogoNameFit : public Component {
- public:
-  LogoNameFit(RectTransform* logo, Text* name) : _logo(logo), _name(name) {}
-
- protected:
-  void OnLateTick() override {
-    if (_logo && _name) _name->SetFontSize(NAME_SIZE * _logo->size().x / SplashSceneGroup::SplashScene::LOGO_WIDTH);
-  }
-
- private:
-  static constexpr float NAME_SIZE = 128.0f;
-  Ref<RectTransform> _logo;
-  Ref<Text> _name;
-};
 
 // The logo: a ball bouncing over a short tower of blocks, and the name under them.
 void BuildLogo(RectTransform* logo) {
@@ -59,12 +44,12 @@ void BuildLogo(RectTransform* logo) {
   nameRt->SetSizeDelta({0, 0});
   Text* name = nameRt->gameObject().AddComponent<Text>();
   name->SetText("Ballspire");
-  name->SetFontSize(128);
+  name->SetFontSize(SplashSceneGroup::LogoNameFit::NAME_SIZE);
   name->SetAlignment(TextAnchor::MiddleCenter);
   name->SetColor(Color::White());
   name->SetShadow(Color(0.05f, 0.25f, 0.55f, 0.45f), {0, -8});
   name->SetRaycastTarget(false);
-  logo->gameObject().AddComponent<LogoNameFit>(logo, name);
+  logo->gameObject().AddComponent<SplashSceneGroup::LogoNameFit>(logo, name);
 }
 
 }  // namespace

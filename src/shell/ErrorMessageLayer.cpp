@@ -1,18 +1,10 @@
 #include "shell/ErrorMessageLayer.h"
 
-#include <mutex>
-#include <vector>
-
 #include "shell/CommonScene.h"
 
 namespace CommonSceneGroup {
 
 using namespace platform;
-
-struct ErrorMessageLayer::Pending {
-  std::mutex mutex;
-  std::vector<std::pair<std::string, LogType>> messages;
-};
 
 void ErrorMessageLayer::SetSceneData(GameObject* gobjEventSys, Text* text) {
   _gobjEventSys = gobjEventSys;
@@ -22,29 +14,14 @@ void ErrorMessageLayer::SetSceneData(GameObject* gobjEventSys, Text* text) {
 void ErrorMessageLayer::OnCreate() {
   if (!KeepUnique()) return;
   transform().SetPosition(CommonScene::basePos());
-  _frameThread = std::this_thread::get_id();
-  _pending = std::make_shared<Pending>();
+  // On the frame thread only: messages logged by other threads (page fetches) come at the start
+  // of the next frame, whether the layer is shown or not.
   Ref<ErrorMessageLayer> self(this);
-  std::shared_ptr<Pending> pending = _pending;
-  std::thread::id frameThread = _frameThread;
-  _listenerId = Log::AddListener([self, pending, frameThread](const std::string& m, const std::string& st, LogType t) {
-    if (std::this_thread::get_id() != frameThread) {
-      std::lock_guard lock(pending->mutex);
-      pending->messages.emplace_back(m, t);
-      return;
-    }
-    if (ErrorMessageLayer* layer = self.get()) layer->OnLogMessage(m, st, t);
-  });
-  // The hook runs whether the layer is shown or not (a hidden layer does not tick).
-  _hookId = Engine::Get().AddHook(FramePhase::Input, [self, pending] {
-    std::vector<std::pair<std::string, LogType>> messages;
-    {
-      std::lock_guard lock(pending->mutex);
-      messages.swap(pending->messages);
-    }
-    if (ErrorMessageLayer* layer = self.get())
-      for (auto& [m, t] : messages) layer->OnLogMessage(m, std::string(), t);
-  });
+  _listenerId = Log::AddListener(
+      [self](const std::string& m, const std::string& st, LogType t) {
+        if (ErrorMessageLayer* layer = self.get()) layer->OnLogMessage(m, st, t);
+      },
+      true);
 }
 
 // Hidden before the first frame, unless an error logged during start-up is already showing.
@@ -54,9 +31,7 @@ void ErrorMessageLayer::OnStart() {
 
 void ErrorMessageLayer::OnDestroyed() {
   if (_listenerId) Log::RemoveListener(_listenerId);
-  if (_hookId) Engine::Get().RemoveHook(_hookId);
   _listenerId = 0;
-  _hookId = 0;
   SingletonBehaviour<ErrorMessageLayer>::OnDestroyed();
 }
 

@@ -2,9 +2,7 @@
 // Listens to everything the app logs and, at the first error, assertion or exception, shows that
 // message and freezes the app for good: time scale 0, no more UI input, and a transition that was
 // showing removed (so it cannot hide the message and no scene change completes).
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Text.h"
@@ -32,12 +30,7 @@ class ErrorMessageLayer : public SingletonBehaviour<ErrorMessageLayer> {
  private:
   platform::Ref<platform::GameObject> _gobjEventSys;
   platform::Ref<platform::Text> _text;
-  // Messages logged on other threads (page fetches) wait here for the frame thread.
-  struct Pending;
-  std::shared_ptr<Pending> _pending;
-  std::thread::id _frameThread;
   int _listenerId = 0;
-  int _hookId = 0;
   bool _shown = false;
 };
 

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "content/AssetCatalogue.h"
 #include "platform/core/Core.h"
+#include "progression/LocalUserData.h"
 
 namespace SoundManagerGroup {
 
@@ -17,27 +19,7 @@ using platform::SoundClip;
 
 namespace {
 
-const char* const SE_FOLDER = "Sound/SE/";
 const char* const BGM_FOLDER = "Sound/BGM/";
-
-struct SeEntry {
-  const char* key;
-  const char* file;
-};
-
-// Common effects on the shared channels.
-const SeEntry CMN_SE_TABLE[] = {
-    {"TAP", "Game07/s_01"},           {"CLEAR_JINGLE", "Game07/s_10"}, {"OPEN_DIALOG", "Game07/s_11"},
-    {"SCRATCH_START", "Game07/s_12"}, {"SCRATCH_TAP", "Game07/s_13"},  {"REWARD_EFFECT", "Game07/s_14"},
-};
-
-// Effects the balls play on their own positional channel.
-const SeEntry ALN_SE_TABLE[] = {
-    {"JUMP0", "Game07/s_02"},         {"JUMP1", "Game07/s_03"},
-    {"JUMP2", "Game07/s_04"},         {"TOUCH_BLOCK", "Game07/s_05"},
-    {"BALL_DEAD", "Game07/s_06"},     {"GET_JUMP_ITEM", "Game07/s_07"},
-    {"GET_COIN_ITEM", "Game07/s_08"}, {"GET_SCRATCH_ITEM", "Game07/s_09"},
-};
 
 // "head" + key (+ "\n" + file): the error texts. Built by appending, which also keeps GCC 12's
 // -Wrestrict false alarm on literal + string quiet.
@@ -80,6 +62,12 @@ void SoundManager::SetAudioMixer(std::shared_ptr<platform::AudioMixer> mixer,
 
 void SoundManager::OnCreate() {
   if (!KeepUnique()) return;
+  // The sound switch of the save data sets the master volume through the live manager.
+  LocalUserDataGroup::LocalUserData::_deviceSound = [](bool soundOn) {
+    // Before the sound service exists there is nothing to set (and no error to raise).
+    if (!SoundManager::IsExist() && !platform::FindFirstObjectOfType<SoundManager>()) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetMasterVol(soundOn ? 1.0f : 0.0f);
+  };
   if (!_audioMixer) SetAudioMixer(CreateAudioMixer(), nullptr, nullptr);
   if (!_amgBGM) _amgBGM = _audioMixer->FindGroup("BGM");
   if (!_amgSE) _amgSE = _audioMixer->FindGroup("SE");
@@ -92,8 +80,9 @@ void SoundManager::OnCreate() {
   _asBGM1 = addChannel(_amgBGM);
   _asCmnSE0 = addChannel(_amgSE);
   _asCmnSE1 = addChannel(_amgSE);
-  for (const SeEntry& e : CMN_SE_TABLE) LoadCmnSE(e.key, e.file, 1.0f, CMN_SE_WAIT);
-  for (const SeEntry& e : ALN_SE_TABLE) LoadAlnSE(e.key, e.file, 1.0f);
+  // Every effect of the game, from the one list of its sound files.
+  for (const catalogue::SoundEffect& e : catalogue::CMN_SE) LoadCmnSE(e.key, e.file, 1.0f, CMN_SE_WAIT);
+  for (const catalogue::SoundEffect& e : catalogue::ALN_SE) LoadAlnSE(e.key, e.file, 1.0f);
 }
 
 void SoundManager::OnDestroyed() { SingletonBehaviour<SoundManager>::OnDestroyed(); }
@@ -282,7 +271,7 @@ void SoundManager::LoadCmnSE(const std::string& key, const std::string& fileName
     platform::Log::Error(ErrorText("LoadCmnSE 0\n", key));
     return;
   }
-  auto clip = SoundClip::Load(std::string(SE_FOLDER).append(fileName));
+  auto clip = SoundClip::Load(std::string(catalogue::SE_FOLDER).append(fileName));
   if (!clip) {
     platform::Log::Error(ErrorText("LoadCmnSE 1\n", key));
     return;
@@ -339,7 +328,7 @@ void SoundManager::LoadAlnSE(const std::string& key, const std::string& fileName
     platform::Log::Error(ErrorText("LoadAlnSE 0\n", key));
     return;
   }
-  auto clip = SoundClip::Load(std::string(SE_FOLDER).append(fileName));
+  auto clip = SoundClip::Load(std::string(catalogue::SE_FOLDER).append(fileName));
   if (!clip) {
     platform::Log::Error(ErrorText("LoadAlnSE 1\n", key));
     return;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/core/Log.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"

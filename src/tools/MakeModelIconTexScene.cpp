@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

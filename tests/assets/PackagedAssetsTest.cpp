@@ -10,13 +10,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
 
 namespace fs = std::filesystem;
 using platform::Assets;
-namespace cat = platform::catalogue;
+namespace cat = catalogue;
 
 namespace {
 
@@ -27,11 +27,11 @@ class PackagedAssetsTest : public ::testing::Test {
 };
 
 TEST_F(PackagedAssetsTest, EveryAddressedAssetLoads) {
-  for (const auto& e : platform::AssetCatalogue()) {
+  for (const auto& e : catalogue::AssetCatalogue()) {
     SCOPED_TRACE(e.path);
     switch (e.kind) {
-      case platform::AssetKind::AudioClip: EXPECT_TRUE(Assets::LoadAudioClip(e.path)); break;
-      case platform::AssetKind::ObjectTemplate: {
+      case catalogue::AssetKind::AudioClip: EXPECT_TRUE(Assets::LoadAudioClip(e.path)); break;
+      case catalogue::AssetKind::ObjectTemplate: {
         auto model = Assets::LoadModel(e.path);
         ASSERT_TRUE(model);
         for (const auto& part : model->parts)
@@ -41,9 +41,9 @@ TEST_F(PackagedAssetsTest, EveryAddressedAssetLoads) {
         EXPECT_TRUE(Assets::LoadObjectTemplate(e.path));
         break;
       }
-      case platform::AssetKind::SpriteSheet: EXPECT_TRUE(Assets::LoadAllSprites(e.path)); break;
-      case platform::AssetKind::Text: EXPECT_TRUE(Assets::LoadText(e.path)); break;
-      case platform::AssetKind::Font: EXPECT_FALSE(platform::FindAssetFile(e.path, {}).empty()); break;
+      case catalogue::AssetKind::SpriteSheet: EXPECT_TRUE(Assets::LoadAllSprites(e.path)); break;
+      case catalogue::AssetKind::Text: EXPECT_TRUE(Assets::LoadText(e.path)); break;
+      case catalogue::AssetKind::Font: EXPECT_FALSE(platform::FindAssetFile(e.path, {}).empty()); break;
     }
   }
   // The fonts travel with their licences.
@@ -134,8 +134,9 @@ TEST_F(PackagedAssetsTest, SkinModelsHaveTheRaceSizes) {
 
 TEST_F(PackagedAssetsTest, SoundsAreCleanAndPeakNearMinus3Db) {
   std::map<std::string, float> lengths;
-  for (int i = 0; i < cat::SE_MAX; ++i) {
-    std::string path = std::string(cat::SE_FOLDER) + cat::SE_FILE_NAMES[i];
+  for (const cat::CatalogueEntry& e : cat::AssetCatalogue()) {
+    if (e.kind != cat::AssetKind::AudioClip) continue;
+    const std::string& path = e.path;
     SCOPED_TRACE(path);
     std::vector<unsigned char> bytes;
     platform::WavData wav;

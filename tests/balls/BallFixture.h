@@ -13,8 +13,7 @@
 #include "race/Game07Scene.h"
 #include "race/Game07Terrain.h"
 #include "race/LocalRandom.h"
-#include "sound_vibration/SoundManager.h"
-#include "sound_vibration/VibrationManager.h"
+#include "scenes/Game07Layout.h"
 
 namespace Game07SceneGroup {
 
@@ -72,20 +71,9 @@ class BallTest : public ::testing::Test {
     Game07Scene::_stageIdx = 0;
     Game07Scene::_debugMoveScaleX = 1.0f;
     platform::Input::SetScreenSize(1080, 1920);
-    {
-      platform::BuildScope scope;
-      platform::GameObject::Create("SoundManager")->AddComponent<SoundManagerGroup::SoundManager>();
-      platform::GameObject::Create("VibrationManager")->AddComponent<VibrationManagerGroup::VibrationManager>();
-      platform::GameObject::Create("Game07Scene")->AddComponent<Game07Scene>();
-      sensor = platform::GameObject::Create("TouchSensor")->AddComponent<TouchSensor>();
-      manager = platform::GameObject::Create("Game07Manager")->AddComponent<Game07Manager>();
-      manager->_prfbBall = platform::Prefab("Ball", [](platform::Transform* parent) {
-        platform::GameObject* obj = platform::GameObject::Create("Ball", parent);
-        obj->AddComponent<Game07StageBall>();
-        return obj;
-      });
-      manager->_touchSensor = sensor;
-    }
+    scenes::BuildGame07(scenes::Game07Options::Headless());  // the race's scene, as every run has it
+    manager = Game07Manager::Get();
+    sensor = manager->touchSensor();
     model = platform::Prefab("Model",
                              [](platform::Transform* parent) { return platform::GameObject::Create("Model", parent); });
     terrain().Init(16, FLOORS);

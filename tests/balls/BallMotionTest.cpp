@@ -46,15 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
 // Init again replaces the model: a ball never carries two.
 TEST_F(BallTest, InitReplacesTheModel) {
   Game07StageBall& b = *manager->ball(0);
+  auto models = [&] {
+    int n = 0;
+    for (platform::Transform* c : b.transform().children()) n += c->gameObject().name() == "Model";
+    return n;
+  };
   b.Init(0, 2.5f, 2.0f, model, true, 0);
-  platform::GameObject* first = b.gobjModel();
+  platform::Ref<platform::GameObject> first(b.gobjModel());
   b.Init(0, 2.5f, 2.0f, model, true, 0);
   Frame();
-  EXPECT_NE(b.gobjModel(), first);
-  EXPECT_EQ(b.transform().childCount(), 1);
+  EXPECT_NE(b.gobjModel(), first.get());
+  EXPECT_FALSE(first) << "the old model went";
+  EXPECT_EQ(models(), 1);
   b.EraseModel();
   Frame();
-  EXPECT_EQ(b.transform().childCount(), 0);
+  EXPECT_EQ(models(), 0);
+  EXPECT_EQ(b.gobjModel(), nullptr);
 }
 
 // A ball over two blocks of one height lands on the column of its own centre: the foot on that

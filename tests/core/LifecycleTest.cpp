@@ -185,25 +185,55 @@ TEST_F(EngineTest, PhasesAComponentDoesNotUseAreSkippedAndTheOthersKeepRunning) 
   EXPECT_EQ(std::count(j.begin(), j.end(), "r:late"), 6) << "the neighbour's late ticks are untouched";
 }
 
-// Hooks may add and remove hooks, themselves included, while they run: a removed one does not
-// run again (not even later in the same pass); an added one joins the end of the list.
-TEST_F(EngineTest, HooksAddedOrRemovedByHooksTakeEffectSafely) {
+namespace {
+J* slotJournal = nullptr;
+template <int N>
+void NoteSlot() {
+  static const char* const NAMES[] = {"audio", "webviews", "uievents", "cameras", "canvases", "mix", "devices"};
+  slotJournal->push_back(NAMES[N]);
+}
+// Records its input ticks beside the Recorder's other calls.
+class InputRecorder : public Recorder {
+ public:
+  InputRecorder(std::string name, J* journal) : Recorder(name, journal), _name(std::move(name)), _journal(journal) {}
+
+ protected:
+  void OnInputTick() override { _journal->push_back(_name + ":input"); }
+
+ private:
+  std::string _name;
+  J* _journal;
+};
+}  // namespace
+
+// One frame runs the engine's slots and the components' phases in the order Engine::Frame
+// writes them out: input devices before the UI events, the components' three tick phases, then
+// drawing, then the devices after the scene loads. A slot filled while it runs waits a frame;
+// Reset empties every slot.
+TEST_F(EngineTest, TheFrameRunsItsSlotsAndPhasesInItsWrittenOrder) {
   Engine& e = Engine::Get();
-  int later = 0;
-  int second = e.AddHook(FramePhase::End, [&] { j.push_back("second"); });
-  int first = 0;
-  first = e.AddHook(FramePhase::Draw, [&] {
-    j.push_back("first");
-    e.RemoveHook(first);
-    e.RemoveHook(second);
-    e.AddHook(FramePhase::Draw, [&] { ++later; });
+  slotJournal = &j;
+  e.SetFrameSlot(FrameSlot::Audio, NoteSlot<0>);
+  e.SetFrameSlot(FrameSlot::WebViews, NoteSlot<1>);
+  e.SetFrameSlot(FrameSlot::UiEvents, NoteSlot<2>);
+  e.SetFrameSlot(FrameSlot::Cameras, NoteSlot<3>);
+  e.SetFrameSlot(FrameSlot::Canvases, NoteSlot<4>);
+  e.SetFrameSlot(FrameSlot::AudioMix, NoteSlot<5>);
+  e.SetFrameSlot(FrameSlot::Devices, [] {
+    NoteSlot<6>();
+    Engine::Get().SetFrameSlot(FrameSlot::Devices, nullptr);  // emptied while it runs: gone next frame
   });
+  GameObject::Create("a")->AddComponent<InputRecorder>("a", &j);
+  j.clear();
   Frame();
-  EXPECT_EQ(j, (J{"first"}));
-  EXPECT_FALSE(e.HasHook(first));
-  EXPECT_FALSE(e.HasHook(second));
-  EXPECT_EQ(later, 1) << "added to the Draw hooks while they ran: reached later in the same pass";
+  EXPECT_EQ(j, (J{"audio", "webviews", "uievents", "a:start", "a:input", "a:tick", "a:late", "cameras", "canvases",
+                  "mix", "devices"}));
+  j.clear();
   Frame();
-  EXPECT_EQ(j, (J{"first"}));
-  EXPECT_EQ(later, 2);
+  EXPECT_EQ(j.back(), "mix");
+  EXPECT_FALSE(e.HasFrameSlot(FrameSlot::Devices));
+  Engine::Reset();
+  for (FrameSlot s : {FrameSlot::Audio, FrameSlot::UiEvents, FrameSlot::Cameras, FrameSlot::Canvases})
+    EXPECT_FALSE(e.HasFrameSlot(s));
+  slotJournal = nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
+#include "platform/settings/AppSettings.h"
 #include "platform/storage/Prefs.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07HeadlessRace.h"
@@ -17,6 +18,9 @@
 #include "race/Game07StageItem.h"
 #include "race/Game07StageItemJump.h"
 #include "race/RaceServiceStandIns.h"
+#include "scenes/Game07Layout.h"
+#include "shell/ConnectionErrorLayer.h"
+#include "shell/Transition.h"
 
 using namespace Game07SceneGroup;
 using LocalUserDataGroup::LocalUserData;
@@ -46,7 +50,8 @@ class RaceTest : public ::testing::Test {
     Game07Manager::_fixedSeed = seed;
     platform::Random::InitState(static_cast<int>(seed));
     race = Game07HeadlessRace();
-    race.Build();
+    scenes::BuildGame07(scenes::Game07Options::Headless());
+    ASSERT_TRUE(race.Attach());
     Frame();
   }
   void Frame(int n = 1) {
@@ -365,6 +370,52 @@ TEST_F(RaceTest, CatchUpJumpItemKeepsItsDistance) {
       EXPECT_TRUE(items.empty()) << c.what;
     }
   }
+}
+
+// The end of a race fades through the screen transition: the race's objects stay until the
+// screen is covered. (A headless race's bare transition is covered from the start, so its fade
+// ends at once; uncovered first, as the window's is during a race, it takes its 0.25 s.)
+TEST_F(RaceTest, TheRaceIsClearedAwayOnlyOnceTheTransitionHasCoveredTheScreen) {
+  using CommonSceneGroup::Transition;
+  ASSERT_TRUE(Transition::IsExist());
+  Transition::Close(Transition::TRANSITION_TIME);
+  ASSERT_TRUE(RunUntil([] { return Transition::IsEndClose(); }, 60));
+  m().StartPlay();
+  ASSERT_TRUE(RunToState(52));
+  int covering = 0;
+  while (!m().IsPlayEnd() && covering < 60) {
+    EXPECT_FALSE(RaceObjects<Game07StageBlock>().empty()) << "cleared away while the screen still shows";
+    Frame();
+    ++covering;
+  }
+  EXPECT_TRUE(m().IsPlayEnd());
+  EXPECT_TRUE(Transition::IsEndOpen());
+  EXPECT_NEAR(covering, 16, 1) << "a 0.25 s fade, then the clean-up";
+  EXPECT_TRUE(RaceObjects<Game07StageBlock>().empty());
+}
+
+// Before an interstitial the connection is checked with the probe of the settings (what
+// --probe-url sets): offline, the connection-error layer shows and the race waits in its last
+// states for the layer's OK, which reloads the scene; no advert is asked for.
+TEST_F(RaceTest, OfflineBeforeAnInterstitialShowsTheConnectionErrorAndWaits) {
+  using CommonSceneGroup::ConnectionErrorLayer;
+  const platform::AppSettings saved = platform::AppSettings::Current();
+  platform::AppSettings offline = saved;
+  offline.probeUrl = "file:///nonexistent/ballspire-probe.html";
+  platform::AppSettings::SetCurrent(offline);
+  const int shownBefore = StandIn::OrvoAdvManager::showInterstitialCount;
+  m().StartPlay();
+  ASSERT_TRUE(RunToState(0)) << "the first play shows no advert and checks nothing";
+  m().StartPlay();
+  ASSERT_TRUE(RunToState(51));
+  Frame(120);
+  EXPECT_EQ(m().move(), 51) << "waits for the layer's OK";
+  EXPECT_FALSE(m().IsPlayEnd());
+  ASSERT_TRUE(ConnectionErrorLayer::IsExist());
+  EXPECT_TRUE(ConnectionErrorLayer::Instance()->gameObject().activeSelf());
+  EXPECT_EQ(StandIn::OrvoAdvManager::showInterstitialCount, shownBefore);
+  platform::AppSettings::SetCurrent(saved);
+  EXPECT_EQ(platform::Log::ErrorCount(), 0);
 }
 
 TEST_F(RaceTest, EveryOtherPlayShowsAnInterstitial) {

@@ -9,6 +9,7 @@
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "race/Game07Scene.h"
+#include "scenes/Game07Layout.h"
 
 namespace Game07SceneGroup {
 
@@ -56,12 +57,13 @@ class PresentationTest : public ::testing::Test {
     Game07Scene::_stageIdx = 0;
     Game07Manager::_useFixedSeed = true;
     Game07Manager::_fixedSeed = 4;
-    race.Build();
+    scenes::BuildGame07(scenes::Game07Options::Headless());
+    ASSERT_TRUE(race.Attach());
     platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
     race.manager()->StartPlay();
-    for (int i = 0; i < 200 && race.manager()->move() != 21; ++i)
+    for (int i = 0; i < 200 && !race.manager()->IsRacing(); ++i)
       platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
-    ASSERT_EQ(race.manager()->move(), 21);
+    ASSERT_TRUE(race.manager()->IsRacing());
   }
   void TearDown() override {
     platform::Engine::Reset();

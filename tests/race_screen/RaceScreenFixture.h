@@ -21,9 +21,9 @@
 #include "platform/ui/Ui.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
+#include "race/Game07RaceHarness.h"
 #include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
-#include "scenes/Game07RaceHarness.h"
 #include "scenes/Scenes.h"
 
 class RaceScreenTest : public ::testing::Test {

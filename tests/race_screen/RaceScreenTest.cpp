@@ -2,8 +2,11 @@
 // mid-race and the goal orbit rendered offscreen; the HUD's fit to other window shapes, the
 // keyboard and the touch area headless.
 #include "RaceScreenFixture.h"
+#include "balls/Game07KeyFinger.h"
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/CommonStyle.h"
+#include "shell/Transition.h"
 
 using namespace platform;
 using Game07SceneGroup::TouchSensor;
@@ -16,7 +19,7 @@ const Color PLAYER_MARKER = Color(0.6431f, 0.3412f, 0.7412f, 1.0f);
 TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
   Load(0, 20261223);
   // "3" is on, half a second into the countdown.
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 12 && manager->timer() <= 2.5f; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsCountdown() && manager->timer() <= 2.5f; }));
   const ImageData img = Grab("countdown");
 
   // The block base grows from 0.675 to full width over the three seconds.
@@ -29,7 +32,7 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
   ASSERT_NE(count, nullptr);
   const UiRect r = count->GetComponent<RectTransform>()->screenRect();
   EXPECT_GT(CountNear(img, r, WHITE, 0.1f), 200);
-  EXPECT_GT(CountNear(img, r, Color::Bytes(40, 44, 64), 0.25f), 100);
+  EXPECT_GT(CountNear(img, r, scenes::style::INK, 0.25f), 100);
 
   // The camera is still flying in: it is not yet behind the player's ball.
   Ball* p = Player();
@@ -38,7 +41,7 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
 
   // After the count the camera settles 7 units outside the surface at the ball's angle, and the
   // ball is where the camera projects it.
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
   Frame(5);
   const Vec3 c = Cam()->transform().position();
   EXPECT_NEAR(std::sqrt(c.x * c.x + c.z * c.z), Manager::TOWER_RADIUS + Manager::CAMERA_OFS_R, 0.01f);
@@ -50,7 +53,7 @@ TEST_F(RaceScreenGlTest, CountdownShowsTheFlyInTheGrowingTowerAndTheCount) {
 TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
   Load(1, 7);
   AttachBot(4);
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 21 && Manager::blockDownTimer() > 12.0f; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && Manager::blockDownTimer() > 12.0f; }));
   Frame();
   const ImageData img = Grab("midrace");
   Ball* p = Player();
@@ -90,11 +93,11 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
 TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
   Load(0, 12);
   AttachBot(4);
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 22; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsClearDrct(); }));
   Ball* p = Player();
   ASSERT_TRUE(p->IsGoal());
   Frame(150);  // 2.5 s into the orbit: the tower-top effects circle
-  ASSERT_EQ(manager->move(), 22);
+  ASSERT_TRUE(manager->IsClearDrct());
   const ImageData img = Grab("goal");
   EXPECT_TRUE(manager->_gobjCameraScreenEfct->activeSelf());
 
@@ -118,10 +121,69 @@ TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
   EXPECT_TRUE(BallAt(p, ScreenOf(BallCentre(p))));
   (void)img;
 
-  // When the race is over the harness starts the next one.
-  auto* harness = Engine::Get().FindObject("Game07Scene")->GetComponent<scenes::Game07RaceHarness>();
-  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2 && manager->move() >= 12; }));
+  // When the race is over the screen fades out through the common scene's transition, the race
+  // is cleared away behind it, and the harness starts the next one, uncovering the screen.
+  using CommonSceneGroup::Transition;
+  auto* harness = Engine::Get().FindObject("Game07Scene")->GetComponent<Game07SceneGroup::Game07RaceHarness>();
+  ASSERT_TRUE(RunUntil([] { return Transition::IsExist() && Transition::Instance()->move() == 1; }));
+  EXPECT_EQ(harness->racesStarted(), 1) << "covering the screen first";
+  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2; }));
+  EXPECT_GT(Transition::Instance()->transitionPrm(), 0.9f) << "the next race starts as the screen begins to uncover";
+  ASSERT_TRUE(RunUntil([&] { return manager->IsCountdown(); }));
+  ASSERT_TRUE(RunUntil([] { return Transition::IsEndClose(); }, 30)) << "and uncovers it";
   EXPECT_FALSE(manager->_gobjCameraScreenEfct->activeSelf());
+}
+
+// Steering as the player sees it: the camera keeps the player's ball in the middle, so the ball
+// moves right when the tower turns left behind it. Holding Right does that; so does a finger
+// dragging left, which drags the tower along with it. Each run starts on the same race, and the
+// ball is checked where it is drawn, against the spot of the tower it stood in front of.
+TEST_F(RaceScreenGlTest, PressingRightOrDraggingLeftMovesTheBallRightOnScreen) {
+  struct Case {
+    const char* name;
+    bool key;        // hold Right; otherwise drag a finger
+    float fingerDx;  // px a frame of the finger's drag (left is negative)
+    bool right;      // whether the ball ends up right of its spot
+  };
+  for (Case c :
+       {Case{"key_right", true, 0, true}, Case{"drag_left", false, -12, true}, Case{"drag_right", false, 12, false}}) {
+    SCOPED_TRACE(c.name);
+    Load(0, 1);  // open blocks on both sides of the start
+    ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
+    Frame(30);
+    Ball* p = Player();
+    const Vec3 spot = BallCentre(p);
+    const float x0 = p->posX();
+    Vec2 finger(270, 300);
+    if (c.key) {
+      Input::QueueKey(KeyCode::Right, true);
+    } else {
+      Input::QueuePointer(InputEvent::Type::PointerDown, finger);
+    }
+    for (int f = 0; f < 20; ++f) {
+      if (!c.key) {
+        finger.x += c.fingerDx;
+        Input::QueuePointer(InputEvent::Type::PointerMove, finger);
+      }
+      Frame();
+    }
+    if (c.key)
+      Input::QueueKey(KeyCode::Right, false);
+    else
+      Input::QueuePointer(InputEvent::Type::PointerUp, finger);
+    Frame();
+    Grab(std::string("steer_") + c.name);
+    const Vec2 ball = ScreenOf(BallCentre(p));
+    const Vec2 before = ScreenOf(spot);
+    EXPECT_TRUE(BallAt(p, ball)) << "the ball is drawn where it is";
+    if (c.right) {
+      EXPECT_GT(p->posX(), x0 + 0.3f) << "toward +x";
+      EXPECT_GT(ball.x, before.x + 30.0f) << "right of where it was on the tower";
+    } else {
+      EXPECT_LT(p->posX(), x0 - 0.3f) << "toward -x";
+      EXPECT_LT(ball.x, before.x - 30.0f) << "left of where it was on the tower";
+    }
+  }
 }
 
 // Name labels land on their balls whatever the window's shape (the reference area is fitted
@@ -133,7 +195,7 @@ TEST_F(RaceScreenTest, LabelsStayOnTheirBallsInEveryWindowShape) {
   for (Size sz : {Size{540, 960}, Size{900, 960}, Size{540, 1300}, Size{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
     Load(0, 3, sz.w, sz.h);
-    ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+    ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
     Frame(20);
     Ball* p = Player();
     Image* frame = manager->_imageBallNameFrames[4];
@@ -145,25 +207,28 @@ TEST_F(RaceScreenTest, LabelsStayOnTheirBallsInEveryWindowShape) {
   }
 }
 
+namespace {
+// Reads the sensor during the frame's ticks: it clears itself in its late tick.
+struct SensorProbe : Component {
+  TouchSensor* s;
+  bool touch = false;
+  float drag = 0;
+  explicit SensorProbe(TouchSensor* s_) : s(s_) {}
+  void OnTick() override {
+    touch = s->IsInput(TouchSensor::Type::Touch);
+    drag = s->dragVlcX();
+  }
+};
+}  // namespace
+
 // The keyboard plays through the touch sensor like a finger: Space is a finger down, a held arrow
-// drags it sideways at a finger's speed; and the full-screen touch area hands pointer events on.
+// drags it sideways at a finger's speed (against the arrow: the finger drags the tower); and the
+// full-screen touch area hands pointer events on.
 TEST_F(RaceScreenTest, KeysAndTheTouchAreaFeedTheTouchSensor) {
   Load(0, 5);
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 21; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
   Ball* p = Player();
-  TouchSensor* sensor = manager->touchSensor();
-  // Reads the sensor during the frame's ticks: it clears itself in its late tick.
-  struct Probe : Component {
-    TouchSensor* s;
-    bool touch = false;
-    float drag = 0;
-    explicit Probe(TouchSensor* s_) : s(s_) {}
-    void OnTick() override {
-      touch = s->IsInput(TouchSensor::Type::Touch);
-      drag = s->dragVlcX();
-    }
-  };
-  Probe* probe = GameObject::Create("Probe")->AddComponent<Probe>(sensor);
+  SensorProbe* probe = GameObject::Create("Probe")->AddComponent<SensorProbe>(manager->touchSensor());
   Frame();
 
   Input::QueueKey(KeyCode::Space, true);
@@ -174,14 +239,15 @@ TEST_F(RaceScreenTest, KeysAndTheTouchAreaFeedTheTouchSensor) {
   Input::QueueKey(KeyCode::Space, false);
   Frame();
 
-  Input::QueueKey(KeyCode::Left, true);
+  Input::QueueKey(KeyCode::Right, true);
   Frame();
   EXPECT_TRUE(probe->touch) << "steering starts with the finger going down";
   Frame(3);
   EXPECT_FALSE(probe->touch);
-  EXPECT_NEAR(probe->drag, scenes::Game07RaceHarness::KEY_FINGER_SPEED, 1.0f) << "a held Left drags the finger left";
-  EXPECT_GT(p->vlcX(), 0.0f) << "and steers the ball as a swipe left would";
-  Input::QueueKey(KeyCode::Left, false);
+  EXPECT_NEAR(probe->drag, Game07SceneGroup::Game07KeyFinger::KEY_FINGER_SPEED, 1.0f)
+      << "a held Right drags the finger left";
+  EXPECT_GT(p->vlcX(), 0.0f) << "and steers the ball toward +x, as a swipe left would";
+  Input::QueueKey(KeyCode::Right, false);
   Frame(2);
   EXPECT_NEAR(probe->drag, 0.0f, 1e-3f);
 
@@ -194,14 +260,45 @@ TEST_F(RaceScreenTest, KeysAndTheTouchAreaFeedTheTouchSensor) {
   Frame();
 }
 
+// However many motion events the mouse or the panel sends in a frame, a drag moves the sensor by
+// the frame's whole movement: 20 px in a frame is one speed as 1, 2 or 4 events. The speed is in
+// reference pixels, for the screen as it is now: after a resize to twice the size, the same 20 px
+// are half as far.
+TEST_F(RaceScreenTest, DragSpeedIsOneSpeedHoweverTheMovesArriveAndFollowsTheWindowSize) {
+  Load(0, 5);
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
+  SensorProbe* probe = GameObject::Create("Probe")->AddComponent<SensorProbe>(manager->touchSensor());
+  struct Case {
+    int events;
+    int w, h;
+  };
+  for (Case c : {Case{1, 540, 960}, Case{2, 540, 960}, Case{4, 540, 960}, Case{2, 1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(c.events) + " events a frame at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    Input::SetScreenSize(c.w, c.h);
+    Vec2 finger(c.w * 0.8f, c.h * 0.3f);
+    Input::QueuePointer(InputEvent::Type::PointerDown, finger);
+    Frame();
+    finger.x -= 200;  // past the drag threshold: the drag begins
+    Input::QueuePointer(InputEvent::Type::PointerMove, finger);
+    Frame();
+    for (int k = 1; k <= c.events; ++k)
+      Input::QueuePointer(InputEvent::Type::PointerMove, finger - Vec2(20.0f * k / c.events, 0));
+    Frame();
+    const float diagonal = std::sqrt(static_cast<float>(c.w * c.w + c.h * c.h));
+    EXPECT_NEAR(probe->drag, 20.0f * TouchSensor::REFERENCE_DIAGONAL / diagonal / DT, 0.5f);
+    Input::QueuePointer(InputEvent::Type::PointerUp, finger - Vec2(20, 0));
+    Frame();
+  }
+}
+
 TEST_F(RaceScreenTest, NumberKeysSwitchTowersAtOnce) {
   Load(0, 9);
-  ASSERT_TRUE(RunUntil([] { return manager->move() == 12; }));
+  ASSERT_TRUE(RunUntil([] { return manager->IsCountdown(); }));
   ASSERT_EQ(manager->stageFloorMax(), 50);
   Input::QueueKey(KeyCode::Num3, true);
   Frame(3);
   Input::QueueKey(KeyCode::Num3, false);
   EXPECT_EQ(Game07SceneGroup::Game07Scene::stageIdx(), 3);
   EXPECT_EQ(manager->stageFloorMax(), 125);
-  EXPECT_EQ(manager->move(), 12) << "the new race counts down from the start";
+  EXPECT_TRUE(manager->IsCountdown()) << "the new race counts down from the start";
 }

@@ -69,6 +69,14 @@ TEST_F(GlRenderTest, BlocksSharingMeshAndMaterialDrawInOneCall) {
   EXPECT_GT(c.g, c.r) << c;
 }
 
+namespace {
+// What the frame's canvas slot submits in the test below.
+std::vector<UiDrawList> uiLists;
+void SubmitUiLists() {
+  for (const UiDrawList& l : uiLists) SubmitUiDrawList(l);
+}
+}  // namespace
+
 TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   Camera* main = MakeCamera({0, 0, -10}, {0, 0, 0});
   main->SetBackgroundColor(Color(0, 0, 1));
@@ -88,7 +96,7 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
     l.indices.insert(l.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     l.commands.push_back({tex, first, 6, clip != nullptr, clip ? *clip : PixelRect{}});
   };
-  // Submitted before the frame: drawn after the cameras anyway.
+  // Submitted in the frame's canvas slot, after the cameras, each over the last.
   UiDrawList list;
   quad(list, target.get(), {100, 100}, {200, 200}, Color::White());   // the render target as a raw image
   quad(list, nullptr, {300, 100}, {400, 200}, Color(1, 1, 1, 0.5f));  // half-transparent white
@@ -99,13 +107,12 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   const uint8_t half = 128;
   coverage->UpdateRegion(0, 0, 1, 1, &half);
   quad(list, coverage.get(), {400, 500}, {500, 600}, Color(1, 0, 0));
-  SubmitUiDrawList(list);
   UiDrawList later;
   quad(later, nullptr, {150, 150}, {250, 250}, Color(0, 1, 0));  // over the first quad's corner
-  SubmitUiDrawList(later);
   UiDrawList broken = later;
   broken.indices[0] = 99;  // out of range: dropped, never read past the vertices
-  SubmitUiDrawList(broken);
+  uiLists = {list, later, broken};
+  Engine::Get().SetFrameSlot(FrameSlot::Canvases, SubmitUiLists);
   Engine::Get().Frame(1.0f / 60);
   ImageData img = gl->ReadPixels();
 
@@ -122,6 +129,7 @@ TEST_F(GlRenderTest, RenderTargetsAndUiListsDrawAfterCamerasInOrder) {
   EXPECT_TRUE(Near(Pixel(img, 450, 550), Color(0.5f, 0, 0.5f), 4.0f / 255)) << Pixel(img, 450, 550);
 
   // Next frame without submissions: the UI is gone, the cameras still draw.
+  uiLists.clear();
   Engine::Get().Frame(1.0f / 60);
   img = gl->ReadPixels();
   EXPECT_TRUE(Near(Pixel(img, 175, 175), Color(0, 0, 1)));

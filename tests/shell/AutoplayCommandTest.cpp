@@ -42,6 +42,13 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
   EXPECT_NE(missing.find("did not load"), std::string::npos) << missing;
   std::filesystem::remove_all(tmpl);
 
+  // An unreachable connectivity probe (--probe-url) keeps the first race from starting: the game
+  // shows its connection error instead.
+  std::string offline;
+  EXPECT_EQ(RunBinary("autoplay --data-dir " + tmpl + " --probe-url file:///nonexistent/probe.html", offline), 1);
+  EXPECT_NE(offline.find("race 1: not started: the connection check failed"), std::string::npos) << offline;
+  std::filesystem::remove_all(tmpl);
+
   std::string bad;
   EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
 }

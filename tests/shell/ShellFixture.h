@@ -55,10 +55,6 @@ class ShellTest : public ::testing::Test {
     scenes::RegisterScenes();
     RegisterStandInGame07();
     platform::Log::ResetErrorCount();
-    loadedHook = platform::Engine::Get().AddHook(platform::FramePhase::End, [this] {
-      std::string now = platform::SceneManager::ActiveSceneName();
-      if (scenesSeen.empty() || scenesSeen.back() != now) scenesSeen.push_back(now);
-    });
   }
   void TearDown() override {
     platform::Engine::Reset();
@@ -68,7 +64,11 @@ class ShellTest : public ::testing::Test {
   }
 
   void Frame(int n = 1, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) platform::Engine::Get().Frame(dt);
+    for (int i = 0; i < n; ++i) {
+      platform::Engine::Get().Frame(dt);
+      std::string now = platform::SceneManager::ActiveSceneName();
+      if (scenesSeen.empty() || scenesSeen.back() != now) scenesSeen.push_back(now);
+    }
   }
   void Load(const std::string& scene) {
     platform::SceneManager::LoadScene(scene, platform::LoadSceneMode::Single);
@@ -117,7 +117,6 @@ class ShellTest : public ::testing::Test {
 
   std::string dir;
   std::vector<std::string> scenesSeen;  // active scene after each frame, repeats folded
-  int loadedHook = 0;
 };
 
 }  // namespace shelltest

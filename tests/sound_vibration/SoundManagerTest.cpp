@@ -27,6 +27,43 @@ TEST_F(SoundTest, RegistersEveryEffectOnCreationAndADuplicateRemovesItself) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The game's sound keys and the files they play, pinned once: the common effects on the shared
+// channels, the balls' effects on the caller's channel.
+TEST_F(SoundTest, EveryKeyPlaysItsOwnFile) {
+  struct Row {
+    const char* key;
+    const char* file;
+    bool common;
+  };
+  const Row rows[] = {
+      {"TAP", "s_01", true},
+      {"JUMP0", "s_02", false},
+      {"JUMP1", "s_03", false},
+      {"JUMP2", "s_04", false},
+      {"TOUCH_BLOCK", "s_05", false},
+      {"BALL_DEAD", "s_06", false},
+      {"GET_JUMP_ITEM", "s_07", false},
+      {"GET_COIN_ITEM", "s_08", false},
+      {"GET_SCRATCH_ITEM", "s_09", false},
+      {"CLEAR_JINGLE", "s_10", true},
+      {"OPEN_DIALOG", "s_11", true},
+      {"SCRATCH_START", "s_12", true},
+      {"SCRATCH_TAP", "s_13", true},
+      {"REWARD_EFFECT", "s_14", true},
+  };
+  AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    const int before = Plays(r.file);
+    if (r.common)
+      sm->PlayCmnSE(r.key);
+    else
+      sm->PlayAlnSE(ball, r.key);
+    EXPECT_EQ(Plays(r.file), before + 1);
+  }
+  EXPECT_TRUE(errors.empty()) << "every key is registered, on its own kind of channel";
+}
+
 TEST_F(SoundTest, UnknownKeysDuplicatesAndMissingClipsLogTheirTexts) {
   AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
   struct Case {

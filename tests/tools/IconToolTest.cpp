@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
 #include "platform/backend/headless/OffscreenGl.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace platform;
 using MakeModelIconTexSceneGroup::MakeModelIconTexScene;
-namespace cat = platform::catalogue;
+namespace cat = catalogue;
 namespace fs = std::filesystem;
 
 TEST(ExpResize, LargestPowerOfTwoNotAboveTheValueCappedAt4096) {

@@ -68,10 +68,60 @@ TEST_F(UiTest, DragStartsAtTheThresholdAndTheSameObjectStillGetsItsClick) {
   EXPECT_EQ(probe->log, (L{"down", "tick"}));
   probe->log.clear();
   Move(c + Vec2(30, 40));  // exactly 50 px: a drag
+  Frame();
+  EXPECT_EQ(probe->log, (L{"begin", "drag", "tick"}));
+  probe->log.clear();
   Move(c + Vec2(60, 40));
   Up(c + Vec2(60, 40));
   Frame();
-  EXPECT_EQ(probe->log, (L{"begin", "drag", "drag", "up", "click", "end", "tick"}));
+  EXPECT_EQ(probe->log, (L{"drag", "up", "click", "end", "tick"}));
+}
+
+// However many moves a device reports in a frame (a mouse at 1000 Hz, a touch panel), the UI hears
+// one drag at the last position, its delta the frame's whole movement; a second finger's moves
+// stay its own.
+TEST_F(UiTest, TheMovesOfAFrameReachTheUiAsOneDragWithTheWholeDelta) {
+  struct DragLog : Component, DragHandler {
+    std::vector<PointerEvent> drags;
+    void OnDrag(PointerEvent& e) override { drags.push_back(e); }
+  };
+  events->SetMultiTouchEnabled(true);
+  Canvas* canvas = CreateCanvas("Canvas");
+  Image* area = Box("Area", &canvas->transform(), {900, 900});
+  auto* log = area->gameObject().AddComponent<DragLog>();
+  const Vec2 c = Center(area->rectTransform());
+  Frame();
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(std::to_string(n) + " moves a frame");
+    Down(c);
+    Frame();
+    Move(c + Vec2(100, 0));  // past the threshold: the drag begins
+    Frame();
+    log->drags.clear();
+    for (int k = 1; k <= n; ++k) Move(c + Vec2(100.0f + 20.0f * k / n, 0));
+    Frame();
+    ASSERT_EQ(log->drags.size(), 1u);
+    EXPECT_EQ(log->drags[0].position, c + Vec2(120, 0));
+    EXPECT_EQ(log->drags[0].delta, Vec2(20, 0));
+    Up(c + Vec2(120, 0));
+    Frame();
+  }
+  // Two fingers moving in one frame: one drag each.
+  Down(c, 1);
+  Down(c + Vec2(0, 200), 2);
+  Frame();
+  Move(c + Vec2(100, 0), 1);
+  Move(c + Vec2(100, 200), 2);
+  Frame();
+  log->drags.clear();
+  Move(c + Vec2(110, 0), 1);
+  Move(c + Vec2(110, 200), 2);
+  Move(c + Vec2(130, 0), 1);
+  Move(c + Vec2(140, 200), 2);
+  Frame();
+  ASSERT_EQ(log->drags.size(), 2u);
+  EXPECT_EQ(log->drags[0].delta, Vec2(30, 0));
+  EXPECT_EQ(log->drags[1].delta, Vec2(40, 0));
 }
 
 TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndNotAfterAScrollTookTheDrag) {

@@ -8,6 +8,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
+#include "scenes/CommonStyle.h"
 #include "scenes/Gallery.h"
 #include "scenes/GalleryGameWidgets.h"
 #include "scenes/GalleryWidgets.h"
@@ -298,7 +299,7 @@ TEST_F(GalleryScreenTest, TowerStripAndPopupDrawWhereTheyAre) {
 }
 
 TEST_F(GalleryScreenTest, WidgetsShowWhereTheirRectanglesAre) {
-  const Color accent = Color::Bytes(255, 128, 48);
+  const Color accent = scenes::style::ACCENT;
   // The live button shows its colour a little in from its left edge (clear of the corner and caption).
   UiRect play = Find<RectTransform>(GALLERY_PLAY_BUTTON)->screenRect();
   Vec2 probe{play.x + play.width * 0.08f, play.center().y};
@@ -311,11 +312,11 @@ TEST_F(GalleryScreenTest, WidgetsShowWhereTheirRectanglesAre) {
 
   // Text ink: the title's blue letters fill part of its rectangle; the caption is white on orange.
   UiRect title = Find<RectTransform>(GALLERY_TITLE)->screenRect();
-  EXPECT_GT(Count(title, Color::Bytes(70, 150, 235), 0.1f), 500);
+  EXPECT_GT(Count(title, scenes::style::BLUE, 0.1f), 500);
   EXPECT_GT(Count(play, Color::White(), 0.1f), 150) << "PLAY in white";
   // The paragraph's dark ink.
   UiRect para = Find<RectTransform>(GALLERY_PARAGRAPH)->screenRect();
-  EXPECT_GT(Count(para, Color::Bytes(48, 52, 70), 0.25f), 300);
+  EXPECT_GT(Count(para, scenes::style::INK, 0.25f), 300);
 
   // The panel is near white behind it all; the raw image shows the tower camera's picture.
   UiRect list = Find<RectTransform>(GALLERY_LIST)->screenRect();

@@ -71,7 +71,8 @@ TEST_F(UiTest, ScrollListEdgesClampOrSpringBack) {
     const Vec2 c = f.canvas->CanvasToScreen({0, 0});
     Down(c);
     Frame();
-    Move(c + Vec2(20, 0));
+    Move(c + Vec2(20, 0));  // the drag begins
+    Frame();
     Move(c + Vec2(300, 0));  // pull the first item away from the left edge
     Frame();
     float pulled = f.content->anchoredPosition().x;

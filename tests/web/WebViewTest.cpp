@@ -21,7 +21,7 @@ class WebViewTest : public NetTest {
   void SetUp() override {
     NetTest::SetUp();
     platform::Engine::Reset();
-    view = std::make_unique<WebView>();  // after the reset, which drops engine hooks
+    view = std::make_unique<WebView>();  // after the reset, which empties the frame slots
   }
   void TearDown() override {
     view.reset();

@@ -40,9 +40,9 @@ class Assets {
   static std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& path);
   // A Wavefront OBJ model (with its MTL materials) as CPU records.
   static std::shared_ptr<const ModelData> LoadModel(const std::string& path);
-  // The object template of a model: built by the template builder (the renderer installs one that
-  // adds a mesh renderer); the default builds an empty object named after the model. The template
-  // keeps its model loaded.
+  // The object template of a model: built by the template builder (InstallModelTemplateBuilder
+  // installs one that adds mesh renderers); the default builds an empty object named after the
+  // model. The template keeps its model loaded.
   static std::shared_ptr<const Prefab> LoadObjectTemplate(const std::string& path);
   // All sprites of a sheet: the PNG and its JSON list of rectangles. A PNG without a list is one
   // sprite covering the whole image (named after the file).
@@ -52,7 +52,8 @@ class Assets {
   static std::shared_ptr<const TextAsset> LoadText(const std::string& path);
 
   using TemplateBuilder = std::function<Prefab(const std::string& path, std::shared_ptr<const ModelData> model)>;
-  // Installed once by the renderer; nullptr restores the default. Templates cached before keep theirs.
+  // Installed by the scenes that show models; nullptr restores the default. Templates cached
+  // before keep theirs.
   static void SetTemplateBuilder(TemplateBuilder builder);
 
   // Drops every cached asset that nothing outside the cache holds; returns how many went.

@@ -202,16 +202,16 @@ class AudioListener : public Component {
 // The audio system: its output backend and its frame update.
 class Audio {
  public:
-  // Installs `backend` (null: the default, SDL2_mixer output) and hooks the frame update into the
-  // engine. Replacing a backend stops every sound. Called by the app at start-up and by tests after
+  // Installs `backend` (null: the default, SDL2_mixer output) and puts the frame update in the
+  // engine's audio slots. Replacing a backend stops every sound. Called by the app at start-up and by tests after
   // Engine::Reset(); the first channel to be created starts the default if nobody did.
   static void Start(std::unique_ptr<AudioBackend> backend = nullptr);
   // Stops every sound and closes the backend.
   static void Shutdown();
   static AudioBackend* backend();
 
-  // Frame update, run from the engine hooks: advance playing sounds by the unscaled frame time,
-  // then (after the late ticks) refresh every volume and pan.
+  // Frame update, run from the engine's audio slots: advance playing sounds by the unscaled frame
+  // time, then (after the late ticks) refresh every volume and pan.
   static void Advance(float seconds);
   static void RefreshMix();
   // While the app is in the background nothing is heard and no sound advances.

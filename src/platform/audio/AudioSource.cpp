@@ -15,8 +15,6 @@ namespace {
 
 struct AudioState {
   std::unique_ptr<AudioBackend> backend;
-  int advanceHook = 0;
-  int mixHook = 0;
   int nextVoice = 1;
   std::vector<AudioSource*> sources;  // created channels, creation order
   std::vector<AudioListener*> listeners;
@@ -58,8 +56,8 @@ void Audio::Shutdown() {
   AudioState& s = State();
   for (AudioSource* src : s.sources) src->Stop();
   s.backend.reset();
-  Engine::Get().RemoveHook(s.advanceHook);
-  Engine::Get().RemoveHook(s.mixHook);
+  Engine::Get().SetFrameSlot(FrameSlot::Audio, nullptr);
+  Engine::Get().SetFrameSlot(FrameSlot::AudioMix, nullptr);
 }
 
 AudioBackend* Audio::backend() { return State().backend.get(); }
@@ -67,13 +65,13 @@ AudioBackend* Audio::backend() { return State().backend.get(); }
 void Audio::EnsureStarted() {
   AudioState& s = State();
   if (!s.backend) s.backend = CreateSdlMixerBackend();
-  // Engine::Reset() forgets hooks (tests do it between cases), so look each time.
+  // Engine::Reset() empties the frame slots (tests do it between cases), so look each time.
   Engine& e = Engine::Get();
-  if (!e.HasHook(s.advanceHook)) {
+  if (!e.HasFrameSlot(FrameSlot::Audio)) {
     s.appPaused = false;  // a fresh engine is in the foreground
-    s.advanceHook = e.AddHook(FramePhase::Input, [] { Audio::Advance(Time::unscaledDeltaTime()); });
+    e.SetFrameSlot(FrameSlot::Audio, [] { Audio::Advance(Time::unscaledDeltaTime()); });
   }
-  if (!e.HasHook(s.mixHook)) s.mixHook = e.AddHook(FramePhase::Draw, [] { Audio::RefreshMix(); });
+  e.SetFrameSlot(FrameSlot::AudioMix, RefreshMix);
 }
 
 int Audio::NextVoiceId() { return State().nextVoice++; }

@@ -42,16 +42,13 @@ void Engine::Reset() {
     if (o && !o->transform().parent()) e.DestroyNow(o.get());
   e._objects.clear();
   e._components.clear();
+  e._inputTickers.clear();
   e._tickers.clear();
   e._lateTickers.clear();
   e._pendingStart.clear();
   e._pendingCreate.clear();
   e._destroyComponentQueue.clear();
-  if (e._hooksRunning > 0) {
-    for (auto& h : e._hooks) h->removed = true;  // a hook is resetting the engine: it is still running
-  } else {
-    e._hooks.clear();
-  }
+  for (SlotFunction& fn : e._frameSlots) fn = nullptr;
   e._loaded.clear();
   e._buildDepth = 0;
   e._nextSceneId = 1;
@@ -63,40 +60,20 @@ void Engine::Reset() {
   Input::Reset();
 }
 
-int Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-  int id = _nextHookId++;
-  _hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
-  return id;
-}
-
-void Engine::RemoveHook(int id) {
-  for (auto& h : _hooks)
-    if (h->id == id) h->removed = true;
-  if (_hooksRunning == 0)
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const auto& h) { return h->removed; }), _hooks.end());
-}
-
-bool Engine::HasHook(int id) const {
-  return std::any_of(_hooks.begin(), _hooks.end(), [id](const auto& h) { return h->id == id && !h->removed; });
-}
-
-void Engine::RunHooks(FramePhase phase) {
-  ++_hooksRunning;
-  for (size_t i = 0; i < _hooks.size(); ++i) {
-    Hook* h = _hooks[i].get();
-    if (h->phase == phase && !h->removed) h->fn();
-  }
-  if (--_hooksRunning == 0)
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const auto& h) { return h->removed; }), _hooks.end());
-}
-
+// The whole frame, in order. The engine's subsystems run in their slots; the game's components
+// run in the three tick phases, each in creation order (deterministic, so a seeded run replays).
 void Engine::Frame(float unscaledSeconds) {
-  Input::BeginFrame();  // the events the backend queued since the last frame
-  Time::Advance(unscaledSeconds);
-  RunHooks(FramePhase::Input);  // the event system delivers pointer events here
-  StartPending();               // OnStart of everything that will tick for the first time
-  // Frame ticks, then late ticks, in creation order. Components made during a phase wait for the
-  // next frame; one found not to use the phase leaves its list.
+  // What happened since the last frame.
+  Input::BeginFrame();                // the events the backend queued since the last frame
+  Time::Advance(unscaledSeconds);     // frame time, time scale, the maximum frame time
+  Log::DeliverQueued();               // messages logged on other threads reach the frame's listeners
+  RunFrameSlot(FrameSlot::Audio);     // channels advance by the unscaled time: clips end, fades move
+  RunFrameSlot(FrameSlot::WebViews);  // pages loaded on other threads reach their handlers
+  RunFrameSlot(FrameSlot::UiEvents);  // pointer and key events reach the UI before any tick
+
+  // The game. Components made during a phase wait for the next frame; one found not to use a
+  // phase leaves its list.
+  StartPending();  // OnStart of everything that will tick for the first time
   auto phase = [this](std::vector<Slot>& list, bool Component::*unused, void (Component::*tick)()) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -110,14 +87,22 @@ void Engine::Frame(float unscaledSeconds) {
       }
     }
   };
-  phase(_tickers, &Component::_tickUnused, &Component::OnTick);
-  phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);
-  RunHooks(FramePhase::Draw);
-  FlushDestroyed();
-  ProcessSceneLoads();
-  FlushDestroyed();
+  // Virtual fingers (the keys' finger, a bot) touch the game as the UI's pointer events did.
+  phase(_inputTickers, &Component::_inputTickUnused, &Component::OnInputTick);
+  phase(_tickers, &Component::_tickUnused, &Component::OnTick);              // every component's step
+  phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);  // after every step
+
+  // What the frame shows and sounds like.
+  RunFrameSlot(FrameSlot::Cameras);   // the 3D view of every camera, by depth
+  RunFrameSlot(FrameSlot::Canvases);  // the UI, over every camera
+  RunFrameSlot(FrameSlot::AudioMix);  // the mix follows this frame's listener, positions and volumes
+
+  // The frame's aftermath.
+  FlushDestroyed();     // what was destroyed during the frame goes now
+  ProcessSceneLoads();  // the loading point: scenes asked for replace or join the world
+  FlushDestroyed();     // (a single load has destroyed the old scene's objects)
   if (_needsCompact) Compact();
-  RunHooks(FramePhase::End);
+  RunFrameSlot(FrameSlot::Devices);  // the gamepad's rumble, on real time
 }
 
 void Engine::SetAppPaused(bool paused) {
@@ -147,6 +132,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, bool activ
 void Engine::RegisterComponent(Component* c) {
   c->_order = _nextOrder++;
   _components.push_back({c->_order, c});
+  _inputTickers.push_back({c->_order, c});
   _tickers.push_back({c->_order, c});
   _lateTickers.push_back({c->_order, c});
   if (_buildDepth > 0) {
@@ -251,7 +237,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->OnDisabled();
   }
   if (c->_created) c->OnDestroyed();
-  for (std::vector<Slot>* list : {&_components, &_tickers, &_lateTickers}) {
+  for (std::vector<Slot>* list : {&_components, &_inputTickers, &_tickers, &_lateTickers}) {
     auto it = std::lower_bound(list->begin(), list->end(), c->_order,
                                [](const Slot& s, long long order) { return s.order < order; });
     if (it != list->end() && it->c == c) it->c = nullptr;
@@ -303,7 +289,7 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::Compact() {
-  for (std::vector<Slot>* list : {&_components, &_tickers, &_lateTickers})
+  for (std::vector<Slot>* list : {&_components, &_inputTickers, &_tickers, &_lateTickers})
     list->erase(std::remove_if(list->begin(), list->end(), [](const Slot& s) { return s.c == nullptr; }), list->end());
   _objects.erase(std::remove(_objects.begin(), _objects.end(), nullptr), _objects.end());
   _needsCompact = false;

@@ -15,32 +15,40 @@ namespace platform {
 
 enum class LoadSceneMode { Single, Additive };
 
-// Points in the frame where engine subsystems (event system, renderer, audio) plug in.
-enum class FramePhase {
-  Input,  // after time has advanced, before the ticks: pointer events reach their handlers
-  Draw,   // after the late ticks: cameras, then canvases
-  End,    // after destruction and scene loads
+// The engine subsystems that run at fixed points of every frame, in the order Engine::Frame
+// shows. Each slot holds one function, which its subsystem installs when it starts (and installs
+// again after a Reset): the subsystem keeps its own instances, the frame keeps the order.
+enum class FrameSlot {
+  Audio,     // the audio system advances every channel by the unscaled frame time
+  WebViews,  // web views hand the pages loaded on other threads to their handlers
+  UiEvents,  // the UI event system delivers the frame's pointer and key events
+  Cameras,   // the renderer draws every 3D camera, by depth
+  Canvases,  // the UI canvases paint, drawn over every camera
+  AudioMix,  // the mix follows this frame's listener, positions and volumes
+  Devices,   // device services that run on real time (a gamepad's rumble)
+  Count,
 };
 
 class Engine {
  public:
   static Engine& Get();
   // Destroys every object at once (no OnDestroyed calls are skipped) and forgets scenes' state,
-  // hooks and time. Registered scene builders stay. For tests and tools.
+  // the frame slots and time. Registered scene builders stay. For tests and tools.
   static void Reset();
 
-  // One frame: input -> time -> Input phase -> starts and ticks -> late ticks -> Draw phase ->
-  // destruction -> scene loads -> End phase. `unscaledSeconds` is the real time since the last frame.
+  // One frame, in the order written out in Engine.cpp. `unscaledSeconds` is the real time since
+  // the last frame.
   void Frame(float unscaledSeconds);
 
   // Sends the app to the background (true) or back (false): OnAppPause on every created component.
   void SetAppPaused(bool paused);
   bool appPaused() const { return _appPaused; }
 
-  int AddHook(FramePhase phase, std::function<void()> fn);
-  void RemoveHook(int id);
-  // Whether the hook is still registered (Reset() forgets every hook).
-  bool HasHook(int id) const;
+  // Installs the subsystem's function in its slot (null empties it). A slot may be filled again
+  // while it runs; the new function runs from the next frame.
+  using SlotFunction = void (*)();
+  void SetFrameSlot(FrameSlot slot, SlotFunction fn) { _frameSlots[static_cast<int>(slot)] = fn; }
+  bool HasFrameSlot(FrameSlot slot) const { return _frameSlots[static_cast<int>(slot)] != nullptr; }
 
   // Objects and components (used by GameObject, Prefab and the free functions).
   GameObject* CreateObject(std::string name, Transform* parent, bool active);
@@ -91,20 +99,14 @@ class Engine {
 
  private:
   Engine() = default;
-  // Hooks stay where they are while they run (a hook may add hooks); one removed meanwhile is
-  // only marked, and goes when no hook is running.
-  struct Hook {
-    int id;
-    FramePhase phase;
-    std::function<void()> fn;
-    bool removed = false;
-  };
   struct LoadedScene {
     int id;
     std::string name;
   };
 
-  void RunHooks(FramePhase phase);
+  void RunFrameSlot(FrameSlot slot) {
+    if (SlotFunction fn = _frameSlots[static_cast<int>(slot)]) fn();
+  }
   void CreateComponent(Component* c);
   void StartPending();
   void FlushDestroyed();
@@ -122,6 +124,7 @@ class Engine {
     Component* c;
   };
   std::vector<Slot> _components;
+  std::vector<Slot> _inputTickers;
   std::vector<Slot> _tickers;
   std::vector<Slot> _lateTickers;
   std::vector<Component*> _pendingStart;
@@ -130,13 +133,11 @@ class Engine {
   std::vector<Component*> _destroyComponentQueue;
   std::vector<GameObject*> _destroyScratch;
   std::vector<Component*> _destroyComponentScratch;
-  std::vector<std::unique_ptr<Hook>> _hooks;
-  int _hooksRunning = 0;
+  SlotFunction _frameSlots[static_cast<int>(FrameSlot::Count)] = {};
   std::vector<std::pair<std::string, SceneBuilder>> _sceneBuilders;
   std::vector<std::pair<std::string, LoadSceneMode>> _loadQueue;
   std::vector<LoadedScene> _loaded;
   int _buildDepth = 0;
-  int _nextHookId = 1;
   int _nextSceneId = 1;  // scene 0 holds the objects kept across loads
   int _activeSceneId = 1;
   int _buildingSceneId = -1;

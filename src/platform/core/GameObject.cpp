@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -40,8 +42,19 @@ void GameObject::RefreshActive(bool parentActive) {
     for (size_t i = 0; i < _components.size(); ++i) Engine::Get().RefreshComponent(_components[i].get());
   }
   // Children follow even when this object did not change (a child may be waiting to activate).
-  if (changed)
-    for (Transform* child : std::vector<Transform*>(_transform.children())) child->gameObject().RefreshActive(now);
+  // A copy of the list, as a child's components may reparent things; on the stack for the usual
+  // few children, so showing and hiding HUD pieces every frame allocates nothing.
+  if (!changed) return;
+  const std::vector<Transform*>& children = _transform.children();
+  constexpr size_t FEW = 16;
+  if (children.size() <= FEW) {
+    Transform* few[FEW];
+    const size_t n = children.size();
+    std::copy(children.begin(), children.end(), few);
+    for (size_t i = 0; i < n; ++i) few[i]->gameObject().RefreshActive(now);
+  } else {
+    for (Transform* child : std::vector<Transform*>(children)) child->gameObject().RefreshActive(now);
+  }
 }
 
 }  // namespace platform

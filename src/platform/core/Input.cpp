@@ -17,7 +17,7 @@ struct InputState {
   Vec2 scroll{0, 0};
   Vec2 stick{0, 0};
   bool gamepad = false;
-  int width = 1080, height = 1920;
+  int width = REFERENCE_SCREEN_WIDTH, height = REFERENCE_SCREEN_HEIGHT;
 };
 InputState& S() {
   static InputState s;

@@ -89,6 +89,11 @@ struct InputEvent {
   Vec2 scroll{0, 0};
 };
 
+// The portrait screen the UI is laid out for, in pixels of the reference layout (canvases fit it
+// into the real screen), and the screen size headless runs have unless told otherwise.
+inline constexpr int REFERENCE_SCREEN_WIDTH = 1080;
+inline constexpr int REFERENCE_SCREEN_HEIGHT = 1920;
+
 class Input {
  public:
   static void Queue(const InputEvent& e);

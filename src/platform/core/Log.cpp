@@ -3,12 +3,24 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
+struct Subscriber {
+  Log::Listener fn;
+  bool frameThreadOnly = false;
+};
+struct Queued {
+  std::string message;
+  LogType type;
+};
 struct LogState {
   std::mutex mutex;
-  std::map<int, Log::Listener> listeners;
+  std::map<int, Subscriber> listeners;
+  std::vector<Queued> queued;                                // for the frame-thread listeners, logged on other threads
+  std::thread::id frameThread = std::this_thread::get_id();  // static initialisation: the main thread
   int nextId = 1;
   bool echo = true;
   int errors = 0;
@@ -31,7 +43,8 @@ const char* Log::TypeName(LogType type) {
 }
 
 void Log::Write(LogType type, std::string_view message) {
-  std::map<int, Listener> listeners;
+  std::vector<Listener> now;  // a copy: a listener may unsubscribe while being called
+  std::string msg(message);
   {
     auto& s = State();
     std::lock_guard lock(s.mutex);
@@ -39,10 +52,33 @@ void Log::Write(LogType type, std::string_view message) {
     if (s.echo || type != LogType::Log) {
       std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
     }
-    listeners = s.listeners;  // a listener may unsubscribe while being called
+    const bool onFrameThread = std::this_thread::get_id() == s.frameThread;
+    bool queue = false;
+    for (auto& [id, sub] : s.listeners) {
+      if (sub.frameThreadOnly && !onFrameThread)
+        queue = true;
+      else
+        now.push_back(sub.fn);
+    }
+    if (queue) s.queued.push_back({msg, type});
   }
-  std::string msg(message);
-  for (auto& [id, fn] : listeners) fn(msg, std::string(), type);
+  for (auto& fn : now) fn(msg, std::string(), type);
+}
+
+void Log::DeliverQueued() {
+  std::vector<Queued> queued;
+  std::vector<Listener> listeners;
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.frameThread = std::this_thread::get_id();
+    if (s.queued.empty()) return;
+    queued.swap(s.queued);
+    for (auto& [id, sub] : s.listeners)
+      if (sub.frameThreadOnly) listeners.push_back(sub.fn);
+  }
+  for (const Queued& q : queued)
+    for (auto& fn : listeners) fn(q.message, std::string(), q.type);
 }
 
 void Log::Info(std::string_view m) { Write(LogType::Log, m); }
@@ -51,11 +87,11 @@ void Log::Error(std::string_view m) { Write(LogType::Error, m); }
 void Log::Assert(std::string_view m) { Write(LogType::Assert, m); }
 void Log::Exception(std::string_view m) { Write(LogType::Exception, m); }
 
-int Log::AddListener(Listener listener) {
+int Log::AddListener(Listener listener, bool frameThreadOnly) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.listeners.emplace(id, std::move(listener));
+  s.listeners.emplace(id, Subscriber{std::move(listener), frameThreadOnly});
   return id;
 }
 

@@ -20,9 +20,14 @@ class Log {
   static void Exception(std::string_view message);
   static void Write(LogType type, std::string_view message);
 
-  // Returns an id for RemoveListener. Listeners are called on the thread that logged (the frame thread).
-  static int AddListener(Listener listener);
+  // Returns an id for RemoveListener. A listener is called at once, on the thread that logged;
+  // with frameThreadOnly, messages logged on other threads (an HTTP worker's) reach it on the
+  // frame thread instead, at the start of the next frame (DeliverQueued).
+  static int AddListener(Listener listener, bool frameThreadOnly = false);
   static void RemoveListener(int id);
+  // Hands the messages logged on other threads to the frame-thread listeners; the thread that
+  // calls it is the frame thread from then on. Engine::Frame calls it.
+  static void DeliverQueued();
 
   // Whether messages are echoed to stderr (tools turn it off for quiet output; tests keep it).
   static void SetEcho(bool echo);

@@ -20,9 +20,13 @@ Uint16 Strength(int amplitude) {
 
 Uint32 Duration(long long ms) { return static_cast<Uint32>(std::clamp<long long>(ms, 0, 0x7FFFFFFF)); }
 
+class GamepadRumbleVibrator;
+GamepadRumbleVibrator* live = nullptr;  // the one whose waveform the frame's device slot steps
+
 class GamepadRumbleVibrator final : public Vibrator {
  public:
   GamepadRumbleVibrator() {
+    live = this;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0) {
       Log::Warning(std::string("device: no gamepad support (") + SDL_GetError() + "); vibration is off");
       return;
@@ -30,7 +34,7 @@ class GamepadRumbleVibrator final : public Vibrator {
     _sdl = true;
   }
   ~GamepadRumbleVibrator() override {
-    Engine::Get().RemoveHook(_hook);
+    if (live == this) live = nullptr;
     if (!_sdl) return;
     if (_pad) SDL_GameControllerClose(_pad);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -65,7 +69,7 @@ class GamepadRumbleVibrator final : public Vibrator {
     _wave = effect;
     _segment = -1;
     _left = 0;
-    EnsureHook();
+    EnsureStepped();
   }
   void Cancel() override {
     _wave = {};
@@ -93,13 +97,15 @@ class GamepadRumbleVibrator final : public Vibrator {
   void Rumble(Uint16 strength, long long ms) {
     if (SDL_GameController* pad = Pad()) {
       SDL_GameControllerRumble(pad, strength, strength, Duration(ms));
-      EnsureHook();  // SDL ends a rumble only when the controllers are updated
+      EnsureStepped();  // SDL ends a rumble only when the controllers are updated
     }
   }
 
-  void EnsureHook() {
-    Engine& e = Engine::Get();
-    if (!e.HasHook(_hook)) _hook = e.AddHook(FramePhase::End, [this] { Step(Time::unscaledDeltaTime()); });
+  void EnsureStepped() {
+    live = this;
+    Engine::Get().SetFrameSlot(FrameSlot::Devices, [] {
+      if (live) live->Step(Time::unscaledDeltaTime());
+    });
   }
 
   // Runs a waveform segment by segment on real time; keeps SDL's rumble timers going.
@@ -127,7 +133,6 @@ class GamepadRumbleVibrator final : public Vibrator {
   bool _sdl = false;
   bool _warned = false;
   SDL_GameController* _pad = nullptr;
-  int _hook = 0;
   VibrationEffect _wave;
   int _segment = -1;
   double _left = 0;  // ms left in the current segment

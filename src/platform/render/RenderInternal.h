@@ -2,10 +2,6 @@
 // Between the renderer and the UI list drawer (not for game code).
 namespace platform::detail {
 
-// The renderer calls these from its frame hooks: after the cameras have drawn (queued lists are
-// drawn then, later submissions at once), and at the end of the frame.
-void UiAfterCameras();
-void UiEndFrame();
 // Frees the drawer's GL objects (before the context goes).
 void UiReleaseGl();
 

@@ -170,7 +170,6 @@ struct Frustum {
 };
 
 struct State {
-  int drawHook = 0, endHook = 0;
   Renderer::Stats stats;
   int generation = -1;
   MeshProgram mesh[2];  // matte, glossy
@@ -489,29 +488,11 @@ void DrawCamera(Camera& cam, const std::vector<Candidate>& candidates, bool useG
 
 }  // namespace
 
-void Renderer::Install() {
-  State& s = S();
-  Engine& e = Engine::Get();
-  if (s.drawHook) e.RemoveHook(s.drawHook);
-  if (s.endHook) e.RemoveHook(s.endHook);
-  s.drawHook = e.AddHook(FramePhase::Draw, [] {
-    RenderCameras();
-    detail::UiAfterCameras();
-  });
-  s.endHook = e.AddHook(FramePhase::End, [] { detail::UiEndFrame(); });
-}
+void Renderer::Install() { Engine::Get().SetFrameSlot(FrameSlot::Cameras, RenderCameras); }
 
-void Renderer::Uninstall() {
-  State& s = S();
-  if (s.drawHook) Engine::Get().RemoveHook(s.drawHook);
-  if (s.endHook) Engine::Get().RemoveHook(s.endHook);
-  s.drawHook = s.endHook = 0;
-}
+void Renderer::Uninstall() { Engine::Get().SetFrameSlot(FrameSlot::Cameras, nullptr); }
 
-bool Renderer::IsInstalled() {
-  const State& s = S();
-  return s.drawHook != 0 && Engine::Get().HasHook(s.drawHook);
-}
+bool Renderer::IsInstalled() { return Engine::Get().HasFrameSlot(FrameSlot::Cameras); }
 
 const Renderer::Stats& Renderer::lastFrameStats() { return S().stats; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The 3D renderer. Installed once by the app (and by the headless runner), it runs in the frame's
-// Draw phase: every enabled camera in depth order draws the active mesh renderers it sees
+// camera slot: every enabled camera in depth order draws the active mesh renderers it sees
 // (opaque ones grouped by mesh and material into instanced calls, then transparent ones
-// farthest first), then the particle effects; after all cameras come the UI draw lists.
+// farthest first), then the particle effects. The canvases draw over them in the next slot.
 // Without a GL context it still runs the visibility tests, so MeshRenderer::isVisible() answers
 // the same headless.
 //
@@ -17,10 +17,10 @@ namespace platform {
 
 class Renderer {
  public:
-  // Hooks the renderer into the engine's frame (again after Engine::Reset; calling it twice is harmless).
+  // Puts the renderer in the frame's camera slot (again after Engine::Reset; twice is harmless).
   static void Install();
   static void Uninstall();
-  // True while the hooks are in the engine (Engine::Reset takes them out).
+  // True while it is in the slot (Engine::Reset empties it).
   static bool IsInstalled();
 
   struct Stats {
@@ -31,7 +31,7 @@ class Renderer {
   };
   static const Stats& lastFrameStats();
 
-  // Draws every camera once now (what the Draw phase does); for tools that render on demand.
+  // Draws every camera once now (what the camera slot does); for tools that render on demand.
   static void RenderCameras();
 };
 

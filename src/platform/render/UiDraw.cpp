@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
-#include <deque>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlDevice.h"
@@ -11,8 +10,6 @@
 
 namespace platform {
 namespace {
-
-constexpr size_t MAX_QUEUED = 256;  // lists waiting for the cameras; more means nobody draws them
 
 const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -36,12 +33,9 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 struct Drawer {
-  std::deque<UiDrawList> queue;
-  bool camerasDrawn = false;
   int generation = -1;
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTarget = -1, uTex = -1;
-  bool warnedQueue = false;
 
   bool Ready() {
     if (!gl::Available()) return false;
@@ -145,36 +139,12 @@ void SubmitUiDrawList(const UiDrawList& list) {
     Log::Warning("ui draw list has indices out of range; not drawn");
     return;
   }
-  Drawer& d = TheDrawer();
-  if (d.camerasDrawn) {
-    d.Draw(list);
-    return;
-  }
-  if (d.queue.size() >= MAX_QUEUED) {
-    if (!d.warnedQueue) Log::Warning("ui draw lists are piling up (no renderer running?); dropping the oldest");
-    d.warnedQueue = true;
-    d.queue.pop_front();
-  }
-  d.queue.push_back(list);
+  TheDrawer().Draw(list);
 }
 
 namespace detail {
 
-void UiAfterCameras() {
-  Drawer& d = TheDrawer();
-  d.camerasDrawn = true;
-  while (!d.queue.empty()) {
-    d.Draw(d.queue.front());
-    d.queue.pop_front();
-  }
-}
-
-void UiEndFrame() { TheDrawer().camerasDrawn = false; }
-
-void UiReleaseGl() {
-  TheDrawer().Release();
-  TheDrawer().queue.clear();
-}
+void UiReleaseGl() { TheDrawer().Release(); }
 
 }  // namespace detail
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The UI's way onto the screen: lists of textured, coloured triangles in target pixels.
-// A list submitted during a frame is drawn that frame after every camera, alpha-blended
-// (straight, non-premultiplied alpha), without depth, in submission order. Colours are written
+// A list is drawn when it is submitted, over what the screen holds, alpha-blended (straight,
+// non-premultiplied alpha), without depth: the frame's canvas slot submits after the cameras'. Colours are written
 // as given (the renderer does no sRGB conversion anywhere, see Renderer.h).
 // With no GL context (headless runs, tests, bots) submissions are accepted and dropped.
 #include <cstdint>
@@ -25,8 +25,7 @@ struct PixelRect {
 };
 
 struct UiDrawCommand {
-  // nullptr draws plain vertex colour. The texture must stay alive until the frame's Draw phase
-  // is over (objects destroyed during a frame are freed after it, so a component's texture is safe).
+  // nullptr draws plain vertex colour.
   const Texture* texture = nullptr;
   uint32_t firstIndex = 0;  // into UiDrawList::indices
   uint32_t indexCount = 0;  // a multiple of 3
@@ -45,7 +44,7 @@ struct UiDrawList {
   }
 };
 
-// Queues (copies) the list. Commands with indices out of range are skipped with a warning.
+// Draws the list now. A list with indices out of range is skipped with a warning.
 void SubmitUiDrawList(const UiDrawList& list);
 
 }  // namespace platform

@@ -15,7 +15,6 @@ namespace {
 
 struct CanvasRegistry {
   std::vector<Canvas*> live;  // enabled canvases, in the order they were enabled
-  int hookId = 0;
   long long nextOrder = 0;
   UiPainter frame;
 };
@@ -31,8 +30,9 @@ std::optional<UiRect> Intersect(const std::optional<UiRect>& a, const UiRect& b)
   return UiRect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void DrawPhase() {
-  if (!Renderer::IsInstalled()) return;  // nobody would draw the list (a race simulated without a screen)
+// The frame's canvas slot: every canvas paints into one list, drawn over the cameras.
+void DrawCanvases() {
+  if (!Renderer::IsInstalled()) return;  // nobody would see the list (a race simulated without a screen)
   Canvas::PaintAll(R().frame);
   SubmitUiDrawList(R().frame.list());
 }
@@ -85,16 +85,13 @@ void Canvas::OnCreate() {
 void Canvas::OnEnabled() {
   auto& r = R();
   r.live.push_back(this);
-  if (r.hookId == 0) r.hookId = Engine::Get().AddHook(FramePhase::Draw, DrawPhase);
+  Engine::Get().SetFrameSlot(FrameSlot::Canvases, DrawCanvases);
 }
 
 void Canvas::OnDisabled() {
   auto& r = R();
   r.live.erase(std::remove(r.live.begin(), r.live.end(), this), r.live.end());
-  if (r.live.empty() && r.hookId != 0) {
-    Engine::Get().RemoveHook(r.hookId);
-    r.hookId = 0;
-  }
+  if (r.live.empty()) Engine::Get().SetFrameSlot(FrameSlot::Canvases, nullptr);
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -22,8 +23,8 @@ class Graphic;
 class Canvas : public Component {
  public:
   enum class RenderMode { Overlay, Camera };
-  static constexpr float REFERENCE_WIDTH = 1080.0f;
-  static constexpr float REFERENCE_HEIGHT = 1920.0f;
+  static constexpr float REFERENCE_WIDTH = static_cast<float>(REFERENCE_SCREEN_WIDTH);
+  static constexpr float REFERENCE_HEIGHT = static_cast<float>(REFERENCE_SCREEN_HEIGHT);
 
   RenderMode renderMode() const { return _renderMode; }
   void SetRenderMode(RenderMode m) { _renderMode = m; }

@@ -77,14 +77,14 @@ EventSystem* EventSystem::current() { return Live().empty() ? nullptr : Live().b
 
 void EventSystem::OnEnabled() {
   Live().push_back(this);
-  _hookId = Engine::Get().AddHook(FramePhase::Input, [this] {
-    if (current() == this) Process(Input::events());
-  });
+  Engine::Get().SetFrameSlot(FrameSlot::UiEvents, DeliverFrame);
+}
+
+void EventSystem::DeliverFrame() {
+  if (EventSystem* es = current()) es->Process(Input::events());
 }
 
 void EventSystem::OnDisabled() {
-  Engine::Get().RemoveHook(_hookId);
-  _hookId = 0;
   auto& v = Live();
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   _pointers.clear();
@@ -165,15 +165,33 @@ void DeliverScroll(const InputEvent& e) {
   if (GameObject* target = FindHandler<ScrollHandler>(ev.hit.get()))
     Execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(ev); });
 }
+
+// Whether the pointer of events[i] (a move) moves again later in the frame before it goes down or
+// up: the moves of a frame then reach the handlers as one, at the last position.
+bool MovesAgain(const std::vector<InputEvent>& events, size_t i) {
+  for (size_t j = i + 1; j < events.size(); ++j) {
+    const InputEvent& e = events[j];
+    if (e.pointerId != events[i].pointerId) continue;
+    if (e.type == InputEvent::Type::PointerMove) return true;
+    if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp) return false;
+  }
+  return false;
+}
 }  // namespace
 
 void EventSystem::Process(const std::vector<InputEvent>& events) {
   CheckSelected();
-  for (const InputEvent& e : events) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& e = events[i];
     switch (e.type) {
       case InputEvent::Type::PointerDown:
-      case InputEvent::Type::PointerUp:
-      case InputEvent::Type::PointerMove: OnPointer(e); break;
+      case InputEvent::Type::PointerUp: OnPointer(e); break;
+      // However many motion events the mouse or the touch panel sends, a pointer moves once a
+      // frame: one drag, its delta the whole frame's. (A drag's speed is then the same on every
+      // device: a handler that divides its movement by the frame time sees the frame's movement.)
+      case InputEvent::Type::PointerMove:
+        if (!MovesAgain(events, i)) OnPointer(e);
+        break;
       case InputEvent::Type::KeyDown:
         if (e.key == KeyCode::Control) _control = true;
         if (GameObject* s = _selected.get())

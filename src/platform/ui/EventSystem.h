@@ -1,6 +1,9 @@
 #pragma once
 // The UI event system: turns the frame's raw pointer and key events into pointer events on UI
-// components, before the frame ticks (the engine's Input phase), in the order they happened.
+// components, before the frame ticks (the frame's UI-events slot), in the order they happened.
+//
+// A pointer's moves within one frame are delivered as one move to the last position (its delta
+// the whole frame's), so a drag feels the same whatever rate the device reports at.
 //
 // A pointer event goes to the topmost raycast-target graphic under the pointer (canvases by
 // drawing order, topmost first; inside a canvas the one drawn last), then up its parents to the
@@ -39,7 +42,7 @@ class EventSystem : public Component {
   static std::vector<GameObject*> RaycastAll(Vec2 screen);
   bool IsPointerOverUi(int pointerId = 0) const;
 
-  // Delivers one frame's events (the Input-phase hook calls it with Input::events()).
+  // Delivers one frame's events (the frame's UI-events slot calls it with Input::events()).
   void Process(const std::vector<InputEvent>& events);
 
  protected:
@@ -53,6 +56,7 @@ class EventSystem : public Component {
     bool down = false;
     Ref<GameObject> enter;  // object under the pointer that got the enter event
   };
+  static void DeliverFrame();  // the live event system, this frame's events
   void OnPointer(const InputEvent& e);
   void Move(Pointer& p);
   void Down(Pointer& p);
@@ -63,7 +67,6 @@ class EventSystem : public Component {
   int _dragThreshold = 10;
   bool _multiTouch = true;
   bool _control = false;
-  int _hookId = 0;
   int _activeTouch = -1;  // with multi-touch off: the pointer being followed
   std::map<int, Pointer> _pointers;
   Ref<GameObject> _selected;

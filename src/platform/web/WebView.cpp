@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -8,14 +9,29 @@
 
 namespace platform {
 
+namespace {
+std::vector<WebView*>& Views() {
+  static auto* views = new std::vector<WebView*>();
+  return *views;
+}
+}  // namespace
+
 WebView::WebView() : _document(std::make_shared<HtmlDocument>()), _alive(std::make_shared<bool>(true)) {
-  _hook = Engine::Get().AddHook(FramePhase::Input, [this] { Pump(); });
+  Views().push_back(this);
 }
 
 WebView::~WebView() {
   *_alive = false;
-  Engine::Get().RemoveHook(_hook);
+  auto& views = Views();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
   _request.reset();  // cancels; the worker ends on its own with what it holds
+}
+
+void WebView::PumpAll() {
+  // A handler may destroy views or make new ones: walk a copy, pumping those still alive.
+  const std::vector<WebView*> views = Views();
+  for (WebView* v : views)
+    if (std::find(Views().begin(), Views().end(), v) != Views().end()) v->Pump();
 }
 
 void WebView::SetMargins(int left, int top, int right, int bottom) {
@@ -30,6 +46,7 @@ void WebView::LoadURL(const std::string& url) {
 }
 
 void WebView::LoadURL(const std::string& url, const HttpOptions& options) {
+  Engine::Get().SetFrameSlot(FrameSlot::WebViews, PumpAll);  // (again after an engine reset)
   _request.reset();
   ++_generation;
   _url = url;

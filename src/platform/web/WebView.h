@@ -1,7 +1,7 @@
 #pragma once
 // The embedded web view, below the drawing: it loads a page off the frame thread (http, https or
 // file://), parses it into an HtmlDocument, and reports started, progress, loaded and error on
-// the frame thread, from the engine's Input phase. Visibility and margins are plain state for the
+// the frame thread, from the frame's web-view slot. Visibility and margins are plain state for the
 // layer that draws the document inside the game window.
 //
 // An HTTP error status (404...) still counts as loaded, with whatever page came with it; only a
@@ -32,8 +32,8 @@ class WebView {
     std::function<void(const std::string& message)> onError;
   };
 
-  // On the frame thread, with the engine running: the view hooks into its frame (Engine::Reset
-  // drops the hook, so make views after a reset).
+  // On the frame thread, with the engine running. A load puts the views in the frame's web-view
+  // slot (Engine::Reset empties it; the next load fills it again).
   WebView();
   // Abandons a running fetch without waiting for it; no handler is called afterwards.
   ~WebView();
@@ -62,19 +62,20 @@ class WebView {
   const WebViewMargins& margins() const { return _margins; }
 
  private:
-  void Pump();  // the frame hook: turns the worker's state into events
+  // The frame's web-view slot: every live view turns its worker's state into events.
+  static void PumpAll();
+  void Pump();
 
   Handlers _handlers;
   std::unique_ptr<HttpRequest> _request;
   std::shared_ptr<HtmlDocument> _parsed;  // filled by the worker, read after the request is done
   std::shared_ptr<const HtmlDocument> _document;
-  std::shared_ptr<bool> _alive;  // lets the hook notice that a handler destroyed the view
+  std::shared_ptr<bool> _alive;  // lets Pump notice that a handler destroyed the view
   std::string _url;
   int _status = 0;
   int _progress = 0;
   bool _startedSent = false;
   unsigned _generation = 0;
-  int _hook = 0;
   bool _visible = false;
   WebViewMargins _margins;
 };

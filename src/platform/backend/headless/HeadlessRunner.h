@@ -16,8 +16,8 @@ struct HeadlessRunOptions {
   std::string scene;  // loaded in single mode before frame 0
   long long frames = 60;
   float frameTime = 1.0f / 60.0f;  // unscaled seconds per frame
-  int screenWidth = 1080;
-  int screenHeight = 1920;
+  int screenWidth = REFERENCE_SCREEN_WIDTH;
+  int screenHeight = REFERENCE_SCREEN_HEIGHT;
   std::vector<ScriptedInput> script;
 };
 

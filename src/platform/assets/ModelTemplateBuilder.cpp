@@ -1,4 +1,4 @@
-#include "scenes/Game07ModelTemplates.h"
+#include "platform/assets/ModelTemplateBuilder.h"
 
 #include <memory>
 #include <vector>
@@ -10,9 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 
-namespace scenes {
+namespace platform {
 namespace {
-using namespace platform;
 
 struct PartGpu {
   MeshPtr mesh;
@@ -53,4 +52,4 @@ Prefab BuildTemplate(const std::string& path, std::shared_ptr<const ModelData> m
 
 void InstallModelTemplateBuilder() { Assets::SetTemplateBuilder(BuildTemplate); }
 
-}  // namespace scenes
+}  // namespace platform

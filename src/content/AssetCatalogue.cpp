@@ -1,6 +1,5 @@
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 
-namespace platform {
 namespace catalogue {
 
 const char* const SKIN_MODEL_NAMES[SKIN_MAX] = {
@@ -14,28 +13,21 @@ const char* const SKIN_MODEL_NAMES[SKIN_MAX] = {
     "Block_05_01",     "Block_03_02",     "Block_01_05",
 };
 
-const char* const SE_FILE_NAMES[SE_MAX] = {
-    "Game07/s_01", "Game07/s_02", "Game07/s_03", "Game07/s_04", "Game07/s_05", "Game07/s_06", "Game07/s_07",
-    "Game07/s_08", "Game07/s_09", "Game07/s_10", "Game07/s_11", "Game07/s_12", "Game07/s_13", "Game07/s_14",
-};
-
 std::string TitleTowerModel(int k) { return "Prefab/Game07/Game07TitleTower_" + std::to_string(k); }
-
-}  // namespace catalogue
 
 const std::vector<CatalogueEntry>& AssetCatalogue() {
   static const std::vector<CatalogueEntry> list = [] {
-    using namespace catalogue;
     std::vector<CatalogueEntry> l;
     for (const char* name : SKIN_MODEL_NAMES)
       l.push_back({AssetKind::ObjectTemplate, std::string(SKIN_MODEL_CMN_PATH) + name});
     for (const char* p : {ITEM_COIN_MODEL, ITEM_JUMP_MODEL, ITEM_SCRATCH_MODEL})
       l.push_back({AssetKind::ObjectTemplate, p});
-    for (int k = 0; k < TOWER_MAX; ++k) l.push_back({AssetKind::ObjectTemplate, TitleTowerModel(k)});
+    for (int k = 0; k < STAGE_MAX; ++k) l.push_back({AssetKind::ObjectTemplate, TitleTowerModel(k)});
     for (const char* p : {SKIN_ICON_SHEET, UI_COMMON_SHEET, GAME_UI_SHEET, SIDE_TOWER_SHEET, SPLASH_LOGO_SHEET,
                           NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON, APP_ICON})
       l.push_back({AssetKind::SpriteSheet, p});
-    for (const char* f : SE_FILE_NAMES) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + f});
+    for (const SoundEffect& se : CMN_SE) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + se.file});
+    for (const SoundEffect& se : ALN_SE) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + se.file});
     l.push_back({AssetKind::Text, ADVERT_DATA});
     l.push_back({AssetKind::Font, DISPLAY_FONT});
     l.push_back({AssetKind::Font, FALLBACK_FONT});
@@ -55,4 +47,4 @@ const char* AssetKindName(AssetKind kind) {
   return "?";
 }
 
-}  // namespace platform
+}  // namespace catalogue

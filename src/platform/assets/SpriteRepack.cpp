@@ -1,0 +1,105 @@
+#include "platform/assets/SpriteRepack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Sprite.h"
+
+namespace platform {
+namespace {
+
+// Half the width and height, each pixel the mean of four (alpha-weighted colour, so the clear
+// surroundings of a picture do not darken its edge).
+ImageData HalveImage(const ImageData& src) {
+  const int w = std::max(src.width / 2, 1), h = std::max(src.height / 2, 1);
+  ImageData out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float c[3] = {0, 0, 0}, a = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int sx = std::min(x * 2 + (k & 1), src.width - 1), sy = std::min(y * 2 + (k >> 1), src.height - 1);
+        const uint8_t* p = &src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4];
+        const float pa = p[3] / 255.0f;
+        for (int i = 0; i < 3; ++i) c[i] += p[i] * pa;
+        a += pa;
+      }
+      uint8_t* q = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int i = 0; i < 3; ++i) q[i] = a > 0 ? static_cast<uint8_t>(std::lround(c[i] / a)) : 0;
+      q[3] = static_cast<uint8_t>(std::lround(a / 4.0f * 255.0f));
+    }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
+                                                   bool halve, const std::string& who) {
+  std::vector<std::shared_ptr<Sprite>> out(names.size());
+  auto sheet = Assets::LoadAllSprites(sheetPath);
+  if (!sheet) {
+    Log::Warning(who + ": sprite sheet " + sheetPath + " is missing; plain shapes are drawn instead");
+    return out;
+  }
+  constexpr int WIDTH = 1024, GAP = 2;
+  std::vector<SpriteRect> rects;
+  std::vector<const SpriteRect*> src;
+  int x = 0, y = 0, shelf = 0;
+  for (const std::string& n : names) {
+    const SpriteRect* r = sheet->Find(n);
+    src.push_back(r);
+    SpriteRect d;
+    if (r && r->width <= WIDTH) {
+      if (x + r->width > WIDTH) {
+        x = 0;
+        y += shelf + GAP;
+        shelf = 0;
+      }
+      d = *r;
+      d.x = x;
+      d.y = y;
+      x += r->width + GAP;
+      shelf = std::max(shelf, r->height);
+    } else {
+      Log::Warning(who + ": sprite " + n + " is not in " + sheetPath);
+    }
+    rects.push_back(d);
+  }
+  const int height = std::max(y + shelf, 1);
+  ImageData img{WIDTH, height, std::vector<uint8_t>(static_cast<size_t>(WIDTH) * height * 4, 0)};
+  const ImageData& from = sheet->image;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const SpriteRect* r = src[i];
+    if (!r || rects[i].width == 0) continue;
+    for (int row = 0; row < r->height; ++row) {
+      const int sy = r->y + row;
+      if (sy < 0 || sy >= from.height || r->x < 0 || r->x + r->width > from.width) break;
+      std::memcpy(&img.rgba[(static_cast<size_t>(rects[i].y + row) * WIDTH + rects[i].x) * 4],
+                  &from.rgba[(static_cast<size_t>(sy) * from.width + r->x) * 4], static_cast<size_t>(r->width) * 4);
+    }
+  }
+  float ppu = 1.0f;
+  if (halve) {
+    img = HalveImage(img);
+    for (SpriteRect& r : rects) {
+      r.x /= 2;
+      r.y /= 2;
+      r.width /= 2;
+      r.height /= 2;
+      r.borderLeft /= 2;
+      r.borderBottom /= 2;
+      r.borderRight /= 2;
+      r.borderTop /= 2;
+    }
+    ppu = 0.5f;
+  }
+  TexturePtr tex = Texture::FromImage(img);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i], ppu);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The named sprites of a packaged sheet copied into one small texture of their own: a screen that
+// uses a few pictures of big sheets keeps only those (every texture lives on the CPU and again in
+// the GL driver). Shelf-packed in the order given, 2 px apart, at most 1024 px wide.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Sprite;
+
+// One sprite per name, in order; a missing sheet or sprite leaves its entry null (with a warning
+// naming `who`). With halve, the copy has half the pixels (each the alpha-weighted mean of four) at
+// the same size on the canvas: what a screen that shows the layout at half size or less can show.
+std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
+                                                   bool halve, const std::string& who);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "race/Game07Backdrop.h"
+
+#include "platform/render/Camera.h"
+#include "race/Game07Manager.h"
+#include "race/Game07TowerCore.h"
+
+namespace Game07SceneGroup {
+
+Game07Backdrop::Game07Backdrop(Game07Manager* manager, platform::Camera* camera, platform::Prefab prfbCore,
+                               platform::Prefab prfbGround, platform::Prefab prfbSky)
+    : _manager(manager),
+      _camera(camera),
+      _prfbCore(std::move(prfbCore)),
+      _prfbGround(std::move(prfbGround)),
+      _prfbSky(std::move(prfbSky)) {}
+
+void Game07Backdrop::OnTick() {
+  Game07Manager* m = _manager.get();
+  const bool countdown = m && m->IsCountdown();
+  if (countdown && !_wasCountdown) Rebuild();
+  _wasCountdown = countdown;
+}
+
+void Game07Backdrop::Rebuild() {
+  for (platform::Ref<platform::GameObject>& o : _objects)
+    if (platform::GameObject* g = o.get()) platform::Destroy(g);
+  _objects.clear();
+  Game07Manager* m = _manager.get();
+  platform::Camera* cam = _camera.get();
+  if (!m || !cam) return;
+  if (platform::GameObject* core = _prfbCore.Instantiate(&m->transform())) {
+    core->AddComponent<Game07TowerCore>(m);
+    _objects.emplace_back(core);
+  }
+  if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
+  if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) _objects.emplace_back(sky);
+}
+
+}  // namespace Game07SceneGroup
