@@ -341,7 +341,7 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
 
 bool GenerateAppIcons(const std::string& out, const std::string& desktopIcons, const std::string& appId) {
   namespace fs = std::filesystem;
-  fs::path window = fs::path(out) / (std::string(platform::catalogue::APP_ICON) + ".png");
+  fs::path window = fs::path(out) / (std::string(catalogue::APP_ICON) + ".png");
   bool ok = MakeDirs(window.parent_path().string()) && WritePng(window.string(), AppIcon(256));
   if (desktopIcons.empty()) return ok;
   for (int size : DESKTOP_ICON_SIZES) {

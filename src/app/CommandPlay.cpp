@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "app/Commands.h"
-#include "platform/assets/AssetCatalogue.h"
+#include "content/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/Core.h"
@@ -50,7 +50,7 @@ int RunPlay(Args& args) {
     return 2;
   }
   if (!SelectStage(args)) return 2;
-  if (auto icon = platform::Assets::LoadImage(platform::catalogue::APP_ICON)) o.icon = *icon;
+  if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
   platform::SdlWindow window;
   if (!window.Open(o)) {
     std::fprintf(stderr, "ballspire: cannot open the game window: %s\n", window.error().c_str());
