@@ -40,6 +40,10 @@ inline constexpr const char* UI_COMMON_SHEET = "Texture/Common/UICommon";
 inline constexpr const char* GAME_UI_SHEET = "Texture/Game07/Game07UI";
 inline constexpr const char* SIDE_TOWER_SHEET = "Texture/Game07/Game07SideTower";
 inline constexpr const char* SPLASH_LOGO_SHEET = "Texture/Splash/SplashLogo";
+// The house adverts' pictures: banners and medium rectangles, interstitial posters, the rewarded spot.
+inline constexpr const char* HOUSE_BANNER_SHEET = "Texture/Advert/HouseBanner";
+inline constexpr const char* HOUSE_INTERSTITIAL_SHEET = "Texture/Advert/HouseInterstitial";
+inline constexpr const char* HOUSE_REWARDED_SHEET = "Texture/Advert/HouseRewarded";
 inline constexpr const char* NOTIFY_SMALL_ICON = "icon_0";
 inline constexpr const char* NOTIFY_LARGE_ICON = "icon_1";
 
