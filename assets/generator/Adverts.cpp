@@ -30,8 +30,8 @@ void Backdrop(Canvas& c, float radius, Color top, Color bottom, Color rim) {
 // A soft cloud of four puffs, `s` its size in pixels.
 void Cloud(Canvas& c, Vec2 at, float s, float alpha = 0.85f) {
   const Paint white = Solid(Color(1, 1, 1, alpha));
-  for (auto [dx, dy, r] : {std::tuple{-0.55f, 0.1f, 0.38f}, {0.0f, -0.12f, 0.5f}, {0.55f, 0.08f, 0.36f},
-                           {0.2f, 0.18f, 0.34f}})
+  for (auto [dx, dy, r] :
+       {std::tuple{-0.55f, 0.1f, 0.38f}, {0.0f, -0.12f, 0.5f}, {0.55f, 0.08f, 0.36f}, {0.2f, 0.18f, 0.34f}})
     Circle(c, at + Vec2(dx, dy) * s, r * s, white);
 }
 
@@ -52,8 +52,8 @@ void SkinTile(Canvas& c, const ModelPainter& paint, Vec2 centre, float size, Col
   const Vec2 half(size / 2, size / 2);
   RoundRect(c, centre + Vec2(0, 5), half, size * 0.18f, Solid(Color(0, 0, 0, 0.18f)));
   RoundRect(c, centre, half, size * 0.18f, Solid(rim));
-  RoundRect(c, centre, half - Vec2(7, 7), size * 0.18f - 6, VerticalGradient(Color::White(), Hex(0xEEF3FA),
-                                                                              centre.y - half.y, centre.y + half.y));
+  RoundRect(c, centre, half - Vec2(7, 7), size * 0.18f - 6,
+            VerticalGradient(Color::White(), Hex(0xEEF3FA), centre.y - half.y, centre.y + half.y));
   const int inner = int(size * 0.8f);
   paint.skin(c, int(centre.x) - inner / 2, int(centre.y) - inner / 2, inner, skin);
 }
@@ -68,8 +68,8 @@ void Medallion(Canvas& c, Vec2 m, float r, Color base, int symbol) {
     case 0:  // a tap: a dot and its ripple
       Circle(c, m, r * 0.2f, white);
       DrawShape(
-          c, [=](Vec2 p) { return std::fabs(SdCircle(p, m, r * 0.45f)) - r * 0.07f; }, white, m.x - r, m.y - r,
-          m.x + r, m.y + r);
+          c, [=](Vec2 p) { return std::fabs(SdCircle(p, m, r * 0.45f)) - r * 0.07f; }, white, m.x - r, m.y - r, m.x + r,
+          m.y + r);
       break;
     case 1:  // left and right
       Polygon(c, {m + Vec2(-r * 0.62f, 0), m + Vec2(-r * 0.2f, -r * 0.34f), m + Vec2(-r * 0.2f, r * 0.34f)}, white);
@@ -170,8 +170,7 @@ void Interstitials(const std::string& out, const Font& font, const ModelPainter&
   {  // Skins: nine tiles under the count.
     Canvas& c = p.Add("inter_1", 640, 1000);
     Backdrop(c, 44, BERRY_TOP, BERRY_BOTTOM, Hex(0x7A2FC0));
-    for (Vec2 at : {Vec2(70, 70), Vec2(580, 120), Vec2(50, 840), Vec2(590, 800), Vec2(600, 262)})
-      Sparkle(c, at, 16);
+    for (Vec2 at : {Vec2(70, 70), Vec2(580, 120), Vec2(50, 840), Vec2(590, 800), Vec2(600, 262)}) Sparkle(c, at, 16);
     DrawLabel(c, font, "45 SKINS", 132, {320, 118}, GOLD, NAVY, 9, 580);
     DrawLabel(c, font, "Dress your ball, paint your tower", 34, {320, 206}, Color::White(), Hex(0x7A2FC0), 3, 580);
     const int skins[9] = {0, 6, 11, 2, 20, 25, 30, 37, 41};

@@ -19,8 +19,7 @@ using ORVO::Advertisement::Banner::OrvoBannerView;
 using ORVO::Advertisement::Video::OrvoVideoHandler;
 
 struct OrvoAdvManager::Listeners {
-  int rewarded = 0, rewardClosed = 0, rewardShowFailed = 0, interLoadFailed = 0, interShowFailed = 0,
-      interClosed = 0;
+  int rewarded = 0, rewardClosed = 0, rewardShowFailed = 0, interLoadFailed = 0, interShowFailed = 0, interClosed = 0;
 };
 
 void OrvoAdvManager::OnCreate() { KeepUnique(); }
@@ -80,8 +79,8 @@ void OrvoAdvManager::OnDestroyed() {
 void OrvoAdvManager::RequestBannerSmall() {
   _isBannerLoadError = false;
   _bannerView.reset();  // takes the old banner off the screen
-  _bannerView = std::make_unique<OrvoBannerView>(OrvoAdvertisementDataHandler::GetBannerId(BannerType::BANNER).value_or(""),
-                                                 AdSize::Banner, AdPosition::Bottom);
+  _bannerView = std::make_unique<OrvoBannerView>(
+      OrvoAdvertisementDataHandler::GetBannerId(BannerType::BANNER).value_or(""), AdSize::Banner, AdPosition::Bottom);
   platform::Ref<OrvoAdvManager> self(this);
   _bannerView->OnAdFailedToLoad.AddListener([self](BannerView* sender, const AdFailedToLoadEventArgs& args) {
     if (OrvoAdvManager* m = self.get()) m->HandleAdFailedToLoad(sender, args);

@@ -39,7 +39,8 @@ void Keep(std::vector<std::function<void()>>& removers, Event& event, int id) {
 }
 
 void Note(const Self& self, const char* event, const std::string& detail) {
-  if (OrvoAdvertisementDemoScript* s = self.get()) s->WriteLog(std::string(event) + (detail.empty() ? "" : ": " + detail));
+  if (OrvoAdvertisementDemoScript* s = self.get())
+    s->WriteLog(std::string(event) + (detail.empty() ? "" : ": " + detail));
 }
 
 }  // namespace
@@ -64,70 +65,112 @@ void OrvoAdvertisementDemoScript::OnStart() {
   OrvoVideoHandler::SetUserId("userid");
   OrvoVideoHandler::VideoInit();
   ListenToVideo();
-  WriteLog(std::string("advert data ") + (OrvoAdvertisementDataHandler::advertisementData ? "read" : "missing: adverts are off"));
+  WriteLog(std::string("advert data ") +
+           (OrvoAdvertisementDataHandler::advertisementData ? "read" : "missing: adverts are off"));
   WriteLog("test device " + Advertisement::Utility::AdvertisementUtility::TestDeviceIdCratetor());
 }
 
 void OrvoAdvertisementDemoScript::ListenToVideo() {
   Self self(this);
   Keep(_removers, VideoAdEvents::onRewardedVideoAdOpenedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdOpenedEvent([self]() { Note(self, "OnRewardedVideoAdOpenedEvent", ""); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdOpenedEvent(
+           [self]() { Note(self, "OnRewardedVideoAdOpenedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdClosedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdClosedEvent([self]() { Note(self, "OnRewardedVideoAdClosedEvent", ""); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdClosedEvent(
+           [self]() { Note(self, "OnRewardedVideoAdClosedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAvailabilityChangedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAvailabilityChangedEvent([self](bool available) { Note(self, "OnRewardedVideoAvailabilityChangedEvent", Available(available)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAvailabilityChangedEvent(
+           [self](bool available) { Note(self, "OnRewardedVideoAvailabilityChangedEvent", Available(available)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdStartedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdStartedEvent([self]() { Note(self, "OnRewardedVideoAdStartedEvent", ""); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdStartedEvent(
+           [self]() { Note(self, "OnRewardedVideoAdStartedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdEndedEvent,
        OrvoRewardCallBack::SetOnRewardedVideoAdEndedEvent([self]() { Note(self, "OnRewardedVideoAdEndedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdRewardedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdRewardedEvent([self](const AdPlacement& p) { Note(self, "OnRewardedVideoAdRewardedEvent", Reward(p)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdRewardedEvent(
+           [self](const AdPlacement& p) { Note(self, "OnRewardedVideoAdRewardedEvent", Reward(p)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdShowFailedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedEvent([self](const AdError& e) { Note(self, "OnRewardedVideoAdShowFailedEvent", Failure(e)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedEvent(
+           [self](const AdError& e) { Note(self, "OnRewardedVideoAdShowFailedEvent", Failure(e)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdClickedEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdClickedEvent([self](const AdPlacement& p) { Note(self, "OnRewardedVideoAdClickedEvent", Reward(p)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdClickedEvent(
+           [self](const AdPlacement& p) { Note(self, "OnRewardedVideoAdClickedEvent", Reward(p)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdOpenedDemandOnlyEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdOpenedDemandOnlyEvent([self](const std::string& id) { Note(self, "OnRewardedVideoAdOpenedDemandOnlyEvent", Instance(id)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdOpenedDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnRewardedVideoAdOpenedDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdClosedDemandOnlyEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdClosedDemandOnlyEvent([self](const std::string& id) { Note(self, "OnRewardedVideoAdClosedDemandOnlyEvent", Instance(id)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdClosedDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnRewardedVideoAdClosedDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAvailabilityChangedDemandOnlyEvent,
-       OrvoRewardCallBack::SetonRewardedVideoAvailabilityChangedDemandOnlyEvent([self](const std::string& id, bool available) { Note(self, "OnRewardedVideoAvailabilityChangedDemandOnlyEvent", Instance(id) + ", " + Available(available)); }));
+       OrvoRewardCallBack::SetonRewardedVideoAvailabilityChangedDemandOnlyEvent([self](const std::string& id,
+                                                                                       bool available) {
+         Note(self, "OnRewardedVideoAvailabilityChangedDemandOnlyEvent", Instance(id) + ", " + Available(available));
+       }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdRewardedDemandOnlyEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdRewardedDemandOnlyEvent([self](const std::string& id, const AdPlacement& p) { Note(self, "OnRewardedVideoAdRewardedDemandOnlyEvent", Instance(id) + ", " + Reward(p)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdRewardedDemandOnlyEvent(
+           [self](const std::string& id, const AdPlacement& p) {
+             Note(self, "OnRewardedVideoAdRewardedDemandOnlyEvent", Instance(id) + ", " + Reward(p));
+           }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdShowFailedDemandOnlyEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent([self](const std::string& id, const AdError& e) { Note(self, "OnRewardedVideoAdShowFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent(
+           [self](const std::string& id, const AdError& e) {
+             Note(self, "OnRewardedVideoAdShowFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e));
+           }));
   Keep(_removers, VideoAdEvents::onRewardedVideoAdClickedDemandOnlyEvent,
-       OrvoRewardCallBack::SetOnRewardedVideoAdClickedDemandOnlyEvent([self](const std::string& id, const AdPlacement& p) { Note(self, "OnRewardedVideoAdClickedDemandOnlyEvent", Instance(id) + ", " + Reward(p)); }));
+       OrvoRewardCallBack::SetOnRewardedVideoAdClickedDemandOnlyEvent(
+           [self](const std::string& id, const AdPlacement& p) {
+             Note(self, "OnRewardedVideoAdClickedDemandOnlyEvent", Instance(id) + ", " + Reward(p));
+           }));
   Keep(_removers, VideoAdEvents::onInterstitialAdReadyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdReadyEvent([self]() { Note(self, "OnInterstitialAdReadyEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdReadyEvent(
+           [self]() { Note(self, "OnInterstitialAdReadyEvent", ""); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdLoadFailedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedEvent([self](const AdError& e) { Note(self, "OnInterstitialAdLoadFailedEvent", Failure(e)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedEvent(
+           [self](const AdError& e) { Note(self, "OnInterstitialAdLoadFailedEvent", Failure(e)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdShowSucceededEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededEvent([self]() { Note(self, "OnInterstitialAdShowSucceededEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededEvent(
+           [self]() { Note(self, "OnInterstitialAdShowSucceededEvent", ""); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdShowFailedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedEvent([self](const AdError& e) { Note(self, "OnInterstitialAdShowFailedEvent", Failure(e)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedEvent(
+           [self](const AdError& e) { Note(self, "OnInterstitialAdShowFailedEvent", Failure(e)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdClickedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdClickedEvent([self]() { Note(self, "OnInterstitialAdClickedEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdClickedEvent(
+           [self]() { Note(self, "OnInterstitialAdClickedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdOpenedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdOpenedEvent([self]() { Note(self, "OnInterstitialAdOpenedEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdOpenedEvent(
+           [self]() { Note(self, "OnInterstitialAdOpenedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdClosedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdClosedEvent([self]() { Note(self, "OnInterstitialAdClosedEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdClosedEvent(
+           [self]() { Note(self, "OnInterstitialAdClosedEvent", ""); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdReadyDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdReadyDemandOnlyEvent([self](const std::string& id) { Note(self, "OnInterstitialAdReadyDemandOnlyEvent", Instance(id)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdReadyDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnInterstitialAdReadyDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdLoadFailedDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent([self](const std::string& id, const AdError& e) { Note(self, "OnInterstitialAdLoadFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent(
+           [self](const std::string& id, const AdError& e) {
+             Note(self, "OnInterstitialAdLoadFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e));
+           }));
   Keep(_removers, VideoAdEvents::onInterstitialAdShowSucceededDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededDemandOnlyEvent([self](const std::string& id) { Note(self, "OnInterstitialAdShowSucceededDemandOnlyEvent", Instance(id)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededDemandOnlyEvent([self](const std::string& id) {
+         Note(self, "OnInterstitialAdShowSucceededDemandOnlyEvent", Instance(id));
+       }));
   Keep(_removers, VideoAdEvents::onInterstitialAdShowFailedDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent([self](const std::string& id, const AdError& e) { Note(self, "OnInterstitialAdShowFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent(
+           [self](const std::string& id, const AdError& e) {
+             Note(self, "OnInterstitialAdShowFailedDemandOnlyEvent", Instance(id) + ", " + Failure(e));
+           }));
   Keep(_removers, VideoAdEvents::onInterstitialAdClickedDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdClickedDemandOnlyEvent([self](const std::string& id) { Note(self, "OnInterstitialAdClickedDemandOnlyEvent", Instance(id)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdClickedDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnInterstitialAdClickedDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdOpenedDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdOpenedDemandOnlyEvent([self](const std::string& id) { Note(self, "OnInterstitialAdOpenedDemandOnlyEvent", Instance(id)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdOpenedDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnInterstitialAdOpenedDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdClosedDemandOnlyEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdClosedDemandOnlyEvent([self](const std::string& id) { Note(self, "OnInterstitialAdClosedDemandOnlyEvent", Instance(id)); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdClosedDemandOnlyEvent(
+           [self](const std::string& id) { Note(self, "OnInterstitialAdClosedDemandOnlyEvent", Instance(id)); }));
   Keep(_removers, VideoAdEvents::onInterstitialAdRewardedEvent,
-       OrvoInterstitialCallBack::SetOnInterstitialAdRewardedEvent([self]() { Note(self, "OnInterstitialAdRewardedEvent", ""); }));
+       OrvoInterstitialCallBack::SetOnInterstitialAdRewardedEvent(
+           [self]() { Note(self, "OnInterstitialAdRewardedEvent", ""); }));
 }
 
 void OrvoAdvertisementDemoScript::OnDestroyed() {

@@ -30,22 +30,28 @@ int OrvoInterstitialCallBack::SetOnInterstitialAdClosedEvent(std::function<void(
 int OrvoInterstitialCallBack::SetOnInterstitialAdReadyDemandOnlyEvent(std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onInterstitialAdReadyDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdLoadFailedDemandOnlyEvent(
+    std::function<void(const std::string&, const AdError&)> handler) {
   return VideoAdEvents::onInterstitialAdLoadFailedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededDemandOnlyEvent(std::function<void(const std::string&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdShowSucceededDemandOnlyEvent(
+    std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onInterstitialAdShowSucceededDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdShowFailedDemandOnlyEvent(
+    std::function<void(const std::string&, const AdError&)> handler) {
   return VideoAdEvents::onInterstitialAdShowFailedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdClickedDemandOnlyEvent(std::function<void(const std::string&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdClickedDemandOnlyEvent(
+    std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onInterstitialAdClickedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdOpenedDemandOnlyEvent(std::function<void(const std::string&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdOpenedDemandOnlyEvent(
+    std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onInterstitialAdOpenedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoInterstitialCallBack::SetOnInterstitialAdClosedDemandOnlyEvent(std::function<void(const std::string&)> handler) {
+int OrvoInterstitialCallBack::SetOnInterstitialAdClosedDemandOnlyEvent(
+    std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onInterstitialAdClosedDemandOnlyEvent.AddListener(std::move(handler));
 }
 int OrvoInterstitialCallBack::SetOnInterstitialAdRewardedEvent(std::function<void()> handler) {

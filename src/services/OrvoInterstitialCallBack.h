@@ -21,9 +21,11 @@ class OrvoInterstitialCallBack {
   static int SetOnInterstitialAdOpenedEvent(std::function<void()> handler);
   static int SetOnInterstitialAdClosedEvent(std::function<void()> handler);
   static int SetOnInterstitialAdReadyDemandOnlyEvent(std::function<void(const std::string&)> handler);
-  static int SetOnInterstitialAdLoadFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler);
+  static int SetOnInterstitialAdLoadFailedDemandOnlyEvent(
+      std::function<void(const std::string&, const AdError&)> handler);
   static int SetOnInterstitialAdShowSucceededDemandOnlyEvent(std::function<void(const std::string&)> handler);
-  static int SetOnInterstitialAdShowFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler);
+  static int SetOnInterstitialAdShowFailedDemandOnlyEvent(
+      std::function<void(const std::string&, const AdError&)> handler);
   static int SetOnInterstitialAdClickedDemandOnlyEvent(std::function<void(const std::string&)> handler);
   static int SetOnInterstitialAdOpenedDemandOnlyEvent(std::function<void(const std::string&)> handler);
   static int SetOnInterstitialAdClosedDemandOnlyEvent(std::function<void(const std::string&)> handler);

@@ -36,16 +36,20 @@ int OrvoRewardCallBack::SetOnRewardedVideoAdOpenedDemandOnlyEvent(std::function<
 int OrvoRewardCallBack::SetOnRewardedVideoAdClosedDemandOnlyEvent(std::function<void(const std::string&)> handler) {
   return VideoAdEvents::onRewardedVideoAdClosedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoRewardCallBack::SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(std::function<void(const std::string&, bool)> handler) {
+int OrvoRewardCallBack::SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(
+    std::function<void(const std::string&, bool)> handler) {
   return VideoAdEvents::onRewardedVideoAvailabilityChangedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoRewardCallBack::SetOnRewardedVideoAdRewardedDemandOnlyEvent(std::function<void(const std::string&, const AdPlacement&)> handler) {
+int OrvoRewardCallBack::SetOnRewardedVideoAdRewardedDemandOnlyEvent(
+    std::function<void(const std::string&, const AdPlacement&)> handler) {
   return VideoAdEvents::onRewardedVideoAdRewardedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler) {
+int OrvoRewardCallBack::SetOnRewardedVideoAdShowFailedDemandOnlyEvent(
+    std::function<void(const std::string&, const AdError&)> handler) {
   return VideoAdEvents::onRewardedVideoAdShowFailedDemandOnlyEvent.AddListener(std::move(handler));
 }
-int OrvoRewardCallBack::SetOnRewardedVideoAdClickedDemandOnlyEvent(std::function<void(const std::string&, const AdPlacement&)> handler) {
+int OrvoRewardCallBack::SetOnRewardedVideoAdClickedDemandOnlyEvent(
+    std::function<void(const std::string&, const AdPlacement&)> handler) {
   return VideoAdEvents::onRewardedVideoAdClickedDemandOnlyEvent.AddListener(std::move(handler));
 }
 

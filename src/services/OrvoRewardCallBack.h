@@ -23,10 +23,14 @@ class OrvoRewardCallBack {
   static int SetOnRewardedVideoAdClickedEvent(std::function<void(const AdPlacement&)> handler);
   static int SetOnRewardedVideoAdOpenedDemandOnlyEvent(std::function<void(const std::string&)> handler);
   static int SetOnRewardedVideoAdClosedDemandOnlyEvent(std::function<void(const std::string&)> handler);
-  static int SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(std::function<void(const std::string&, bool)> handler);
-  static int SetOnRewardedVideoAdRewardedDemandOnlyEvent(std::function<void(const std::string&, const AdPlacement&)> handler);
-  static int SetOnRewardedVideoAdShowFailedDemandOnlyEvent(std::function<void(const std::string&, const AdError&)> handler);
-  static int SetOnRewardedVideoAdClickedDemandOnlyEvent(std::function<void(const std::string&, const AdPlacement&)> handler);
+  static int SetonRewardedVideoAvailabilityChangedDemandOnlyEvent(
+      std::function<void(const std::string&, bool)> handler);
+  static int SetOnRewardedVideoAdRewardedDemandOnlyEvent(
+      std::function<void(const std::string&, const AdPlacement&)> handler);
+  static int SetOnRewardedVideoAdShowFailedDemandOnlyEvent(
+      std::function<void(const std::string&, const AdError&)> handler);
+  static int SetOnRewardedVideoAdClickedDemandOnlyEvent(
+      std::function<void(const std::string&, const AdPlacement&)> handler);
 };
 
 }  // namespace ORVO::Advertisement::Video

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/ads/HouseAdNetwork.h"
-#include "platform/ads/VideoAds.h"
 #include "platform/ads/VideoAdEvents.h"
+#include "platform/ads/VideoAds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Core.h"

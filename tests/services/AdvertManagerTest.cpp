@@ -7,6 +7,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
 #include "services/OrvoAdvertisementDataHandler.h"
+#include "shell/ShellAutoplay.h"
 
 namespace adverttest {
 namespace {
@@ -300,6 +301,21 @@ TEST_F(AdvertTest, WithoutAdvertDataTheCallersFinishAndNothingFreezes) {
   platform::SetAssetRoot(saved);
   platform::Assets::ClearCache();
   std::filesystem::remove_all(empty);
+}
+
+TEST_F(AdvertTest, AutoplayClosesTheAdvertsAsAPlayerWouldAndCountsThem) {
+  MakeManager();
+  Seconds(1);
+  ShellAutoplayGroup::ShellAutoplay play(DT);
+  for (int race = 0; race < 2; ++race) {
+    auto* caller = platform::GameObject::Create("Race")->AddComponent<InterstitialCaller>();
+    ASSERT_TRUE(play.RunUntil([&] { return caller->done(); }, 60 * 10)) << "race " << race;
+  }
+  EXPECT_EQ(play.interstitialsSeen(), 2);
+  auto* offer = platform::GameObject::Create("Offer")->AddComponent<RewardCaller>();
+  ASSERT_TRUE(play.RunUntil([&] { return offer->done(); }, 60 * 20));
+  EXPECT_TRUE(offer->rewarded) << "it waits for the reward before closing";
+  EXPECT_EQ(play.rewardedSeen(), 1);
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(AdvertisementDataTest, BadDataTurnsTheAdvertsOffWithAWarningNamingTheFaul
     const char* text;  // nullptr: no file at all
     const char* said;
   };
-  const char* full = R"("Android_Banner_UnitId_Banner": "b", "Android_Banner_UnitId_Rectangle": "r", "Android_Video_UnitId": "v")";
+  const char* full =
+      R"("Android_Banner_UnitId_Banner": "b", "Android_Banner_UnitId_Rectangle": "r", "Android_Video_UnitId": "v")";
   const std::string missing = std::string("{") + full + "}";
   const std::string number = std::string(R"({"Android_Banner_AppliId": 12, )") + full + "}";
   const Case cases[] = {

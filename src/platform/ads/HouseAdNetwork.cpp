@@ -270,13 +270,8 @@ AdPlacement HouseAdNetwork::GetPlacementInfo(const std::string& placementName) {
 
 void HouseAdNetwork::ShowRewardedVideo(const std::string& placementName, const std::string& instanceId) {
   EnsureHooked();
-  auto fail = [&](int code, const char* why) {
-    After(0, [instanceId, code, why] {
-      Queue(T::RewardedVideoAdShowFailed, T::RewardedVideoAdShowFailedDemandOnly, instanceId, WithError(code, why));
-    });
-  };
-  if (_appKey.empty()) return fail(AdErrorCode::NOT_INITIALISED, "the video service is not initialised");
-  if (_show) return fail(AdErrorCode::SHOW_FAILED, "another advert is on the screen");
+  auto fail = [&](int code, const char* why) { FailShow(Showing::Rewarded, instanceId, code, why); };
+  if (!CanShow(Showing::Rewarded, instanceId)) return;
   auto it = _rewarded.find(instanceId);
   if (it == _rewarded.end() || !it->second.available) return fail(AdErrorCode::NO_ADS_TO_SHOW, "no video to show");
   if (_fill.rewarded == HouseAdAnswer::ShowFail) return fail(AdErrorCode::SHOW_FAILED, "the video could not be shown");
@@ -318,19 +313,36 @@ bool HouseAdNetwork::IsInterstitialReady(const std::string& instanceId) {
 
 void HouseAdNetwork::ShowInterstitial(const std::string& /*placementName*/, const std::string& instanceId) {
   EnsureHooked();
-  auto fail = [&](int code, const char* why) {
-    After(0, [instanceId, code, why] {
-      Queue(T::InterstitialAdShowFailed, T::InterstitialAdShowFailedDemandOnly, instanceId, WithError(code, why));
-    });
-  };
-  if (_appKey.empty()) return fail(AdErrorCode::NOT_INITIALISED, "the video service is not initialised");
-  if (_show) return fail(AdErrorCode::SHOW_FAILED, "another advert is on the screen");
+  auto fail = [&](int code, const char* why) { FailShow(Showing::Interstitial, instanceId, code, why); };
+  if (!CanShow(Showing::Interstitial, instanceId)) return;
   InterstitialState& st = _interstitials[instanceId];
   if (st != InterstitialState::Ready) return fail(AdErrorCode::NO_ADS_TO_SHOW, "no interstitial is loaded");
   st = InterstitialState::Empty;  // an interstitial shows once
   if (_fill.interstitial == HouseAdAnswer::ShowFail)
     return fail(AdErrorCode::SHOW_FAILED, "the interstitial could not be shown");
   StartShow(Showing::Interstitial, instanceId, {});
+}
+
+void HouseAdNetwork::FailShow(Showing kind, const std::string& instanceId, int code, const char* why) {
+  // The failure is an answer of the service, so it comes on a later frame like any other.
+  After(0, [kind, instanceId, code, why] {
+    if (kind == Showing::Interstitial)
+      Queue(T::InterstitialAdShowFailed, T::InterstitialAdShowFailedDemandOnly, instanceId, WithError(code, why));
+    else
+      Queue(T::RewardedVideoAdShowFailed, T::RewardedVideoAdShowFailedDemandOnly, instanceId, WithError(code, why));
+  });
+}
+
+bool HouseAdNetwork::CanShow(Showing kind, const std::string& instanceId) {
+  if (_appKey.empty()) {
+    FailShow(kind, instanceId, AdErrorCode::NOT_INITIALISED, "the video service is not initialised");
+    return false;
+  }
+  if (_show) {
+    FailShow(kind, instanceId, AdErrorCode::SHOW_FAILED, "another advert is on the screen");
+    return false;
+  }
+  return true;
 }
 
 void HouseAdNetwork::StartShow(Showing kind, const std::string& instanceId, const AdPlacement& placement) {

@@ -33,10 +33,10 @@ class HouseAdScreen;
 
 class HouseAdNetwork : public AdNetwork {
  public:
-  static constexpr float LOAD_SECONDS = 0.5f;               // unscaled, from request to answer
-  static constexpr float INTERSTITIAL_CLOSE_DELAY = 3.0f;   // s before the close button shows
-  static constexpr float REWARDED_LENGTH = 15.0f;           // s of the rewarded spot
-  static constexpr float REWARDED_RETRY_SECONDS = 10.0f;    // a failed fetch tries again after this
+  static constexpr float LOAD_SECONDS = 0.5f;              // unscaled, from request to answer
+  static constexpr float INTERSTITIAL_CLOSE_DELAY = 3.0f;  // s before the close button shows
+  static constexpr float REWARDED_LENGTH = 15.0f;          // s of the rewarded spot
+  static constexpr float REWARDED_RETRY_SECONDS = 10.0f;   // a failed fetch tries again after this
   static constexpr const char* DEFAULT_PLACEMENT = "DefaultRewardedVideo";
   static constexpr const char* CLOSE_BUTTON_NAME = "HouseAdClose";
 
@@ -137,6 +137,10 @@ class HouseAdNetwork : public AdNetwork {
   void After(float seconds, std::function<void()> fn);
   void FetchRewarded(const std::string& instanceId, float delay);
   void SetAvailable(const std::string& instanceId, bool available);
+  // Whether a show may start (the service is up, nothing else is on the screen); if not, the
+  // show-failed event is on its way.
+  bool CanShow(Showing kind, const std::string& instanceId);
+  void FailShow(Showing kind, const std::string& instanceId, int code, const char* why);
   void StartShow(Showing kind, const std::string& instanceId, const AdPlacement& placement);
   void EndShow();
   void HoldGame(bool hold);

@@ -16,7 +16,7 @@
 namespace platform::ads {
 namespace {
 
-constexpr float POSTER_W = 960, POSTER_H = 1500;     // canvas units
+constexpr float POSTER_W = 960, POSTER_H = 1500;      // canvas units
 constexpr float CLOSE_SIZE = 116, CLOSE_MARGIN = 36;  // the close button, from the screen's corner
 const Color BACKDROP = Color(0.05f, 0.09f, 0.19f, 0.94f);
 const Color INK = Color::Bytes(44, 52, 78);
@@ -89,8 +89,10 @@ void HouseAdScreen::UpdateLayout() {
                                     : Vec2(Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT);
   if (units == _screenUnits) return;
   _screenUnits = units;
-  for (RectTransform* s : {_bannerScreen.get(), _fullScreen.get()})
-    if (s) s->Place({0.5f, 0.5f}, units, {0, 0});
+  // The banners keep to the screen's edges; the full-screen advert reaches a unit past them, so no
+  // rounding at the edges lets a line of the game show.
+  if (RectTransform* s = _bannerScreen.get()) s->Place({0.5f, 0.5f}, units, {0, 0});
+  if (RectTransform* s = _fullScreen.get()) s->Place({0.5f, 0.5f}, units + Vec2(2, 2), {0, 0});
   // A short window shrinks the poster to fit between the close button's row and the bottom edge.
   if (RectTransform* poster = _poster.get()) {
     const float fit =
@@ -149,8 +151,8 @@ void HouseAdScreen::BuildClose(RectTransform* parent) {
 
   RectTransform* rt = Node(HouseAdNetwork::CLOSE_BUTTON_NAME, parent, corner, {CLOSE_SIZE, CLOSE_SIZE}, at, corner);
   Image* face = rt->gameObject().AddComponent<Image>();
-  if (SpritePtr s = Find(_rewarded ? _spotSheet : _interSheet, _rewarded ? catalogue::HOUSE_REWARDED_SHEET : catalogue::HOUSE_INTERSTITIAL_SHEET,
-                         "close")) {
+  if (SpritePtr s = Find(_rewarded ? _spotSheet : _interSheet,
+                         _rewarded ? catalogue::HOUSE_REWARDED_SHEET : catalogue::HOUSE_INTERSTITIAL_SHEET, "close")) {
     face->SetSprite(s);
   } else {
     face->SetRoundedRect(CLOSE_SIZE / 2, Color::Bytes(255, 79, 94));
@@ -224,13 +226,26 @@ int HouseAdScreen::bannerCount() const {
 
 // --- Full-screen adverts -----------------------------------------------------------------------
 
-void HouseAdScreen::OpenInterstitial(int creative) {
+RectTransform* HouseAdScreen::OpenFullScreen(const char* name, bool rewarded) {
   CloseFullScreen();
   EnsureCanvas(_fullCanvas, _fullScreen, "HouseAdFullScreen", FULL_SCREEN_SORTING_ORDER);
-  _rewarded = false;
-  RectTransform* root = CreateUiObject("HouseAdInterstitial", &_fullScreen->transform());
+  _rewarded = rewarded;
+  RectTransform* root = CreateUiObject(name, &_fullScreen->transform());
   root->Stretch();
   _full = &root->gameObject();
+  return root;
+}
+
+// Lays the new advert out for the screen as it is, at its first moment.
+void HouseAdScreen::FinishOpening(RectTransform* root) {
+  BuildClose(root);
+  _screenUnits = {0, 0};
+  UpdateLayout();
+  UpdateFullScreen(0, _rewarded, false);
+}
+
+void HouseAdScreen::OpenInterstitial(int creative) {
+  RectTransform* root = OpenFullScreen("HouseAdInterstitial", false);
   // The backdrop takes every tap that misses the poster, so nothing reaches the game below.
   Image* backdrop = CreateUiObject("Backdrop", &root->transform())->gameObject().AddComponent<Image>();
   backdrop->rectTransform()->Stretch();
@@ -239,23 +254,15 @@ void HouseAdScreen::OpenInterstitial(int creative) {
   SpritePtr sprite = Find(_interSheet, catalogue::HOUSE_INTERSTITIAL_SHEET, name);
   Image* poster = Picture("Poster", root, sprite, {POSTER_W, POSTER_H}, Color::Bytes(126, 205, 255));
   if (!sprite) Caption("Text", poster->rectTransform(), "Ballspire\n\nFive towers.\nOne ball.", 90, INK);
-  BuildBadge(poster->rectTransform(), {0, 1}, {24, -24});
+  BuildBadge(poster->rectTransform(), {0, 1}, {14, -14});
   HouseAdNetwork* owner = &_owner;
   poster->gameObject().AddComponent<Button>()->onClick.AddListener([owner] { owner->Click(); });
   _poster = poster->rectTransform();
-  BuildClose(root);
-  _screenUnits = {0, 0};
-  UpdateLayout();
-  UpdateFullScreen(0, false, false);
+  FinishOpening(root);
 }
 
 void HouseAdScreen::OpenRewarded(int creative) {
-  CloseFullScreen();
-  EnsureCanvas(_fullCanvas, _fullScreen, "HouseAdFullScreen", FULL_SCREEN_SORTING_ORDER);
-  _rewarded = true;
-  RectTransform* root = CreateUiObject("HouseAdRewarded", &_fullScreen->transform());
-  root->Stretch();
-  _full = &root->gameObject();
+  RectTransform* root = OpenFullScreen("HouseAdRewarded", true);
   auto sprite = [&](const std::string& n) { return Find(_spotSheet, catalogue::HOUSE_REWARDED_SHEET, n); };
   auto piece = [&](const char* n, RectTransform* parent, const std::string& spriteName, Vec2 size, Color fallback) {
     Image* img = Picture(n, parent, sprite(spriteName), size, fallback);
@@ -310,10 +317,7 @@ void HouseAdScreen::OpenRewarded(int creative) {
   _progress->SetColor(Color::Bytes(255, 201, 60));
   _progress->SetRaycastTarget(false);
   BuildBadge(root, {0, 1}, {CLOSE_MARGIN + 452, -CLOSE_MARGIN - 34});
-  BuildClose(root);
-  _screenUnits = {0, 0};
-  UpdateLayout();
-  UpdateFullScreen(0, true, false);
+  FinishOpening(root);
 }
 
 void HouseAdScreen::CloseFullScreen() {
@@ -366,11 +370,12 @@ void HouseAdScreen::AnimateSpot(float t, bool earned) {
   const float swing = t < 4 ? 0.0f : 190.0f * std::sin((t - 4) * 1.7f) * std::clamp((12 - t) / 2, 0.0f, 1.0f);
   const float squash = phase < 0.12f ? 0.9f : 1.0f;
   place(_ball, {swing, -800 + climb * 1130 + hop * 120 * rise}, rise > 0.99f ? squash : rise, 1);
+  // From the eighth second two rivals hop up beside the tower, a little behind the ball.
   for (int i = 0; i < 2; ++i) {
     const float p = std::fmod(t + 0.2f * (i + 1), hopPeriod) / hopPeriod;
     const float shown = std::clamp((t - 7.5f) / 0.6f, 0.0f, 1.0f);
-    const float y = -860 + std::clamp((t - 6.5f) / 6.5f, 0.0f, 1.0f) * 900 - 120 * i + 4 * p * (1 - p) * 100;
-    place(_rivals[i], {(i == 0 ? -280.0f : 290.0f) + 30 * std::sin(t * 2 + i), y}, 1, shown);
+    const float y = -420 + std::clamp((t - 7.5f) / 5.0f, 0.0f, 1.0f) * 560 - 150 * i + 4 * p * (1 - p) * 90;
+    place(_rivals[i], {(i == 0 ? -250.0f : 250.0f) + 20 * std::sin(t * 2 + i), y}, 1, shown);
   }
   // One caption card after another, each sliding up into place.
   const float slot = length / SPOT_CAPTIONS;

@@ -34,9 +34,9 @@ class HouseAdScreen {
  public:
   static constexpr int BANNER_SORTING_ORDER = 150;       // above the game's layers, below the transition
   static constexpr int FULL_SCREEN_SORTING_ORDER = 250;  // above the transition, below the error message
-  static constexpr int CREATIVES = 2;     // banner, rectangle and poster pictures of each kind
-  static constexpr int SPOT_SKINS = 4;    // ball pictures of the rewarded spot
-  static constexpr int SPOT_CAPTIONS = 4; // its caption cards, one after the other
+  static constexpr int CREATIVES = 2;                    // banner, rectangle and poster pictures of each kind
+  static constexpr int SPOT_SKINS = 4;                   // ball pictures of the rewarded spot
+  static constexpr int SPOT_CAPTIONS = 4;                // its caption cards, one after the other
 
   struct BannerLook {
     AdSize size;
@@ -79,6 +79,8 @@ class HouseAdScreen {
   Canvas* EnsureCanvas(Ref<Canvas>& canvas, Ref<RectTransform>& screen, const char* name, int order);
   SpritePtr Find(Sheet& sheet, const char* path, const std::string& name);
   Image* Picture(const char* name, RectTransform* parent, const SpritePtr& sprite, Vec2 size, Color fallback);
+  RectTransform* OpenFullScreen(const char* name, bool rewarded);
+  void FinishOpening(RectTransform* root);
   void BuildClose(RectTransform* parent);
   void BuildBadge(RectTransform* parent, Vec2 anchor, Vec2 pos);
   void LayoutBanner(int id);
