@@ -2,6 +2,9 @@
 
 #include "platform/render/Camera.h"
 #include "scenes/CommonStyle.h"
+#include "services/NotificationManager.h"
+#include "services/OrvoAdvManager.h"
+#include "services/OrvoAdvertisementVideoEvents.h"
 #include "shell/AdjustWebViewMargin.h"
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
@@ -126,6 +129,14 @@ void BuildCommonScene() {
   GameObject* vibration = GameObject::Create("VibrationManager");
   vibration->AddComponent<VibrationManagerGroup::VibrationManager>();
   DontDestroyOnLoad(vibration);
+  // The advert manager carries the video service's event dispatcher.
+  GameObject* adverts = GameObject::Create("OrvoAdvManager");
+  adverts->AddComponent<OrvoAdvManagerGroup::OrvoAdvManager>();
+  adverts->AddComponent<ORVO::Advertisement::OrvoAdvertisementVideoEvents>();
+  DontDestroyOnLoad(adverts);
+  GameObject* notifications = GameObject::Create("NotificationManager");
+  notifications->AddComponent<NotificationManagerGroup::NotificationManager>();
+  DontDestroyOnLoad(notifications);
 }
 
 }  // namespace scenes
