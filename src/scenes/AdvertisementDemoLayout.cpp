@@ -22,9 +22,9 @@ void BuildAdvertisementDemoScene() {
 
   // The top of the screen is left to the banners (a medium rectangle reaches 750 units down).
   Text* title = Label("Title", c, "Advertisement demo", 76, INK, TextAnchor::UpperCenter);
-  title->rectTransform()->Place({0.5f, 1}, {1000, 100}, {0, -790}, {0.5f, 1});
+  title->rectTransform()->Place({0.5f, 1}, {1000, 100}, {0, -770}, {0.5f, 1});
   Text* status = Label("Status", c, "", 38, INK_SOFT, TextAnchor::UpperCenter);
-  status->rectTransform()->Place({0.5f, 1}, {1000, 110}, {0, -880}, {0.5f, 1});
+  status->rectTransform()->Place({0.5f, 1}, {1000, 100}, {0, -850}, {0.5f, 1});
 
   struct Action {
     const char* name;
@@ -45,7 +45,7 @@ void BuildAdvertisementDemoScene() {
   int i = 0;
   for (const Action& a : actions) {
     const float x = (i % 2 == 0) ? -250.0f : 250.0f;
-    const float y = -1030.0f - static_cast<float>(i / 2) * 130.0f;
+    const float y = -990.0f - static_cast<float>(i / 2) * 118.0f;
     Button* b = MakeButton(a.name, c, {0.5f, 1}, {x, y}, {460, 104}, a.caption, a.color, 50);
     auto click = a.click;
     b->onClick.AddListener([ref, click] {
@@ -54,7 +54,7 @@ void BuildAdvertisementDemoScene() {
     ++i;
   }
 
-  Image* panel = Panel("LogPanel", c, {0.5f, 0}, {1000, 470}, {0, 30}, 36, Color(1, 1, 1, 0.9f), {0.5f, 0});
+  Image* panel = Panel("LogPanel", c, {0.5f, 0}, {1000, 420}, {0, 24}, 36, Color(1, 1, 1, 0.9f), {0.5f, 0});
   Text* log = Label("Log", &panel->transform(), "", 30, INK, TextAnchor::UpperLeft);
   log->rectTransform()->SetSizeDelta({-48, -40});
   script->SetSceneData(log, status);

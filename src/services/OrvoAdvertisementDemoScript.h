@@ -24,7 +24,7 @@ namespace ORVO::Development {
 
 class OrvoAdvertisementDemoScript : public platform::Component {
  public:
-  static constexpr size_t LOG_LINES = 12;  // shown on the screen
+  static constexpr size_t LOG_LINES = 11;  // shown on the screen
 
   // Scene data: the log's label and the status line's.
   void SetSceneData(platform::Text* textLog, platform::Text* textStatus);

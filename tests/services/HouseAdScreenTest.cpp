@@ -9,6 +9,8 @@
 #include "platform/backend/headless/OffscreenGl.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
+#include "scenes/Scenes.h"
+#include "services/OrvoAdvertisementDemoScript.h"
 
 namespace adverttest {
 namespace {
@@ -62,7 +64,9 @@ class HouseAdScreenTest : public AdvertTest {
       for (int x = x0; x < x1; ++x) n += test(Pixel(img, x, y));
     return n;
   }
-  static bool Grey(Color c) { return std::fabs(c.r - GAME.r) + std::fabs(c.g - GAME.g) + std::fabs(c.b - GAME.b) < 0.03f; }
+  static bool Grey(Color c) {
+    return std::fabs(c.r - GAME.r) + std::fabs(c.g - GAME.g) + std::fabs(c.b - GAME.b) < 0.03f;
+  }
   static bool Blue(Color c) { return c.b > 0.7f && c.b > c.r + 0.25f; }
   static bool Orange(Color c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f; }
   static bool Red(Color c) { return c.r > 0.85f && c.g < 0.45f && c.b < 0.45f; }
@@ -119,8 +123,8 @@ TEST_F(HouseAdScreenTest, RewardedSpotCountsDownAndPays) {
   ads::VideoAds::ShowRewardedVideo();
   Seconds(1);
   ImageData early = Grab("rewarded_start");
-  EXPECT_EQ(Count(early, 0, 0, 540, 4, Grey) + Count(early, 0, 956, 540, 960, Grey) +
-                Count(early, 0, 0, 4, 960, Grey) + Count(early, 536, 0, 540, 960, Grey),
+  EXPECT_EQ(Count(early, 0, 0, 540, 4, Grey) + Count(early, 0, 956, 540, 960, Grey) + Count(early, 0, 0, 4, 960, Grey) +
+                Count(early, 536, 0, 540, 960, Grey),
             0)
       << "the sky reaches every edge";
   EXPECT_GT(Count(early, 470, 890, 540, 960, Red), 600) << "closing is possible all along";
@@ -144,6 +148,48 @@ TEST_F(HouseAdScreenTest, RewardedSpotCountsDownAndPays) {
   EXPECT_TRUE(house()->rewardEarned());
   EXPECT_GT(Count(end, 120, 400, 420, 560, Green), 12000) << "the reward earned badge";
   EXPECT_NEAR(progress(end), 434, 6);
+}
+
+TEST_F(HouseAdScreenTest, TheDemoSceneLogsEveryEventItsButtonsCause) {
+  platform::Engine::Reset();
+  Input::SetScreenSize(540, 960);
+  Renderer::Install();
+  scenes::RegisterScenes();
+  SceneManager::LoadScene("AdvertisementDemo");
+  Engine::Get().ProcessSceneLoads();
+  Seconds(1);
+  auto* demo = FindFirstObjectOfType<ORVO::Development::OrvoAdvertisementDemoScript>();
+  ASSERT_NE(demo, nullptr);
+  auto press = [&](const char* button, float wait) {
+    Tap(Engine::Get().FindObject(button));
+    Seconds(wait);
+  };
+  auto logged = [&](const std::string& line) {
+    for (const std::string& l : demo->lines())
+      if (l == line) return true;
+    return false;
+  };
+  press("ButtonRectangle", 1);
+  Grab("demo");
+  EXPECT_TRUE(logged("HandleAdLoaded"));
+  press("ButtonReward", 2);
+  ASSERT_EQ(house()->showing(), Showing::Rewarded);
+  Tap(house()->closeButton());
+  Seconds(1);
+  for (const char* e : {"OnRewardedVideoAvailabilityChangedEvent: available", "OnRewardedVideoAdOpenedEvent",
+                        "OnRewardedVideoAdStartedEvent", "OnRewardedVideoAvailabilityChangedEvent: not available",
+                        "OnRewardedVideoAdClosedEvent"})
+    EXPECT_TRUE(logged(e)) << e;
+  EXPECT_FALSE(logged("OnRewardedVideoAdRewardedEvent: amount 1, name Reward")) << "closed early";
+  press("ButtonFill", 0.1f);  // no fill
+  press("ButtonFill", 0.1f);  // a failed load
+  press("ButtonLoadInter", 1);
+  EXPECT_TRUE(logged("OnInterstitialAdLoadFailedEvent: code 510, the interstitial could not be loaded"));
+  press("ButtonShowInter", 0.5f);
+  EXPECT_TRUE(logged("OnInterstitialAdShowFailedEvent: code 509, no interstitial is loaded"));
+  press("ButtonDestroy", 0.1f);
+  EXPECT_EQ(house()->bannersShown(), 0);
+  EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
 TEST_F(AdvertTest, APosterFitsAShortWideWindowBelowItsCloseButton) {

@@ -102,9 +102,9 @@ TEST(NotificationBusTest, OnTheTestsOwnBus) {
 
   // 3. What a timer runs: `ballspire notify show` puts it up and notes it, so that the game's
   // return takes it down.
-  const platform::CommandResult shown = ProcessCommandRunner().Run(
-      {BALLSPIRE_BINARY, "notify", "show", "--id", "9", "--title", "Hey,You!!", "--text", "From the timer", "--icon",
-       icon, "--image", image, "--data-dir", dir.string()});
+  const platform::CommandResult shown =
+      ProcessCommandRunner().Run({BALLSPIRE_BINARY, "notify", "show", "--id", "9", "--title", "Hey,You!!", "--text",
+                                  "From the timer", "--icon", icon, "--image", image, "--data-dir", dir.string()});
   ASSERT_EQ(shown.exitCode, 0) << shown.err;
   ASSERT_EQ(server.received().size(), 3u);
   EXPECT_EQ(server.received()[2].body, "From the timer");

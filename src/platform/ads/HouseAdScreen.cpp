@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/assets/AssetCatalogue.h"
@@ -105,8 +106,11 @@ HouseAdScreen::SpritePtr HouseAdScreen::Find(Sheet& sheet, const char* path, con
   if (!sheet.tried) {
     sheet.tried = true;
     auto loaded = Assets::LoadAllSprites(path);
+    static std::set<std::string> warned;  // once a run, however often the adverts come
     if (!loaded) {
-      Log::Warning(std::string("adverts: the sheet ") + path + " is missing; those adverts are drawn as plain panels");
+      if (warned.insert(path).second)
+        Log::Warning(std::string("adverts: the sheet ") + path +
+                     " is missing; those adverts are drawn as plain panels");
     } else {
       auto texture = Texture::FromImage(loaded->image, TextureFilter::Trilinear);
       auto sprites = Sprite::FromSheet(texture, loaded->sprites);
@@ -322,6 +326,10 @@ void HouseAdScreen::OpenRewarded(int creative) {
 
 void HouseAdScreen::CloseFullScreen() {
   if (GameObject* o = _full.get()) Destroy(o);
+  // Their pictures are megabytes the game can use meanwhile; the next showing makes them again
+  // (the asset cache keeps the decoded sheet until the next scene change).
+  _interSheet = Sheet{};
+  _spotSheet = Sheet{};
   _full.reset();
   _poster.reset();
   _close.reset();

@@ -5,8 +5,9 @@
 // live on kept objects and size themselves to the whole screen, whatever its shape.
 //
 // The pictures come from three packaged sheets drawn by the asset generator (banner strips and
-// medium rectangles, interstitial posters, the pieces of the rewarded spot), loaded when first
-// needed. A sheet that is missing is said once, and its adverts are drawn as plain panels.
+// medium rectangles, interstitial posters, the pieces of the rewarded spot), loaded when needed;
+// a full-screen advert lets its sheet go when it closes. A sheet that is missing is said once,
+// and its adverts are drawn as plain panels.
 #include <map>
 #include <memory>
 #include <string>
