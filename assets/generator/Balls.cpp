@@ -11,10 +11,6 @@ namespace {
 constexpr float R = 0.25f;
 using platform::MaterialData;
 
-Color Hex(uint32_t v, float a = 1.0f) {
-  return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(a * 255));
-}
-
 
 // The point of the unit sphere at texture coordinates (u, v) of a sphere built by SphereMesh.
 Vec3 SpherePoint(float u, float v) {

@@ -9,7 +9,6 @@
 namespace gen {
 namespace {
 
-Color Hex(uint32_t v) { return Color::Bytes(int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)); }
 
 float Hash(int x, int y, int seed) {
   uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;

@@ -186,4 +186,14 @@ float Smooth(float e0, float e1, float x) {
   return t * t * (3 - 2 * t);
 }
 
+void Candy(Canvas& c, Vec2 centre, Vec2 half, float radius, Color base, float s) {
+  RoundRect(c, centre + Vec2(0, 4) * s, half, radius, Solid(Color(0, 0, 0, 0.22f)));
+  RoundRect(c, centre, half, radius, Solid(Darker(base, 0.25f)));
+  Vec2 in = half - Vec2(4, 6) * s;
+  RoundRect(c, centre - Vec2(0, 2) * s, in, std::max(2.0f * s, radius - 4 * s),
+            VerticalGradient(Lighter(base, 0.25f), base, centre.y - in.y, centre.y + in.y));
+  Vec2 hl(in.x - 8 * s, in.y * 0.35f);
+  RoundRect(c, centre - Vec2(0, in.y * 0.55f), hl, std::min(radius, hl.y), Solid(Color(1, 1, 1, 0.28f)));
+}
+
 }  // namespace gen

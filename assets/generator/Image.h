@@ -64,5 +64,15 @@ Canvas PaintTexture(int w, int h, int samples, const std::function<Color(float u
 inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 // Hermite step from 0 at e0 to 1 at e1.
 float Smooth(float e0, float e1, float x);
+// 0xRRGGBB as a colour; mixes toward white and black.
+inline Color Hex(uint32_t v, float a = 1.0f) {
+  return Color(float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255, a);
+}
+inline Color Lighter(Color c, float t) { return Mix(c, Color::White(), t); }
+inline Color Darker(Color c, float t) { return Mix(c, Color::Black(), t); }
+// A glossy rounded "candy" shape (the game's buttons and blocks): shadow, darker rim, gradient
+// body, soft top highlight. `s` scales the shadow, rim and highlight with the shape (1: as the UI
+// sheets draw it).
+void Candy(Canvas& c, Vec2 centre, Vec2 half, float radius, Color base, float s = 1.0f);
 
 }  // namespace gen

@@ -12,48 +12,6 @@
 namespace gen {
 namespace {
 
-Color Hex(uint32_t v, float a = 1.0f) {
-  return Color(float(v >> 16 & 255) / 255, float(v >> 8 & 255) / 255, float(v & 255) / 255, a);
-}
-Color Lighter(Color c, float t) { return Mix(c, Color::White(), t); }
-Color Darker(Color c, float t) { return Mix(c, Color::Black(), t); }
-
-// Lays sprites out in rows on a sheet of fixed width; each sprite draws into its own canvas.
-class Packer {
- public:
-  explicit Packer(int width) : _width(width) {}
-  Canvas& Add(const std::string& name, int w, int h, int border = 0) {
-    if (_x + w > _width) _x = 0, _y += _row + PAD, _row = 0;
-    _items.push_back({{name, _x, _y, w, h, {border, border, border, border}}, Canvas(w, h)});
-    _x += w + PAD;
-    _row = std::max(_row, h);
-    return _items.back().second;
-  }
-  bool Write(const std::string& out, const std::string& path) {
-    int height = _y + _row;
-    Canvas sheet(_width, height);
-    std::vector<SheetSprite> rects;
-    for (auto& [r, c] : _items) sheet.Blit(c, r.x, r.y), rects.push_back(r);
-    return WriteSheet(out, path, sheet, rects);
-  }
-
- private:
-  static constexpr int PAD = 4;
-  int _width, _x = 0, _y = 0, _row = 0;
-  std::vector<std::pair<SheetSprite, Canvas>> _items;
-};
-
-// A glossy rounded "candy" shape: shadow, darker rim, gradient body, soft top highlight. `s`
-// scales the shadow, rim and highlight with the shape (1: as the UI sheets draw it).
-void Candy(Canvas& c, Vec2 centre, Vec2 half, float radius, Color base, float s = 1.0f) {
-  RoundRect(c, centre + Vec2(0, 4) * s, half, radius, Solid(Color(0, 0, 0, 0.22f)));
-  RoundRect(c, centre, half, radius, Solid(Darker(base, 0.25f)));
-  Vec2 in = half - Vec2(4, 6) * s;
-  RoundRect(c, centre - Vec2(0, 2) * s, in, std::max(2.0f * s, radius - 4 * s),
-            VerticalGradient(Lighter(base, 0.25f), base, centre.y - in.y, centre.y + in.y));
-  Vec2 hl(in.x - 8 * s, in.y * 0.35f);
-  RoundRect(c, centre - Vec2(0, in.y * 0.55f), hl, std::min(radius, hl.y), Solid(Color(1, 1, 1, 0.28f)));
-}
 
 // The logo's picture: a tower of candy blocks narrowing upwards with the ball on top, around
 // `m` (the bottom block sits 150 s below it, the ball 196 s above it with five blocks), at scale

@@ -157,6 +157,26 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
   };
   ok = GenerateSprites(out, display, fallback, drawTower) && ok;
   ok = GenerateAppIcons(out, desktopIcons, appId) && ok;
+  ModelPainter paint;
+  paint.tower = [&](Canvas& c, int x, int y, int w, int h, int k, float stretch) {
+    ModelData tall = others[size_t(3 + k)].model;
+    for (ModelPart& p : tall.parts)
+      for (Vec3& v : p.mesh.positions) v.y *= stretch;
+    Pose pose = FitPose(tall, 0, -8, std::max(w, h), 0.96f);
+    pose.pixelsPerUnit = std::min(pose.pixelsPerUnit, w * 0.95f / (2 * TOWER_RADIUS));
+    Canvas cell(w, h);
+    RenderModel(cell, 0, 0, w, h, tall, pose, tex, 3);
+    c.Blit(cell, x, y);
+  };
+  paint.skin = [&](Canvas& c, int x, int y, int size, int skin) {
+    const ModelData& model = skins[size_t(skin)]->model;
+    const bool ball = skin < catalogue::SKIN_BALL_MAX;
+    Pose pose = ball ? FitPose(model, 25, -18, size, 0.86f) : FitPose(model, 65, -24, size, 0.84f);
+    Canvas cell(size, size);
+    RenderModel(cell, 0, 0, size, size, model, pose, tex, 4);
+    c.Blit(cell, x, y);
+  };
+  ok = GenerateAdverts(out, display, paint) && ok;
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("ballspire-assetgen: %zu models (at most %d triangles), %zu sounds, sheets and fonts in %.2f s\n",
               balls.size() + blocks.size() + others.size(), maxTris, sounds.size(), secs);

@@ -140,6 +140,7 @@ int RunAutoplay(Args& args) {
     // The shell seeds the engine's random source from the clock; the races replay from --seed.
     platform::Random::InitState(static_cast<int>(*seed));
     status = PlayRaces(play, static_cast<int>(*races), static_cast<int>(*bot));
+    Say("interstitials seen: " + std::to_string(play.interstitialsSeen()));
   }
   if (status == 0 && ShellAutoplayGroup::ShellAutoplay::ErrorLayerShowing()) {
     std::printf("error: %s\n", ShellAutoplayGroup::ShellAutoplay::ErrorLayerText().c_str());

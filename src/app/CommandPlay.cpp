@@ -7,6 +7,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/Core.h"
+#include "platform/notify/LocalNotifications.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "race/Game07Manager.h"
@@ -61,7 +62,8 @@ int RunPlay(Args& args) {
   engine.RequestLoad(scene, platform::LoadSceneMode::Single);
   engine.ProcessSceneLoads();
   auto last = std::chrono::steady_clock::now();
-  for (int64_t f = 0; f < *frames && window.PumpEvents(); ++f) {
+  bool closed = false;  // by the player, not by --frames running out
+  for (int64_t f = 0; f < *frames && !(closed = !window.PumpEvents()); ++f) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -81,7 +83,11 @@ int RunPlay(Args& args) {
       std::fflush(stdout);
     }
   }
+  // Quitting sends the game away for good: the come-back reminder is scheduled now, and given a
+  // moment to reach the desktop before the process ends.
+  if (closed) engine.SetAppPaused(true);
   platform::Engine::Reset();
+  platform::LocalNotifications::Shutdown();
   window.Close();
   platform::Prefs::Close();
   return 0;

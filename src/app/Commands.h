@@ -17,6 +17,13 @@ int RunAutoplay(Args& args);
 int RunIcons(Args& args);  // `icons`: the skin icon sheet rendered offscreen into the asset folder  // `autoplay`: the
                            // app headless, buttons pressed as a player would
 
+// `notify show|list|cancel ...`: shows a reminder (what a systemd timer runs), or lists or cancels
+// the pending ones. argv[0] is "notify".
+int RunNotify(int argc, char** argv);
+inline constexpr const char* NOTIFY_USAGE =
+    "notify show --title T --text X [--icon PNG] [--image PNG] | notify list | notify cancel (--id N | --all)   the "
+    "come-back reminders";
+
 // "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,7 @@ void PrintHelp() {
   std::printf("Ballspire %s - race four balls up a crumbling tower.\n\nUsage: ballspire [COMMAND] [OPTIONS]\n\n",
               BALLSPIRE_VERSION);
   for (const Command& c : COMMANDS) std::printf("  ballspire %s\n", c.usage);
+  std::printf("  ballspire %s\n", app::NOTIFY_USAGE);
   std::printf(
       "\nCommon options:\n  --data-dir DIR   where the save data lives (default $XDG_DATA_HOME/ballspire)\n"
       "  --asset-dir DIR  where the packaged assets are (default: the installed ones, else the build's)\n"
@@ -49,6 +51,9 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The reminder's own command (run by a systemd timer, or by the player): words of its own, and
+  // none of the game's start-up.
+  if (argc > 1 && std::strcmp(argv[1], "notify") == 0) return app::RunNotify(argc - 1, argv + 1);
   app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
   if (!args.ok()) {
     std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
@@ -67,7 +72,8 @@ int main(int argc, char** argv) {
   std::string name = args.command().empty() ? "play" : args.command();
   // Settings supplied with the app, overridden for tests (--terms-url, --probe-url, ...).
   std::map<std::string, std::string> overrides;
-  for (const char* key : {"terms-url", "privacy-url", "store-url", "probe-url", "probe-marker", "http-timeout-ms"})
+  for (const char* key :
+       {"terms-url", "privacy-url", "store-url", "probe-url", "probe-marker", "http-timeout-ms", "house-ads"})
     if (auto value = args.Get(key)) overrides[key] = *value;
   if (!overrides.empty()) {
     platform::AppSettings settings = platform::AppSettings::Current();

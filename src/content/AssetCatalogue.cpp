@@ -23,8 +23,9 @@ const std::vector<CatalogueEntry>& AssetCatalogue() {
     for (const char* p : {ITEM_COIN_MODEL, ITEM_JUMP_MODEL, ITEM_SCRATCH_MODEL})
       l.push_back({AssetKind::ObjectTemplate, p});
     for (int k = 0; k < STAGE_MAX; ++k) l.push_back({AssetKind::ObjectTemplate, TitleTowerModel(k)});
-    for (const char* p : {SKIN_ICON_SHEET, UI_COMMON_SHEET, GAME_UI_SHEET, SIDE_TOWER_SHEET, SPLASH_LOGO_SHEET,
-                          NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON, APP_ICON})
+    for (const char* p :
+         {SKIN_ICON_SHEET, UI_COMMON_SHEET, GAME_UI_SHEET, SIDE_TOWER_SHEET, SPLASH_LOGO_SHEET, HOUSE_BANNER_SHEET,
+          HOUSE_INTERSTITIAL_SHEET, HOUSE_REWARDED_SHEET, NOTIFY_SMALL_ICON, NOTIFY_LARGE_ICON, APP_ICON})
       l.push_back({AssetKind::SpriteSheet, p});
     for (const SoundEffect& se : CMN_SE) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + se.file});
     for (const SoundEffect& se : ALN_SE) l.push_back({AssetKind::AudioClip, std::string(SE_FOLDER) + se.file});

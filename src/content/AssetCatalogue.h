@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/HouseAdAssets.h"
+
 namespace catalogue {
 
 // Counts.
@@ -52,6 +54,10 @@ inline constexpr const char* UI_COMMON_SHEET = "Texture/Common/UICommon";
 inline constexpr const char* GAME_UI_SHEET = "Texture/Game07/Game07UI";
 inline constexpr const char* SIDE_TOWER_SHEET = "Texture/Game07/Game07SideTower";
 inline constexpr const char* SPLASH_LOGO_SHEET = "Texture/Splash/SplashLogo";
+// The house adverts' pictures belong to the advert service.
+using platform::ads::HOUSE_BANNER_SHEET;
+using platform::ads::HOUSE_INTERSTITIAL_SHEET;
+using platform::ads::HOUSE_REWARDED_SHEET;
 inline constexpr const char* NOTIFY_SMALL_ICON = "icon_0";
 inline constexpr const char* NOTIFY_LARGE_ICON = "icon_1";
 inline constexpr const char* APP_ICON = "Icon/AppIcon";  // the window's (the desktop's are installed beside)

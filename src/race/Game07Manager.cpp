@@ -13,7 +13,7 @@
 #include "race/Game07StageBlock.h"
 #include "race/Game07StageItem.h"
 #include "race/LocalRandom.h"
-#include "race/RaceServiceStandIns.h"
+#include "services/OrvoAdvManager.h"
 #include "shell/ConnectionErrorLayer.h"
 #include "shell/Transition.h"
 
@@ -22,6 +22,7 @@ namespace Game07SceneGroup {
 using CommonSceneGroup::ConnectionErrorLayer;
 using CommonSceneGroup::Transition;
 using LocalUserDataGroup::LocalUserData;
+using OrvoAdvManagerGroup::OrvoAdvManager;
 using platform::Vec3;
 
 namespace {
@@ -222,24 +223,26 @@ void Game07Manager::OnTick() {
         _step = 0;
         again = true;
         break;
-      case 51:
+      case 51: {
+        // No advert manager (a bare headless race) reads as an advert that could not load: over.
+        OrvoAdvManager* adv = OrvoAdvManager::IsExist() ? OrvoAdvManager::Instance() : nullptr;
         switch (_step) {
           case 0:
             if (ConnectionErrorLayer* layer = ConnectionErrorLayer::Instance(); !layer || layer->CheckAndDispOn()) {
               _step = -1;  // the error layer's button reloads the scene
             } else {
-              StandIn::OrvoAdvManager::LoadInterstitial();
+              if (adv) adv->LoadInterstitial();
               _step = 1;
             }
             break;
           case 1:
-            if (StandIn::OrvoAdvManager::IsInterstitialReady()) {
-              StandIn::OrvoAdvManager::ShowInterstitial();
+            if (!adv || adv->IsInterstitialReady()) {
+              if (adv) adv->ShowInterstitial();
               _step = 2;
             }
             break;
           case 2:
-            if (StandIn::OrvoAdvManager::isInterAdEnd()) {
+            if (!adv || adv->isInterAdEnd()) {
               _move = 52;
               _step = 0;
             }
@@ -247,6 +250,7 @@ void Game07Manager::OnTick() {
           default: break;
         }
         break;
+      }
       case 52:
         if (_step == 0) {
           Transition::Open(Transition::TRANSITION_TIME);

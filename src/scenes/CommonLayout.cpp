@@ -2,6 +2,9 @@
 
 #include "platform/render/Camera.h"
 #include "scenes/CommonStyle.h"
+#include "services/NotificationManager.h"
+#include "services/OrvoAdvManager.h"
+#include "services/OrvoAdvertisementVideoEvents.h"
 #include "shell/AdjustWebViewMargin.h"
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
@@ -111,7 +114,9 @@ void BuildErrorMessageLayer(EventSystem* es) {
 }
 
 // The persistent services: one live instance each, kept across scene changes.
-void BuildServices() {
+// The persistent services, one live instance each, kept across scene changes. Bare headless runs
+// leave out the reminders, which would talk to the desktop.
+void BuildServices(bool reminders) {
   using SoundManagerGroup::SoundManager;
   using VibrationManagerGroup::VibrationManager;
   if (!SoundManager::IsExist() && !FindFirstObjectOfType<SoundManager>()) {
@@ -124,6 +129,20 @@ void BuildServices() {
     vibration->AddComponent<VibrationManager>();
     DontDestroyOnLoad(vibration);
   }
+  // The advert manager carries the video service's event dispatcher.
+  if (!OrvoAdvManagerGroup::OrvoAdvManager::IsExist() &&
+      !FindFirstObjectOfType<OrvoAdvManagerGroup::OrvoAdvManager>()) {
+    GameObject* adverts = GameObject::Create("OrvoAdvManager");
+    adverts->AddComponent<OrvoAdvManagerGroup::OrvoAdvManager>();
+    adverts->AddComponent<ORVO::Advertisement::OrvoAdvertisementVideoEvents>();
+    DontDestroyOnLoad(adverts);
+  }
+  using NotificationManagerGroup::NotificationManager;
+  if (reminders && !NotificationManager::IsExist() && !FindFirstObjectOfType<NotificationManager>()) {
+    GameObject* notifications = GameObject::Create("NotificationManager");
+    notifications->AddComponent<NotificationManager>();
+    DontDestroyOnLoad(notifications);
+  }
 }
 
 }  // namespace
@@ -135,7 +154,7 @@ void BuildBareCommonServices() {
     GameObject::Create("Transition")->AddComponent<Transition>();
   if (!ConnectionErrorLayer::IsExist() && !FindFirstObjectOfType<ConnectionErrorLayer>())
     GameObject::Create("ConnectionErrorLayer")->AddComponent<ConnectionErrorLayer>();
-  BuildServices();
+  BuildServices(false);
 }
 
 void BuildCommonScene() {
@@ -145,7 +164,7 @@ void BuildCommonScene() {
   BuildWebViewLayer();
   BuildConnectionErrorLayer();
   BuildErrorMessageLayer(es);
-  BuildServices();
+  BuildServices(true);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/AdvertisementDemoLayout.h"
 #include "scenes/CommonLayout.h"
 #include "scenes/Gallery.h"
 #include "scenes/Game07Layout.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
   SceneManager::Register("Splash", BuildSplashScene);
   SceneManager::Register("Tupp", BuildTuppScene);
   SceneManager::Register("MakeModelIconTex", BuildMakeModelIconTexScene);
+  SceneManager::Register("AdvertisementDemo", BuildAdvertisementDemoScene);
 }
 
 }  // namespace scenes

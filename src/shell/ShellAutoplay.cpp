@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 #include "platform/web/WebViewWidget.h"
@@ -38,6 +39,7 @@ bool ShellAutoplay::RunUntil(const std::function<bool()>& done, long long maxFra
       _error = ErrorLayerText();
       return false;
     }
+    WatchAdverts();
     if (done()) return true;
     if (i < maxFrames) Frame();
   }
@@ -56,6 +58,30 @@ bool Tappable(GameObject* obj) {
 }
 
 }  // namespace
+
+void ShellAutoplay::WatchAdverts() {
+  using platform::ads::HouseAdNetwork;
+  HouseAdNetwork* house = HouseAdNetwork::Current();
+  if (!house || _closingAdvert) return;
+  // A reset network starts counting again.
+  if (house->interstitialsShown() < _interstitialsCounted) _interstitialsCounted = 0;
+  if (house->rewardedShown() < _rewardedCounted) _rewardedCounted = 0;
+  _interstitialsSeen += house->interstitialsShown() - _interstitialsCounted;
+  _rewardedSeen += house->rewardedShown() - _rewardedCounted;
+  _interstitialsCounted = house->interstitialsShown();
+  _rewardedCounted = house->rewardedShown();
+  const bool close = house->showing() == HouseAdNetwork::Showing::Interstitial ||
+                     (house->showing() == HouseAdNetwork::Showing::Rewarded && house->rewardEarned());
+  GameObject* button = house->closeButton();
+  if (!close || !Tappable(button)) return;
+  _closingAdvert = true;  // the tap runs frames, which would look again
+  Vec2 at = button->GetComponent<RectTransform>()->screenRect().center();
+  Input::QueuePointer(InputEvent::Type::PointerDown, at);
+  Frame();
+  Input::QueuePointer(InputEvent::Type::PointerUp, at);
+  Frame();
+  _closingAdvert = false;
+}
 
 bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
   GameObject* target = nullptr;

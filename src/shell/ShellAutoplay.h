@@ -30,6 +30,11 @@ class ShellAutoplay {
   // the terms instead, once it has read them (true if it got there).
   bool RunToGame(const Say& say, long long maxFrames = 3000, bool agree = true);
 
+  // Full-screen adverts that came up during the run. It closes them as a player would: an
+  // interstitial as soon as its close button shows, a rewarded video once it has paid.
+  int interstitialsSeen() const { return _interstitialsSeen; }
+  int rewardedSeen() const { return _rewardedSeen; }
+
   // What stopped the run: the error layer's message, or what was being waited for.
   const std::string& error() const { return _error; }
   long long frames() const { return _frames; }
@@ -39,7 +44,11 @@ class ShellAutoplay {
 
  private:
   void Frame();
+  void WatchAdverts();
   float _frameTime;
+  int _interstitialsSeen = 0, _rewardedSeen = 0;
+  int _interstitialsCounted = 0, _rewardedCounted = 0;  // the advert network's counts already seen
+  bool _closingAdvert = false;
   long long _frames = 0;
   std::string _error;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "balls/Game07StageBall.h"
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/core/Core.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/storage/Prefs.h"
@@ -17,7 +18,6 @@
 #include "race/Game07StageBlock.h"
 #include "race/Game07StageItem.h"
 #include "race/Game07StageItemJump.h"
-#include "race/RaceServiceStandIns.h"
 #include "scenes/Game07Layout.h"
 #include "shell/ConnectionErrorLayer.h"
 #include "shell/Transition.h"
@@ -34,6 +34,7 @@ class RaceTest : public ::testing::Test {
   void SetUp() override { NewRace(0, 1); }
   void TearDown() override {
     platform::Engine::Reset();
+    if (auto* ads = platform::ads::HouseAdNetwork::Current()) ads->Reset();
     Game07Manager::_useFixedSeed = false;
   }
 
@@ -403,7 +404,9 @@ TEST_F(RaceTest, OfflineBeforeAnInterstitialShowsTheConnectionErrorAndWaits) {
   platform::AppSettings offline = saved;
   offline.probeUrl = "file:///nonexistent/ballspire-probe.html";
   platform::AppSettings::SetCurrent(offline);
-  const int shownBefore = StandIn::OrvoAdvManager::showInterstitialCount;
+  auto* ads = platform::ads::HouseAdNetwork::Current();
+  ASSERT_NE(ads, nullptr);
+  const int shownBefore = ads->interstitialsShown();
   m().StartPlay();
   ASSERT_TRUE(RunToState(0)) << "the first play shows no advert and checks nothing";
   m().StartPlay();
@@ -413,21 +416,35 @@ TEST_F(RaceTest, OfflineBeforeAnInterstitialShowsTheConnectionErrorAndWaits) {
   EXPECT_FALSE(m().IsPlayEnd());
   ASSERT_TRUE(ConnectionErrorLayer::IsExist());
   EXPECT_TRUE(ConnectionErrorLayer::Instance()->gameObject().activeSelf());
-  EXPECT_EQ(StandIn::OrvoAdvManager::showInterstitialCount, shownBefore);
+  EXPECT_EQ(ads->interstitialsShown(), shownBefore);
+  EXPECT_EQ(ads->showing(), platform::ads::HouseAdNetwork::Showing::None);
   platform::AppSettings::SetCurrent(saved);
   EXPECT_EQ(platform::Log::ErrorCount(), 0);
 }
 
+// The race waits behind the interstitial until the player closes it (its close button shows
+// after 3 s); every second play shows one.
 TEST_F(RaceTest, EveryOtherPlayShowsAnInterstitial) {
-  const int shownBefore = StandIn::OrvoAdvManager::showInterstitialCount;
+  using platform::ads::HouseAdNetwork;
+  HouseAdNetwork* ads = HouseAdNetwork::Current();
+  ASSERT_NE(ads, nullptr);
+  const int shownBefore = ads->interstitialsShown();
   for (int play = 1; play <= 4; ++play) {
     m().StartPlay();
     ASSERT_TRUE(RunUntil([&] { return m().move() == 50; }));
     Frame();  // 50 -> 51 or 52 at once
     EXPECT_EQ(LocalUserData::_g07PlayCount, play);
     EXPECT_EQ(platform::Prefs::GetInt("g07PlayCount", 0), play);
+    if (play % 2 == 0) {
+      ASSERT_TRUE(RunUntil([&] { return ads->closeButton() != nullptr; }, 60 * 10)) << "play " << play;
+      EXPECT_EQ(ads->showing(), HouseAdNetwork::Showing::Interstitial);
+      EXPECT_GE(ads->showSeconds(), HouseAdNetwork::INTERSTITIAL_CLOSE_DELAY);
+      Frame(30);
+      EXPECT_EQ(m().move(), 51) << "the race waits for the advert to close";
+      ads->Close();
+    }
     ASSERT_TRUE(RunToState(0));
-    EXPECT_EQ(StandIn::OrvoAdvManager::showInterstitialCount - shownBefore, play / 2) << "play " << play;
+    EXPECT_EQ(ads->interstitialsShown() - shownBefore, play / 2) << "play " << play;
     EXPECT_TRUE(RaceObjects<Game07StageBlock>().empty());  // the race's objects went
     Frame();
     EXPECT_EQ(m().trBlockBase()->childCount(), 0);

@@ -133,20 +133,25 @@ TEST_F(RenderTest, WindowTurnsOsEventsIntoOnePointerKeysTextAndPause) {
   EXPECT_EQ(keys[1].key, KeyCode::Backspace);
   EXPECT_EQ(text, "h\xC3\xA9");
 
-  // Focus loss and minimising send the app to the background; both must be undone to return.
+  // Minimising or hiding the window sends the app to the background; both must be undone to
+  // return. Losing the focus alone does not: the window still shows the game.
   SDL_Event w{};
   w.type = SDL_WINDOWEVENT;
   w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   push(w);
   window.PumpEvents();
-  EXPECT_TRUE(Engine::Get().appPaused());
+  EXPECT_FALSE(Engine::Get().appPaused()) << "focus loss";
   w.window.event = SDL_WINDOWEVENT_MINIMIZED;
   push(w);
-  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  w.window.event = SDL_WINDOWEVENT_HIDDEN;
   push(w);
   window.PumpEvents();
-  EXPECT_TRUE(Engine::Get().appPaused()) << "still minimised";
+  EXPECT_TRUE(Engine::Get().appPaused());
   w.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(w);
+  window.PumpEvents();
+  EXPECT_TRUE(Engine::Get().appPaused()) << "still hidden";
+  w.window.event = SDL_WINDOWEVENT_SHOWN;
   push(w);
   window.PumpEvents();
   EXPECT_FALSE(Engine::Get().appPaused());

@@ -216,6 +216,10 @@ class Audio {
   static void RefreshMix();
   // While the app is in the background nothing is heard and no sound advances.
   static bool appPaused();
+  // Holds every sound the same way while something covers the game (a full-screen advert);
+  // channels the game paused itself stay paused when the hold ends.
+  static void SetHeld(bool held);
+  static bool held();
 
  private:
   friend class AudioSource;

@@ -19,7 +19,8 @@ struct AudioState {
   std::vector<AudioSource*> sources;  // created channels, creation order
   std::vector<AudioListener*> listeners;
   float listenerVolume = 1;
-  bool appPaused = false;  // the app is in the background: everything holds
+  bool appPaused = false;  // the app is in the background or held: everything holds
+  bool held = false;       // held by the game's cover (SetHeld)
 };
 
 AudioState& State() {
@@ -80,11 +81,11 @@ void Audio::ClipDestroyed(int clipId) {
   if (AudioBackend* b = State().backend.get()) b->ReleaseClip(clipId);
 }
 
-// Holds (or releases) every voice while the app is in the background; channels the game paused
-// itself stay paused on return.
+// Holds (or releases) every voice while the app is in the background or held; channels the game
+// paused itself stay paused on return.
 void Audio::FollowAppPause() {
   AudioState& s = State();
-  const bool paused = Engine::Get().appPaused();
+  const bool paused = Engine::Get().appPaused() || s.held;
   if (paused == s.appPaused || !s.backend) return;
   s.appPaused = paused;
   for (AudioSource* src : s.sources)
@@ -92,7 +93,14 @@ void Audio::FollowAppPause() {
       for (const AudioSource::Voice& v : src->_voices) s.backend->PauseVoice(v.id, paused);
 }
 
-bool Audio::appPaused() { return State().appPaused; }
+bool Audio::appPaused() { return State().appPaused && Engine::Get().appPaused(); }
+
+void Audio::SetHeld(bool held) {
+  State().held = held;
+  FollowAppPause();
+}
+
+bool Audio::held() { return State().held; }
 
 void Audio::Advance(float seconds) {
   AudioState& s = State();

@@ -70,6 +70,7 @@ void Engine::Frame(float unscaledSeconds) {
   RunFrameSlot(FrameSlot::Audio);     // channels advance by the unscaled time: clips end, fades move
   RunFrameSlot(FrameSlot::WebViews);  // pages loaded on other threads reach their handlers
   RunFrameSlot(FrameSlot::UiEvents);  // pointer and key events reach the UI before any tick
+  RunFrameSlot(FrameSlot::Adverts);   // advert loads answer, the advert on screen counts down
 
   // The game. Components made during a phase wait for the next frame; one found not to use a
   // phase leaves its list.

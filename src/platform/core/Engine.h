@@ -22,6 +22,7 @@ enum class FrameSlot {
   Audio,     // the audio system advances every channel by the unscaled frame time
   WebViews,  // web views hand the pages loaded on other threads to their handlers
   UiEvents,  // the UI event system delivers the frame's pointer and key events
+  Adverts,   // the advert service advances: loads answer, the advert on screen counts down
   Cameras,   // the renderer draws every 3D camera, by depth
   Canvases,  // the UI canvases paint, drawn over every camera
   AudioMix,  // the mix follows this frame's listener, positions and volumes

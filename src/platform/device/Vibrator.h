@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/ContentResolver.h"
+
 namespace platform {
 
 // A vibration as the vibrator takes it: one buzz, or a waveform of segments.
@@ -51,6 +53,8 @@ class HostActivity {
   Vibrator* GetSystemService(const std::string& name);
   // The platform API level.
   int sdkInt() const { return _sdkInt; }
+  // The settings store (the secure setting "android_id" is the machine identifier).
+  ContentResolver* GetContentResolver() { return &_contentResolver; }
 
   // Tests and tools: another vibrator, or another API level. Null restores the default vibrator.
   void SetVibrator(std::unique_ptr<Vibrator> vibrator);
@@ -58,6 +62,7 @@ class HostActivity {
 
  private:
   std::unique_ptr<Vibrator> _vibrator;
+  ContentResolver _contentResolver;
   int _sdkInt = DESKTOP_SDK_INT;
 };
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/ads/HouseAdFill.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/net/ConnectivityProbe.h"
@@ -49,6 +50,17 @@ bool ParseTimeout(const std::string& text, int* out) {
   if (v < 1 || v > kMaxTimeoutMs) return false;
   *out = v;
   return true;
+}
+
+void AssignHouseAds(AppSettings& s, const std::string& text, const std::string& origin,
+                    std::vector<std::string>* problems) {
+  ads::HouseAdFill fill;
+  std::string problem;
+  if (ads::HouseAdFill::Parse(text, fill, &problem)) {
+    s.houseAds = fill.ToString();
+  } else if (problems) {
+    problems->push_back(origin + ": " + problem + "; kept \"" + s.houseAds + "\"");
+  }
 }
 
 void AssignTimeout(AppSettings& s, const std::string& text, const std::string& origin,
@@ -179,6 +191,12 @@ bool AppSettings::ReadJson(const std::string& text, std::vector<std::string>* pr
     const std::string text = it->is_number_integer() ? std::to_string(it->get<long long>()) : it->dump();
     AssignTimeout(*this, text, "settings httpTimeoutMs", problems);
   }
+  if (auto it = doc.find("houseAds"); it != doc.end()) {
+    if (it->is_string())
+      AssignHouseAds(*this, it->get<std::string>(), "settings houseAds", problems);
+    else if (problems)
+      problems->push_back("settings houseAds: not a string; kept \"" + houseAds + "\"");
+  }
   return true;
 }
 
@@ -188,6 +206,7 @@ void AppSettings::ApplyOverrides(const std::map<std::string, std::string>& value
     for (const Field& f : kFields)
       if (name == f.flag) Assign(*this, f, value, ("--" + name).c_str(), problems);
     if (name == "http-timeout-ms") AssignTimeout(*this, value, "--http-timeout-ms", problems);
+    if (name == "house-ads") AssignHouseAds(*this, value, "--house-ads", problems);
   }
 }
 

@@ -2,7 +2,7 @@
 // Settings supplied with the app: the addresses of the game's web pages and of the connectivity
 // probe, and the network time-out. They come from the packaged file Settings/AppSettings.json;
 // tests override them from the command line (--terms-url, --privacy-url, --store-url, --probe-url,
-// --probe-marker, --http-timeout-ms).
+// --probe-marker, --http-timeout-ms, --house-ads). The house adverts' answer is a setting too.
 //
 // An address is an http://, https:// or file:/// URL, or the path of a packaged page ("Web/terms.html"),
 // which becomes a file:// URL inside the asset folder. Other schemes, paths that leave the asset
@@ -25,6 +25,8 @@ struct AppSettings {
   std::string probeMarker;  // must lie within the probe page's first 80 characters
   // Longest wait for one request, 1 ms to 300 s; the connect time-out is at most 3 s within it.
   int httpTimeoutMs = 6000;
+  // How the house adverts answer (see platform/ads/HouseAdFill.h): "fill", "no-fill", ...
+  std::string houseAds = "fill";
 
   // The values the packaged file ships with, for when the file is missing or broken.
   static AppSettings BuiltIn();
@@ -32,12 +34,12 @@ struct AppSettings {
   static AppSettings LoadPackaged();
 
   // Overlays the members of a JSON object ("termsUrl", "privacyUrl", "storeUrl", "probeUrl",
-  // "probeMarker", "httpTimeoutMs"). Missing members keep their value; bad ones too, with a line in
+  // "probeMarker", "httpTimeoutMs", "houseAds"). Missing members keep their value; bad ones too, with a line in
   // `problems`.
   // Returns false when the text is not a JSON object at all.
   bool ReadJson(const std::string& text, std::vector<std::string>* problems);
-  // Overlays command-line values keyed "terms-url", "privacy-url", "store-url", "probe-url" and
-  // "probe-marker", "http-timeout-ms" (a leading "--" is allowed). Other keys are not ours and are
+  // Overlays command-line values keyed "terms-url", "privacy-url", "store-url", "probe-url",
+  // "probe-marker", "http-timeout-ms" and "house-ads" (a leading "--" is allowed). Other keys are not ours and are
   // ignored.
   void ApplyOverrides(const std::map<std::string, std::string>& values, std::vector<std::string>* problems);
 

@@ -232,11 +232,13 @@ bool SdlWindow::PumpEvents() {
           case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+          case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+          case SDL_WINDOWEVENT_SHOWN: _hidden = false; break;
           default: break;
         }
-        SetPaused(_minimized || !_focused);
+        // The game is away when nobody can see it; a window that only lost the focus still shows
+        // the race going on.
+        SetPaused(_minimized || _hidden);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

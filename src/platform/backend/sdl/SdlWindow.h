@@ -62,7 +62,7 @@ class SdlWindow {
   std::string _error;
   bool _fullscreen = false;
   bool _paused = false;
-  bool _minimized = false, _focused = true;
+  bool _minimized = false, _hidden = false;
   int _drawW = 1, _drawH = 1, _winW = 1, _winH = 1;
   int _samples = 0;
   unsigned _fbo = 0, _colorRb = 0, _depthRb = 0;
