@@ -166,6 +166,48 @@ void DeliverScroll(const InputEvent& e) {
     Execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(ev); });
 }
 
+bool IsScrollKey(KeyCode k) {
+  switch (k) {
+    case KeyCode::Up:
+    case KeyCode::Down:
+    case KeyCode::Left:
+    case KeyCode::Right:
+    case KeyCode::PageUp:
+    case KeyCode::PageDown:
+    case KeyCode::Home:
+    case KeyCode::End:
+    case KeyCode::GamepadDpadUp:
+    case KeyCode::GamepadDpadDown:
+    case KeyCode::GamepadDpadLeft:
+    case KeyCode::GamepadDpadRight: return true;
+    default: return false;
+  }
+}
+
+// The topmost scroll list whose own graphic is not covered at its centre (see ScrollKeyHandler).
+GameObject* ScrollKeyTarget() {
+  auto canvases = Canvas::SortedCanvases();
+  std::vector<Canvas::Target> targets;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    targets.clear();
+    (*it)->CollectTargets(targets);
+    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+      GameObject* list = FindHandler<ScrollKeyHandler>(&t->graphic->gameObject());
+      if (!list) continue;
+      const UiRect own = t->graphic->rectTransform()->screenRect();
+      Vec2 centre = own.center();
+      if (t->clip) centre = glm::clamp(centre, t->clip->min(), t->clip->max());
+      if (FindHandler<ScrollKeyHandler>(EventSystem::RaycastTopmost(centre)) == list) return list;
+    }
+  }
+  return nullptr;
+}
+
+void DeliverScrollKey(KeyCode key) {
+  if (GameObject* target = ScrollKeyTarget())
+    Execute<ScrollKeyHandler>(target, [&](ScrollKeyHandler& h) { h.OnScrollKey(key); });
+}
+
 // Whether the pointer of events[i] (a move) moves again later in the frame before it goes down or
 // up: the moves of a frame then reach the handlers as one, at the last position.
 bool MovesAgain(const std::vector<InputEvent>& events, size_t i) {
@@ -196,6 +238,8 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
         if (e.key == KeyCode::Control) _control = true;
         if (GameObject* s = _selected.get())
           Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnKeyDown(e.key); });
+        else if (IsScrollKey(e.key))
+          DeliverScrollKey(e.key);
         break;
       case InputEvent::Type::KeyUp:
         if (e.key == KeyCode::Control) _control = false;

@@ -38,6 +38,8 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_DOWN: return KeyCode::Down;
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_PAUSE: return KeyCode::Pause;
     case SDLK_LCTRL:
@@ -64,9 +66,11 @@ KeyCode MapButton(Uint8 b) {
   }
 }
 
-// Keys whose auto-repeat is wanted (editing); every other key reports one press.
+// Keys whose auto-repeat is wanted (editing, and scrolling a page while the key is held); every
+// other key reports one press.
 bool Repeats(KeyCode k) {
-  return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::Left || k == KeyCode::Right;
+  return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::Left || k == KeyCode::Right ||
+         k == KeyCode::Up || k == KeyCode::Down || k == KeyCode::PageUp || k == KeyCode::PageDown;
 }
 
 float StickAxis(Sint16 v) {
