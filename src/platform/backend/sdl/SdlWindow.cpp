@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/sdl/SdlServerSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -193,6 +194,7 @@ void SdlWindow::Close() {
 void SdlWindow::UpdateDrawableSize() {
   SDL_GL_GetDrawableSize(Win(_window), &_drawW, &_drawH);
   SDL_GetWindowSize(Win(_window), &_winW, &_winH);
+  if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h)) _drawW = _winW = w, _drawH = _winH = h;
   _drawW = std::max(1, _drawW);
   _drawH = std::max(1, _drawH);
   _winW = std::max(1, _winW);
@@ -221,10 +223,17 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
   }
   _fullscreen = fullscreen;
   UpdateDrawableSize();
+  // A window manager carries the switch out a little later, and SDL, already expecting the new
+  // size, may send no resize event then: the server's size is read again for a while.
+  _modeChangeFrames = MODE_CHANGE_WATCH_FRAMES;
 }
 
 bool SdlWindow::PumpEvents() {
   if (!_window) return false;
+  if (_modeChangeFrames > 0) {
+    --_modeChangeFrames;
+    if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h) && (w != _drawW || h != _drawH)) UpdateDrawableSize();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
