@@ -9,13 +9,13 @@
 #include <string>
 
 #include "platform/backend/headless/OffscreenGl.h"
-#include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/web/WebViewWidget.h"
 #include "shell/ConnectionErrorLayer.h"
 #include "shell/ShellFixture.h"
 #include "shell/WebViewLayer.h"
+#include "support/SaveShot.h"
 
 namespace shelltest {
 
@@ -69,12 +69,7 @@ class ShellScreenTest : public ShellTest {
   // The last frame drawn, row 0 at the top; also saved under BALLSPIRE_SHOT_DIR as name.png.
   platform::ImageData Grab(const std::string& name) {
     platform::ImageData img = gl->ReadPixels();
-    if (const char* dir = std::getenv("BALLSPIRE_SHOT_DIR"); dir && *dir) {
-      platform::ImageData copy = img;
-      for (size_t i = 3; i < copy.rgba.size(); i += 4) copy.rgba[i] = 255;
-      std::string error;
-      platform::WritePng(std::string(dir) + "/" + name + ".png", copy, error);
-    }
+    SaveShot(img, name);
     return img;
   }
   // RGBA at pixel (x, y), bottom-left origin; transparent black outside the image.

@@ -103,23 +103,29 @@ bool ToLocal(const UiAffine& a, Vec2 screen, Vec2& local) {
   return true;
 }
 
-// Hits, topmost first; stops after the first when `all` is false.
-std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
-  std::vector<GameObject*> out;
+// Calls `visit` with each raycast target of the live canvases, topmost first, until it returns true.
+template <class Fn>
+void VisitTargetsTopmostFirst(Fn&& visit) {
   auto canvases = Canvas::SortedCanvases();
   std::vector<Canvas::Target> targets;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     targets.clear();
     (*it)->CollectTargets(targets);
-    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-      if (t->clip && !t->clip->Contains(screen)) continue;
-      Vec2 local;
-      if (ToLocal(t->toScreen, screen, local) && t->graphic->HitLocal(local)) {
-        out.push_back(&t->graphic->gameObject());
-        if (!all) return out;
-      }
-    }
+    for (auto t = targets.rbegin(); t != targets.rend(); ++t)
+      if (visit(*t)) return;
   }
+}
+
+// Hits, topmost first; stops after the first when `all` is false.
+std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
+  std::vector<GameObject*> out;
+  VisitTargetsTopmostFirst([&](const Canvas::Target& t) {
+    if (t.clip && !t.clip->Contains(screen)) return false;
+    Vec2 local;
+    if (!ToLocal(t.toScreen, screen, local) || !t.graphic->HitLocal(local)) return false;
+    out.push_back(&t.graphic->gameObject());
+    return !all;
+  });
   return out;
 }
 }  // namespace
@@ -186,21 +192,17 @@ bool IsScrollKey(KeyCode k) {
 
 // The topmost scroll list whose own graphic is not covered at its centre (see ScrollKeyHandler).
 GameObject* ScrollKeyTarget() {
-  auto canvases = Canvas::SortedCanvases();
-  std::vector<Canvas::Target> targets;
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    targets.clear();
-    (*it)->CollectTargets(targets);
-    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-      GameObject* list = FindHandler<ScrollKeyHandler>(&t->graphic->gameObject());
-      if (!list) continue;
-      const UiRect own = t->graphic->rectTransform()->screenRect();
-      Vec2 centre = own.center();
-      if (t->clip) centre = glm::clamp(centre, t->clip->min(), t->clip->max());
-      if (FindHandler<ScrollKeyHandler>(EventSystem::RaycastTopmost(centre)) == list) return list;
-    }
-  }
-  return nullptr;
+  GameObject* found = nullptr;
+  VisitTargetsTopmostFirst([&](const Canvas::Target& t) {
+    GameObject* list = FindHandler<ScrollKeyHandler>(&t.graphic->gameObject());
+    if (!list) return false;
+    Vec2 centre = t.graphic->rectTransform()->screenRect().center();
+    if (t.clip) centre = glm::clamp(centre, t.clip->min(), t.clip->max());
+    if (FindHandler<ScrollKeyHandler>(EventSystem::RaycastTopmost(centre)) != list) return false;
+    found = list;
+    return true;
+  });
+  return found;
 }
 
 void DeliverScrollKey(KeyCode key) {
