@@ -1,6 +1,7 @@
 // ballspire-assetgen: writes every generated packaged asset into the asset folder, or draws the
 // contact sheet of a finished folder.
-//   ballspire-assetgen --out DIR --display-font OTF --fallback-font TTF --display-licence F --fallback-licence F
+//   ballspire-assetgen --out DIR --display-font OTF --fallback-font TTF --body-font TTF --display-licence F
+//                      --fallback-licence F
 //                      [--desktop-icons DIR --app-id ID]
 //   ballspire-assetgen --contact-sheet PNG --assets DIR
 #include <chrono>
@@ -108,15 +109,17 @@ bool WriteSkinIcons(const std::string& out, const std::vector<const GeneratedMod
 }
 
 int Generate(const std::string& out, const std::string& displayFont, const std::string& fallbackFont,
-             const std::string& displayLicence, const std::string& fallbackLicence, const std::string& desktopIcons,
-             const std::string& appId) {
+             const std::string& bodyFont, const std::string& displayLicence, const std::string& fallbackLicence,
+             const std::string& desktopIcons, const std::string& appId) {
   auto t0 = std::chrono::steady_clock::now();
   bool ok = MakeDirs(out);
   namespace cat = catalogue;
   ok = CopyFile(displayFont, out + "/" + cat::DISPLAY_FONT) && ok;
   ok = CopyFile(fallbackFont, out + "/" + cat::FALLBACK_FONT) && ok;
+  ok = CopyFile(bodyFont, out + "/" + cat::BODY_FONT) && ok;
   ok = CopyFile(displayLicence, out + "/Font/LeagueSpartan-Black.copyright") && ok;
   ok = CopyFile(fallbackLicence, out + "/Font/DejaVuSans-Bold.copyright") && ok;
+  ok = CopyFile(fallbackLicence, out + "/Font/DejaVuSans.copyright") && ok;  // one family, one licence
   if (!ok) std::fprintf(stderr, "ballspire-assetgen: cannot copy the fonts into %s\n", out.c_str());
 
   std::vector<SoundInfo> sounds;
@@ -188,7 +191,7 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
 }  // namespace gen
 
 int main(int argc, char** argv) {
-  std::string out, contact, assets, fonts[2], licences[2], desktopIcons, appId;
+  std::string out, contact, assets, fonts[3], licences[2], desktopIcons, appId;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
     if (k == "--out")
@@ -201,6 +204,8 @@ int main(int argc, char** argv) {
       fonts[0] = v;
     else if (k == "--fallback-font")
       fonts[1] = v;
+    else if (k == "--body-font")
+      fonts[2] = v;
     else if (k == "--display-licence")
       licences[0] = v;
     else if (k == "--fallback-licence")
@@ -215,12 +220,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!contact.empty() && !assets.empty()) return gen::DrawContactSheet(assets, contact);
-  if (out.empty() || fonts[0].empty() || fonts[1].empty() || (!desktopIcons.empty() && appId.empty())) {
-    std::fprintf(stderr,
-                 "usage: ballspire-assetgen --out DIR --display-font F --fallback-font F --display-licence F "
-                 "--fallback-licence F\n                          [--desktop-icons DIR --app-id ID]\n"
-                 "       ballspire-assetgen --contact-sheet PNG --assets DIR\n");
+  if (out.empty() || fonts[0].empty() || fonts[1].empty() || fonts[2].empty() ||
+      (!desktopIcons.empty() && appId.empty())) {
+    std::fprintf(
+        stderr,
+        "usage: ballspire-assetgen --out DIR --display-font F --fallback-font F --body-font F "
+        "--display-licence F\n                          --fallback-licence F [--desktop-icons DIR --app-id ID]\n"
+        "       ballspire-assetgen --contact-sheet PNG --assets DIR\n");
     return 2;
   }
-  return gen::Generate(out, fonts[0], fonts[1], licences[0], licences[1], desktopIcons, appId);
+  return gen::Generate(out, fonts[0], fonts[1], fonts[2], licences[0], licences[1], desktopIcons, appId);
 }

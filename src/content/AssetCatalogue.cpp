@@ -32,6 +32,7 @@ const std::vector<CatalogueEntry>& AssetCatalogue() {
     l.push_back({AssetKind::Text, ADVERT_DATA});
     l.push_back({AssetKind::Font, DISPLAY_FONT});
     l.push_back({AssetKind::Font, FALLBACK_FONT});
+    l.push_back({AssetKind::Font, BODY_FONT});
     return l;
   }();
   return list;

@@ -65,6 +65,8 @@ inline constexpr const char* APP_ICON = "Icon/AppIcon";  // the window's (the de
 inline constexpr const char* ADVERT_DATA = "ORVO/OrvoAdvertisementData";
 inline constexpr const char* DISPLAY_FONT = "Font/LeagueSpartan-Black.otf";
 inline constexpr const char* FALLBACK_FONT = "Font/DejaVuSans-Bold.ttf";
+// Running text (the web pages), in a regular weight; licensed with the fallback font.
+inline constexpr const char* BODY_FONT = "Font/DejaVuSans.ttf";
 
 enum class AssetKind { AudioClip, ObjectTemplate, SpriteSheet, Text, Font };
 

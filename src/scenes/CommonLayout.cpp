@@ -59,8 +59,9 @@ void BuildTransition() {
 void BuildWebViewLayer() {
   Canvas* canvas = nullptr;
   WebViewLayer* layer = LayerRoot<WebViewLayer>("WebViewLayer", ORDER_WEB_VIEW_LAYER, &canvas);
-  // Nearly opaque: the page is what the player reads now, not the screen below it.
-  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color::Bytes(38, 66, 104, 240));
+  // Opaque: the page is what the player reads now, and a button of the screen below showing
+  // through beside OK would look like one to press.
+  Image* mask = FullScreenMask("Mask", &canvas->transform(), Color::Bytes(38, 66, 104));
   Transform* m = &mask->transform();
   // The frame around the page; AdjustWebViewMargin fits it to the screen before the first frame.
   Image* frame = Panel("Frame", m, {0.5f, 0.5f}, {984, 1424}, {0, 412}, 40, CARD);
@@ -82,7 +83,7 @@ void BuildConnectionErrorLayer() {
   ConnectionErrorLayer* layer =
       LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
   Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
-  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, CARD);
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, DIALOG_CARD);
   Transform* c = &card->transform();
   Image* badge = Panel("Badge", c, {0.5f, 1}, {150, 150}, {0, 0}, 75, ACCENT);
   Label("Mark", &badge->transform(), "!", 100, Color::White(), TextAnchor::MiddleCenter);
@@ -102,9 +103,11 @@ void BuildErrorMessageLayer(EventSystem* es) {
   Canvas* canvas = nullptr;
   ErrorMessageLayer* layer = LayerRoot<ErrorMessageLayer>("ErrorMessageLayer", ORDER_ERROR_MESSAGE_LAYER, &canvas);
   Image* mask = FullScreenMask("Mask", &canvas->transform(), Color(0.10f, 0.06f, 0.10f, 0.86f));
-  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {940, 1100}, {0, 0}, 56, CARD);
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {940, 1100}, {0, 0}, 56, DIALOG_CARD);
   Transform* c = &card->transform();
-  Image* band = Panel("Band", c, {0.5f, 1}, {940, 170}, {0, 0}, 56, Color::Bytes(236, 84, 84), {0.5f, 1});
+  const Color red = Color::Bytes(236, 84, 84);
+  Panel("BandFoot", c, {0.5f, 1}, {940, 85}, {0, -85}, 0, red, {0.5f, 1});  // squares the band's lower corners
+  Image* band = Panel("Band", c, {0.5f, 1}, {940, 170}, {0, 0}, 56, red, {0.5f, 1});
   Label("Title", &band->transform(), "Something went wrong", 60, Color::White(), TextAnchor::MiddleCenter);
   Text* msg = Label("Text", c, "", 40, INK, TextAnchor::UpperLeft);
   msg->rectTransform()->Place({0.5f, 1}, {840, 760}, {0, -220}, {0.5f, 1});

@@ -18,6 +18,8 @@ inline const platform::Color ACCENT = platform::Color::Bytes(255, 128, 48);
 inline const platform::Color GREEN = platform::Color::Bytes(72, 196, 110);
 inline const platform::Color BLUE = platform::Color::Bytes(64, 140, 232);
 inline const platform::Color CARD = platform::Color(1.0f, 1.0f, 1.0f, 0.96f);
+// The card of a modal message: opaque, so nothing of the screen (or layer) below shows in its text.
+inline const platform::Color DIALOG_CARD = platform::Color::Bytes(248, 249, 252);
 inline const platform::Color DIM = platform::Color(0.05f, 0.08f, 0.16f, 0.62f);
 // The race's world: its sky (top and horizon), the ground and the tower's core.
 inline const platform::Color RACE_SKY_TOP = platform::Color::Bytes(92, 170, 238);

@@ -105,13 +105,14 @@ bool SnapScrollRect::HoldInLimits(float cp) {
   return false;
 }
 
-bool SnapScrollRect::StepPage(int dir) {
-  if (_snapPoss.empty() || _enableDrag || dir == 0 || !isActiveAndEnabled()) return false;
+bool SnapScrollRect::StepPage(int pages) {
+  if (_snapPoss.empty() || _enableDrag || pages == 0 || !isActiveAndEnabled()) return false;
   const float cp = CalcContentPos();
   const int nearest = NearestSnapIdx(cp);
   const int from = _stepTgtIdx >= 0 ? _stepTgtIdx : nearest;
-  int to = math::Clamp(from + (dir < 0 ? -1 : 1), 0, _contentItemMax - 1);
-  to = math::Clamp(to, nearest - 1, nearest + 1);
+  pages = math::Clamp(pages, -_contentItemMax, _contentItemMax);
+  int to = math::Clamp(from + pages, 0, _contentItemMax - 1);
+  if (pages == 1 || pages == -1) to = math::Clamp(to, nearest - 1, nearest + 1);
   if (to == from) return false;
   _stepTgtIdx = to;
   const float target = _snapPoss[static_cast<size_t>(to)];
@@ -124,10 +125,14 @@ bool SnapScrollRect::StepPage(int dir) {
 
 int SnapScrollRect::GetPageKeyStep() {
   if (EventSystem* es = EventSystem::current(); es && es->selected()) return 0;
+  const bool home = Input::GetKeyDown(KeyCode::Home), end = Input::GetKeyDown(KeyCode::End);
+  if (home != end) return end ? STEP_TO_END : -STEP_TO_END;
   const bool left = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::A) ||
-                    Input::GetKeyDown(KeyCode::GamepadDpadLeft) || Input::GetKeyDown(KeyCode::GamepadLeftShoulder);
+                    Input::GetKeyDown(KeyCode::PageUp) || Input::GetKeyDown(KeyCode::GamepadDpadLeft) ||
+                    Input::GetKeyDown(KeyCode::GamepadLeftShoulder);
   const bool right = Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::D) ||
-                     Input::GetKeyDown(KeyCode::GamepadDpadRight) || Input::GetKeyDown(KeyCode::GamepadRightShoulder);
+                     Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::GamepadDpadRight) ||
+                     Input::GetKeyDown(KeyCode::GamepadRightShoulder);
   return (right ? 1 : 0) - (left ? 1 : 0);
 }
 

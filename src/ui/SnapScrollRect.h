@@ -8,8 +8,8 @@
 // fractional while moving) and enable their buttons only while isSnapFit().
 //
 // Mouse drags and touch swipes come through the base list's drag handling; the wheel over the
-// list pages it one step per notch; keys and the pad are the owning screen's: it asks
-// GetPageKeyStep() each frame and calls StepPage() with the answer.
+// list pages it one step per notch; keys and the pad are the owning screen's (the base list's own
+// scroll keys are off): it asks GetPageKeyStep() each frame and calls StepPage() with the answer.
 #include <vector>
 
 #include "platform/ui/ScrollRect.h"
@@ -32,13 +32,18 @@ class SnapScrollRect : public platform::ScrollRect {
   // Puts the list on page `prm` at once, without gliding; it stays there until the next drag.
   // isSnapFit() and isChangeScrollPrm() read true until the list's next frame tick.
   void SetScrollPrm(float prm);
-  // Pages one step with the glide of a released swipe: dir < 0 to the previous page (left), > 0 to
-  // the next. A second step while the first still glides goes on from its target, but never more
-  // than one page from the page nearest to where the list is now. False when there is no page that
-  // way, during a drag, or before the list has found its pages.
-  bool StepPage(int dir);
-  // -1, +1 or 0 for the paging keys that went down this frame: Left / A / the pad's d-pad left or
-  // left shoulder, and Right / D / d-pad right / right shoulder. 0 while a text field has the
+  // A step of GetPageKeyStep() that goes to the first or the last page.
+  static constexpr int STEP_TO_END = 1 << 16;
+
+  // Pages `pages` steps with the glide of a released swipe: < 0 to earlier pages (left), > 0 to
+  // later ones, no further than the first or the last. A one-page step while an earlier one
+  // still glides goes on from its target, but never more than one page from the page nearest to
+  // where the list is now. False when there is no page that way, during a drag, or before the list
+  // has found its pages.
+  bool StepPage(int pages);
+  // The step for the paging keys that went down this frame: -1 for Left / A / Page Up / the pad's
+  // d-pad left or left shoulder, +1 for Right / D / Page Down / d-pad right / right shoulder,
+  // -STEP_TO_END for Home and +STEP_TO_END for End; 0 for none, and while a text field has the
   // keyboard focus (A and D are letters of a name).
   static int GetPageKeyStep();
 
@@ -58,6 +63,9 @@ class SnapScrollRect : public platform::ScrollRect {
   // One page per notch (a touchpad's small turns add up to a notch first); down or right is the
   // next page.
   void OnScroll(platform::PointerEvent& e) override;
+  // The owning screen pages the list from the keys (see GetPageKeyStep): the base list's own
+  // scrolling by keys would move it off its pages.
+  void OnScrollKey(platform::KeyCode) override {}
 
  protected:
   void OnCreate() override;

@@ -47,7 +47,8 @@ TEST_F(PackagedAssetsTest, EveryAddressedAssetLoads) {
     }
   }
   // The fonts travel with their licences.
-  for (const char* licence : {"Font/LeagueSpartan-Black.copyright", "Font/DejaVuSans-Bold.copyright"})
+  for (const char* licence :
+       {"Font/LeagueSpartan-Black.copyright", "Font/DejaVuSans-Bold.copyright", "Font/DejaVuSans.copyright"})
     EXPECT_FALSE(platform::FindAssetFile(licence, {}).empty()) << licence;
 }
 
@@ -187,6 +188,7 @@ TEST_F(PackagedAssetsTest, GeneratorIsReproducible) {
   std::string args =
       " --display-font /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf"
       " --fallback-font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+      " --body-font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
       " --display-licence /usr/share/doc/fonts-league-spartan/copyright"
       " --fallback-licence /usr/share/doc/fonts-dejavu-core/copyright > /dev/null";
   for (const char* run : {"a", "b"})

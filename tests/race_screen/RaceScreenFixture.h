@@ -25,6 +25,7 @@
 #include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 #include "scenes/Scenes.h"
+#include "support/SaveShot.h"
 
 class RaceScreenTest : public ::testing::Test {
  protected:
@@ -98,12 +99,7 @@ class RaceScreenGlTest : public RaceScreenTest {
   // The last frame, row 0 at the top; also saved under BALLSPIRE_SHOT_DIR as name.png.
   static platform::ImageData Grab(const std::string& name) {
     platform::ImageData img = gl->ReadPixels();
-    if (const char* dir = std::getenv("BALLSPIRE_SHOT_DIR"); dir && *dir) {
-      platform::ImageData copy = img;
-      for (size_t i = 3; i < copy.rgba.size(); i += 4) copy.rgba[i] = 255;
-      std::string error;
-      platform::WritePng(std::string(dir) + "/" + name + ".png", copy, error);
-    }
+    SaveShot(img, name);
     return img;
   }
   // RGBA at pixel (x, y), bottom-left origin; black outside the image.

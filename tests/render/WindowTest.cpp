@@ -1,9 +1,12 @@
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/backend/sdl/SdlWindow.h"
+#include "render/BareXServer.h"
 #include "render/RenderFixture.h"
 
 using namespace platform;
@@ -21,6 +24,7 @@ bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
   reason = w.error();
   return false;
 }
+
 }  // namespace
 
 TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
@@ -194,4 +198,58 @@ TEST_F(RenderTest, WindowPassesWheelTurnsAtThePointer) {
   EXPECT_NEAR(turns[0].position.y, window.drawableHeight() - 100 * sy, 1e-3f);
   EXPECT_EQ(turns[1].scroll, Vec2(0.5f, 0.25f)) << "the system's own sense";
   EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.5f, -0.75f));
+}
+
+// F11 on a bare X server: with no window manager to carry the switch out, the window keeps its
+// size, and the game must keep drawing at that size (not at the screen's), and again after the
+// second F11.
+TEST_F(RenderTest, FullscreenSwitchWithoutAWindowManagerKeepsTheFrameAtTheWindowsRealSize) {
+  BareXServer x;
+  std::string why;
+  if (!x.Start(1080, 1920, why)) GTEST_SKIP() << why;
+  const char* oldDisplay = std::getenv("DISPLAY");
+  const std::string keepDisplay = oldDisplay ? oldDisplay : "";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlWindow window;
+  WindowOptions o;
+  o.width = 540;
+  o.height = 960;
+  o.vsync = false;
+  const bool opened = window.Open(o);
+  auto pump = [&window](int ms) {  // the window's events as they come in, for a while
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+         std::chrono::steady_clock::now() < end;) {
+      window.PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  if (opened) {
+    Engine::Get().Frame(1.0f / 60);  // the GL driver is loaded now
+    KeepLoadedGlDrivers();
+    pump(200);
+    EXPECT_EQ(ServerSizeOfTheGlWindow(), std::make_pair(540, 960));
+    for (bool fullscreen : {true, false}) {
+      SDL_Event k{};
+      k.type = SDL_KEYDOWN;
+      k.key.keysym.sym = SDLK_F11;
+      SDL_PushEvent(&k);
+      pump(300);
+      EXPECT_EQ(window.fullscreen(), fullscreen);
+      const auto real = ServerSizeOfTheGlWindow();
+      EXPECT_EQ(std::make_pair(window.drawableWidth(), window.drawableHeight()), real) << "fullscreen " << fullscreen;
+      EXPECT_EQ(std::make_pair(Input::screenWidth(), Input::screenHeight()), real);
+      EXPECT_EQ(real, std::make_pair(540, 960)) << "nobody resizes a window on a bare X server";
+      // What is drawn is the window's whole picture.
+      Engine::Get().Frame(1.0f / 60);
+      const ImageData frame = window.ReadPixels();
+      EXPECT_EQ(std::make_pair(frame.width, frame.height), real);
+    }
+    window.Close();
+  }
+  if (keepDisplay.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", keepDisplay.c_str(), 1);
+  if (!opened) GTEST_SKIP() << "no GL window on the bare X server: " << window.error();
 }

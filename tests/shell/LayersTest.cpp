@@ -192,15 +192,21 @@ TEST_F(WebViewLayerTest, PageLoadsIntoTheFrameAndOkDestroysTheView) {
   EXPECT_NEAR(frame.y, 480, 1);
   EXPECT_NEAR(frame.height, 1920 - 560, 1);
 
-  // A resized window moves the page with the margins and wraps it to the new width.
+  // A resized window moves the page with the margins and wraps it to the new width, in a column
+  // centred in the frame.
+  auto heading = [view] {
+    return view->scrollRect()->content()->transform().children().front()->gameObject().GetComponent<RectTransform>();
+  };
+  const float narrowWidth = heading()->screenRect().width;
   Input::SetScreenSize(1440, 1920);
   Frame(2);
   UiRect wide = view->scrollRect()->viewport()->screenRect();
   EXPECT_NEAR(wide.x, 106, 1);
   EXPECT_NEAR(wide.width, 1440 - 212, 1);
-  RectTransform* heading =
-      view->scrollRect()->content()->transform().children().front()->gameObject().GetComponent<RectTransform>();
-  EXPECT_NEAR(heading->size().x, view->scrollRect()->viewport()->size().x - 72, 1) << "wrapped to the wider page";
+  UiRect column = heading()->screenRect();
+  EXPECT_GT(column.width, narrowWidth + 200) << "wrapped to the wider page";
+  EXPECT_GT(column.x, wide.x);
+  EXPECT_NEAR(column.x - wide.x, wide.max().x - column.max().x, 1);
   Input::SetScreenSize(1080, 1920);
   Frame(2);
 

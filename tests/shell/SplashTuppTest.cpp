@@ -94,7 +94,14 @@ TEST_F(SplashTuppTest, LogoKeepsItsSizeOnTheCanvasAspectAndShrinksOnNarrowerScre
     int w, h;
     float k;
   };
-  for (Case c : {Case{1080, 1920, 1.0f}, {540, 960, 1.0f}, {1080, 2340, (1080.0f / 2340) / (1080.0f / 1920)}}) {
+  // Wider screens grow it with their width until its height is 0.36 of the screen's (1920 units).
+  const float tallest = SplashScene::LOGO_MAX_HEIGHT_SHARE * 1920 / 461;
+  for (Case c : {Case{1080, 1920, 1.0f},
+                 {540, 960, 1.0f},
+                 {1080, 2340, (1080.0f / 2340) / (1080.0f / 1920)},
+                 {1200, 1920, (1200.0f / 1920) / (1080.0f / 1920)},
+                 {1920, 1080, tallest},
+                 {200, 200, tallest}}) {
     Engine::Reset();
     Input::SetScreenSize(c.w, c.h);
     Load("Splash");
@@ -103,6 +110,10 @@ TEST_F(SplashTuppTest, LogoKeepsItsSizeOnTheCanvasAspectAndShrinksOnNarrowerScre
     EXPECT_NEAR(size.x, 540 * c.k, 0.01) << c.w << "x" << c.h;
     EXPECT_NEAR(size.y, 461 * c.k, 0.01) << c.w << "x" << c.h;
   }
+  // A window resized while the logo shows (F11, a drag of the frame) fits it again.
+  Input::SetScreenSize(1080, 1920);
+  Frame();
+  EXPECT_NEAR(Engine::Get().FindObject("SplashLogo")->GetComponent<RectTransform>()->size().x, 540, 0.01);
 }
 
 TEST_F(SplashTuppTest, WholeFlowThroughTheButtonsNeverReachesTheErrorLayer) {

@@ -235,8 +235,18 @@ TEST_F(SnapListTest, PageStepsFromKeysGlideOnePageAtATime) {
   struct {
     KeyCode key;
     int step;
-  } keys[] = {{KeyCode::Left, -1}, {KeyCode::A, -1}, {KeyCode::GamepadDpadLeft, -1}, {KeyCode::GamepadLeftShoulder, -1},
-              {KeyCode::Right, 1}, {KeyCode::D, 1},  {KeyCode::GamepadDpadRight, 1}, {KeyCode::GamepadRightShoulder, 1},
+  } keys[] = {{KeyCode::Left, -1},
+              {KeyCode::A, -1},
+              {KeyCode::PageUp, -1},
+              {KeyCode::GamepadDpadLeft, -1},
+              {KeyCode::GamepadLeftShoulder, -1},
+              {KeyCode::Right, 1},
+              {KeyCode::D, 1},
+              {KeyCode::PageDown, 1},
+              {KeyCode::GamepadDpadRight, 1},
+              {KeyCode::GamepadRightShoulder, 1},
+              {KeyCode::Home, -SnapScrollRect::STEP_TO_END},
+              {KeyCode::End, SnapScrollRect::STEP_TO_END},
               {KeyCode::Space, 0}};
   for (auto& k : keys) {
     Input::QueueKey(k.key, true);
@@ -267,6 +277,14 @@ TEST_F(SnapListTest, PageStepsFromKeysGlideOnePageAtATime) {
   list->SetScrollPrm(4);
   EXPECT_FALSE(list->StepPage(1)) << "no page beyond the last";
   Frame(5);
+  EXPECT_EQ(list->GetScrollPrm(), 4.0f);
+
+  // Home and End glide all the way to the first and the last page.
+  EXPECT_TRUE(list->StepPage(-SnapScrollRect::STEP_TO_END));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(list->GetScrollPrm(), 0.0f);
+  EXPECT_TRUE(list->StepPage(SnapScrollRect::STEP_TO_END));
+  ASSERT_TRUE(Settle());
   EXPECT_EQ(list->GetScrollPrm(), 4.0f);
 }
 

@@ -93,6 +93,71 @@ TEST_F(UiTest, ScrollListEdgesClampOrSpringBack) {
   }
 }
 
+// A page of 3000 units in a 400-unit view, as the web view's: keys go to the topmost list the
+// player can reach, and move it at once, never past its ends.
+TEST_F(UiTest, ScrollKeysMoveTheTopmostReachableListWithinItsEnds) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  auto* view = CreateUiObject("View", &canvas->transform());
+  view->Place({0.5f, 0.5f}, {600, 400}, {0, 200});
+  view->gameObject().AddComponent<Image>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  auto* content = CreateUiObject("Content", &view->transform());
+  content->Place({0.5f, 1}, {600, 3000}, {0, 0}, {0.5f, 1});  // its top at the view's top
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  scroll->SetMovementType(ScrollRect::MovementType::Elastic);
+  scroll->SetScrollSensitivity(100);
+  Frame();
+  struct Step {
+    KeyCode key;
+    float y;  // the content's position after it: how far down the page the view is
+  } steps[] = {
+      {KeyCode::Up, 0},  // already at the top
+      {KeyCode::Down, 100},      {KeyCode::GamepadDpadDown, 200},
+      {KeyCode::PageDown, 500},  // a view less one notch
+      {KeyCode::Right, 500},     // the list does not scroll sideways
+      {KeyCode::PageUp, 200},    {KeyCode::End, 2600},
+      {KeyCode::PageDown, 2600},  // nothing beyond the end, not even elastically
+      {KeyCode::Home, 0},
+  };
+  for (const Step& s : steps) {
+    Input::QueueKey(s.key, true);
+    Frame();
+    Input::QueueKey(s.key, false);
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, s.y, 1e-3) << static_cast<int>(s.key);
+  }
+
+  // A list on a canvas drawn later, beside the first, takes the keys from it...
+  Canvas* top = CreateCanvas("Top", 10);
+  auto* other = CreateUiObject("Other", &top->transform());
+  other->Place({0.5f, 0.5f}, {600, 300}, {0, -500});
+  other->gameObject().AddComponent<Image>();
+  auto* otherScroll = other->gameObject().AddComponent<ScrollRect>();
+  auto* otherContent = CreateUiObject("Content", &other->transform());
+  otherContent->Place({0.5f, 1}, {600, 900}, {0, 0}, {0.5f, 1});
+  otherScroll->SetContent(otherContent);
+  otherScroll->SetHorizontal(false);
+  Frame();
+  Input::QueueKey(KeyCode::Down, true);
+  Frame();
+  EXPECT_EQ(content->anchoredPosition().y, 0.0f);
+  EXPECT_EQ(otherContent->anchoredPosition().y, 120.0f) << "one notch of the default 120 units";
+  // ...but not while a dialog covers it (nor the list below, which the dialog covers too).
+  Image* dialog = Box("Dialog", &CreateCanvas("Dialog", 20)->transform(), {1200, 2000});
+  Input::QueueKey(KeyCode::Down, false);
+  Input::QueueKey(KeyCode::Down, true);
+  Frame();
+  EXPECT_EQ(otherContent->anchoredPosition().y, 120.0f);
+  EXPECT_EQ(content->anchoredPosition().y, 0.0f);
+  // A dialog that catches no pointer covers nothing.
+  dialog->SetRaycastTarget(false);
+  Input::QueueKey(KeyCode::Down, false);
+  Input::QueueKey(KeyCode::Down, true);
+  Frame();
+  EXPECT_EQ(otherContent->anchoredPosition().y, 240.0f);
+}
+
 TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsEditOnEnterOrFocusLoss) {
   Canvas* canvas = CreateCanvas("Canvas");
   Image* box = Box("Field", &canvas->transform(), {600, 100}, {0, 200});

@@ -23,6 +23,8 @@ enum class KeyCode {
   Down,
   Home,
   End,
+  PageUp,
+  PageDown,
   F11,
   Pause,  // the debug pause key
   Num0,

@@ -103,23 +103,29 @@ bool ToLocal(const UiAffine& a, Vec2 screen, Vec2& local) {
   return true;
 }
 
-// Hits, topmost first; stops after the first when `all` is false.
-std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
-  std::vector<GameObject*> out;
+// Calls `visit` with each raycast target of the live canvases, topmost first, until it returns true.
+template <class Fn>
+void VisitTargetsTopmostFirst(Fn&& visit) {
   auto canvases = Canvas::SortedCanvases();
   std::vector<Canvas::Target> targets;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     targets.clear();
     (*it)->CollectTargets(targets);
-    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
-      if (t->clip && !t->clip->Contains(screen)) continue;
-      Vec2 local;
-      if (ToLocal(t->toScreen, screen, local) && t->graphic->HitLocal(local)) {
-        out.push_back(&t->graphic->gameObject());
-        if (!all) return out;
-      }
-    }
+    for (auto t = targets.rbegin(); t != targets.rend(); ++t)
+      if (visit(*t)) return;
   }
+}
+
+// Hits, topmost first; stops after the first when `all` is false.
+std::vector<GameObject*> Raycast(Vec2 screen, bool all) {
+  std::vector<GameObject*> out;
+  VisitTargetsTopmostFirst([&](const Canvas::Target& t) {
+    if (t.clip && !t.clip->Contains(screen)) return false;
+    Vec2 local;
+    if (!ToLocal(t.toScreen, screen, local) || !t.graphic->HitLocal(local)) return false;
+    out.push_back(&t.graphic->gameObject());
+    return !all;
+  });
   return out;
 }
 }  // namespace
@@ -166,6 +172,44 @@ void DeliverScroll(const InputEvent& e) {
     Execute<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(ev); });
 }
 
+bool IsScrollKey(KeyCode k) {
+  switch (k) {
+    case KeyCode::Up:
+    case KeyCode::Down:
+    case KeyCode::Left:
+    case KeyCode::Right:
+    case KeyCode::PageUp:
+    case KeyCode::PageDown:
+    case KeyCode::Home:
+    case KeyCode::End:
+    case KeyCode::GamepadDpadUp:
+    case KeyCode::GamepadDpadDown:
+    case KeyCode::GamepadDpadLeft:
+    case KeyCode::GamepadDpadRight: return true;
+    default: return false;
+  }
+}
+
+// The topmost scroll list whose own graphic is not covered at its centre (see ScrollKeyHandler).
+GameObject* ScrollKeyTarget() {
+  GameObject* found = nullptr;
+  VisitTargetsTopmostFirst([&](const Canvas::Target& t) {
+    GameObject* list = FindHandler<ScrollKeyHandler>(&t.graphic->gameObject());
+    if (!list) return false;
+    Vec2 centre = t.graphic->rectTransform()->screenRect().center();
+    if (t.clip) centre = glm::clamp(centre, t.clip->min(), t.clip->max());
+    if (FindHandler<ScrollKeyHandler>(EventSystem::RaycastTopmost(centre)) != list) return false;
+    found = list;
+    return true;
+  });
+  return found;
+}
+
+void DeliverScrollKey(KeyCode key) {
+  if (GameObject* target = ScrollKeyTarget())
+    Execute<ScrollKeyHandler>(target, [&](ScrollKeyHandler& h) { h.OnScrollKey(key); });
+}
+
 // Whether the pointer of events[i] (a move) moves again later in the frame before it goes down or
 // up: the moves of a frame then reach the handlers as one, at the last position.
 bool MovesAgain(const std::vector<InputEvent>& events, size_t i) {
@@ -196,6 +240,8 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
         if (e.key == KeyCode::Control) _control = true;
         if (GameObject* s = _selected.get())
           Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnKeyDown(e.key); });
+        else if (IsScrollKey(e.key))
+          DeliverScrollKey(e.key);
         break;
       case InputEvent::Type::KeyUp:
         if (e.key == KeyCode::Control) _control = false;

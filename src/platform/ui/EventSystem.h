@@ -10,6 +10,9 @@
 // first object with a handler. A drag starts once the pointer has moved pixelDragThreshold pixels
 // from where it went down; if another object than the pressed one takes the drag, the pressed
 // object gets its pointer-up at once and no click follows.
+//
+// Keys go to the object with the keyboard focus; without one, the scroll keys go to the topmost
+// scroll list that a pointer could reach (see ScrollKeyHandler).
 #include <map>
 #include <vector>
 

@@ -103,7 +103,7 @@ std::shared_ptr<Font> Font::Load(const std::string& assetPath) {
 
 namespace {
 struct Defaults {
-  std::shared_ptr<Font> main, fallback;
+  std::shared_ptr<Font> main, fallback, body;
   bool made = false;
 };
 Defaults& D() {
@@ -129,6 +129,8 @@ void MakeDefaults() {
                                   "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf", missing);
   std::string fallbackFile =
       FindFont("Font/DejaVuSans-Bold", ".ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", missing);
+  std::string bodyFile =
+      FindFont("Font/DejaVuSans", ".ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", missing);
   if (!missing.empty()) Log::Warning("Fonts not packaged (" + missing + "): using the system's copies");
   d.main = Font::LoadFile(mainFile);
   d.fallback = Font::LoadFile(fallbackFile);
@@ -141,6 +143,11 @@ void MakeDefaults() {
   } else if (d.main != d.fallback) {
     d.main->SetFallback(d.fallback);
   }
+  d.body = Font::LoadFile(bodyFile);
+  if (d.body && d.fallback->hasFace())
+    d.body->SetFallback(d.fallback);
+  else if (!d.body)
+    d.body = d.main;
 }
 }  // namespace
 
@@ -152,6 +159,11 @@ std::shared_ptr<Font> Font::Default() {
 std::shared_ptr<Font> Font::DefaultFallback() {
   MakeDefaults();
   return D().fallback;
+}
+
+std::shared_ptr<Font> Font::Body() {
+  MakeDefaults();
+  return D().body;
 }
 
 bool Font::HasGlyph(char32_t cp) const { return _face && FT_Get_Char_Index(Face(_face), cp) != 0; }

@@ -21,6 +21,10 @@ class Font {
   static std::shared_ptr<Font> Default();
   // The fallback of Default() (or Default() itself when only one font exists).
   static std::shared_ptr<Font> DefaultFallback();
+  // The font for running text (a page's paragraphs), in a regular weight: the packaged
+  // "Font/DejaVuSans", or the system copy, falling back on DefaultFallback(); Default() when
+  // neither file exists.
+  static std::shared_ptr<Font> Body();
   // A packaged font by asset path ("Font/Name", .otf or .ttf) or a font file; nullptr, with an
   // error in the log, when it can't be read. Its fallback is the default fallback font.
   static std::shared_ptr<Font> Load(const std::string& assetPath);

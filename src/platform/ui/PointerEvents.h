@@ -102,4 +102,14 @@ class KeyboardFocusHandler {
   virtual void OnKeyDown(KeyCode key) = 0;
 };
 
+// The scroll keys (arrows, Page Up / Page Down, Home / End and the pad's d-pad) while no field
+// has the keyboard focus. They go to the topmost scroll list the player can reach: the first, top
+// down, whose own graphic a pointer at that graphic's centre would hit (so not a list under a
+// dialog or another layer).
+class ScrollKeyHandler {
+ public:
+  virtual ~ScrollKeyHandler() = default;
+  virtual void OnScrollKey(KeyCode key) = 0;
+};
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -131,10 +132,47 @@ void ScrollRect::OnScroll(PointerEvent& e) {
     if (_vertical && !wheelAlong) d = {0, -d.x};
   }
   // Wheel up shows what is above (the content moves down); wheel right what is to the right.
-  Vec2 position = _content->anchoredPosition() + Vec2(-d.x, -d.y) * _scrollSensitivity;
+  MoveContentBy(Vec2(-d.x, -d.y) * _scrollSensitivity);
+}
+
+void ScrollRect::MoveContentBy(Vec2 delta) {
+  Vec2 position = _content->anchoredPosition() + delta;
   if (_movementType != MovementType::Unrestricted) position += CalculateOffset(position - _content->anchoredPosition());
   StopMovement();
   SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::OnScrollKey(KeyCode key) {
+  RectTransform* v = viewport();
+  if (_dragging || !isActiveAndEnabled() || !_content || !v) return;
+  // Page keys, Home and End go along the list's own axis: down a vertical list, else across.
+  const int axis = _vertical ? 1 : 0;
+  const float step = _scrollSensitivity;
+  const float page = std::max(v->rect().size()[axis] - step, v->rect().size()[axis] * 0.5f);
+  Vec2 along{0, 0};
+  along[axis] = axis == 1 ? 1.0f : -1.0f;  // the content's way for "later": up (down the page) or left
+  switch (key) {
+    case KeyCode::Up:
+    case KeyCode::GamepadDpadUp: MoveContentBy({0, -step}); break;
+    case KeyCode::Down:
+    case KeyCode::GamepadDpadDown: MoveContentBy({0, step}); break;
+    case KeyCode::Left:
+    case KeyCode::GamepadDpadLeft: MoveContentBy({step, 0}); break;
+    case KeyCode::Right:
+    case KeyCode::GamepadDpadRight: MoveContentBy({-step, 0}); break;
+    case KeyCode::PageUp: MoveContentBy(-page * along); break;
+    case KeyCode::PageDown: MoveContentBy(page * along); break;
+    case KeyCode::Home:
+    case KeyCode::End: {
+      Vec2 n = normalizedPosition();
+      // 1 is the top of a vertical list, 0 the left of a horizontal one.
+      const bool toStart = key == KeyCode::Home;
+      n[axis] = (axis == 1) == toStart ? 1.0f : 0.0f;
+      SetNormalizedPosition(n);
+      break;
+    }
+    default: break;
+  }
 }
 
 void ScrollRect::OnDisabled() {

@@ -1,8 +1,9 @@
 #pragma once
 // A scroll list: the content rectangle moves inside the viewport under a drag, keeps the drag's
 // velocity afterwards (inertia, slowing by decelerationRate per second) and, when elastic, springs
-// back inside the viewport; when clamped it never leaves it. Subclasses (a paged list) extend the
-// drag handlers and call these first. Distances in canvas units, times in unscaled seconds.
+// back inside the viewport; when clamped it never leaves it. The wheel and, on the topmost list,
+// the scroll keys move it too. Subclasses (a paged list) extend the drag handlers and call these
+// first. Distances in canvas units, times in unscaled seconds.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerEvents.h"
@@ -16,7 +17,8 @@ class ScrollRect : public Component,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,
-                   public ScrollHandler {
+                   public ScrollHandler,
+                   public ScrollKeyHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -62,6 +64,10 @@ class ScrollRect : public Component,
   void OnEndDrag(PointerEvent& e) override;
   // The wheel: moves the content at once (within the edges) and ends a glide.
   void OnScroll(PointerEvent& e) override;
+  // The keys, at once like the wheel: an arrow (or the d-pad) one notch along an axis that
+  // scrolls; Page Up / Page Down a viewport less one notch, and Home / End to the start or the
+  // end (the top or the bottom; the left or the right of a list that scrolls sideways only).
+  void OnScrollKey(KeyCode key) override;
 
  protected:
   void OnLateTick() override;
@@ -75,6 +81,8 @@ class ScrollRect : public Component,
   };
   Bounds ContentBounds() const;  // in the viewport's local units
   Vec2 CalculateOffset(Vec2 delta) const;
+  // Moves the content by `delta` units at once, no further than its edges, and ends a glide.
+  void MoveContentBy(Vec2 delta);
 
   Ref<RectTransform> _content, _viewport;
   bool _horizontal = true, _vertical = true;

@@ -10,11 +10,21 @@
 namespace platform {
 namespace {
 
-// The page's look: dark text on white, headings larger, links in blue.
-constexpr float PADDING = 36.0f;  // canvas units inside the frame
+// The page's look: dark text on white in a regular weight, headings larger in the game's own
+// font, links in blue. Sizes are in page units: screen pixels on a phone-sized screen 1080 pixels
+// across (see TextScaleFor).
+constexpr float PADDING = 36.0f;  // inside the frame
 constexpr float BLOCK_GAP = 20.0f;
+constexpr float HEADING_GAP = 0.5f;  // of a heading's size, added above it (it starts a section)
 constexpr float BODY_SIZE = 38.0f;
-constexpr float INDENT = 44.0f;  // per list level
+constexpr float BODY_LINE_SPACING = 1.2f;  // of the font's own line height
+constexpr float INDENT = 44.0f;            // per list level
+// The longest line of body text, in ems of its size: about 65 characters of running text, the
+// measure a reader's eye follows without losing the line (a wide window gets margins instead).
+constexpr float MEASURE_EMS = 33.0f;
+// Body text is never drawn smaller than this, however small the window.
+constexpr float MIN_BODY_PIXELS = 12.0f;
+constexpr float WHEEL_LINES = 3.0f;  // lines of body text per wheel notch
 const Color PAGE_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 const Color TEXT_COLOR(0.16f, 0.18f, 0.24f, 1.0f);
 const Color HEADING_COLOR(0.10f, 0.32f, 0.62f, 1.0f);
@@ -31,6 +41,7 @@ struct ShownBlock {
   float size = BODY_SIZE;
   float indent = 0.0f;
   Color color = TEXT_COLOR;
+  bool heading = false;
 };
 
 std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
@@ -49,6 +60,7 @@ std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
       case HtmlBlockKind::Heading:
         s.size = HeadingSize(b.level);
         s.color = HEADING_COLOR;
+        s.heading = true;
         break;
       case HtmlBlockKind::ListItem:
         text = (b.ordered ? std::to_string(b.number) + ". " : std::string("\xE2\x80\xA2 ")) + text;
@@ -145,6 +157,11 @@ void WebViewWidget::Build() {
   Layout();
 }
 
+float WebViewWidget::TextScaleFor(int screenWidth, int screenHeight) {
+  const float shorter = static_cast<float>(std::max(1, std::min(screenWidth, screenHeight)));
+  return std::max(shorter / Canvas::REFERENCE_WIDTH, MIN_BODY_PIXELS / BODY_SIZE);
+}
+
 // Places the page inside the margins: pixels -> canvas units of the fitted reference area.
 void WebViewWidget::Layout() {
   RectTransform* frame = _frame.get();
@@ -156,37 +173,53 @@ void WebViewWidget::Layout() {
   const float r = static_cast<float>(m.right), b = static_cast<float>(m.bottom);
   Vec2 size{std::max(0.0f, w - l - r) / s, std::max(0.0f, h - t - b) / s};
   Vec2 centre{(l - r) * 0.5f / s, (b - t) * 0.5f / s};
-  const float oldWidth = frame->size().x;
   frame->Place({0.5f, 0.5f}, size, centre);
-  if (_documentShown && std::abs(size.x - oldWidth) > 0.5f) ShowDocument();  // wrap to the new width
+  // Page units -> canvas units.
+  const float unit = TextScaleFor(Input::screenWidth(), Input::screenHeight()) / s;
+  if (_documentShown && (std::abs(size.x - _shownWidth) > 0.5f || std::abs(unit - _shownUnit) > 1e-4f))
+    ShowDocument();  // wrap to the new width, at the new text size
 }
 
-// The labels, stacked from the top of the content; a new page replaces the old one.
+// The labels, stacked from the top of the content in one column no wider than the measure,
+// centred in the frame; a new page replaces the old one.
 void WebViewWidget::ShowDocument() {
   RectTransform* content = _content.get();
   RectTransform* frame = _frame.get();
   if (!content || !frame) return;
   for (Transform* child : std::vector<Transform*>(content->transform().children())) Destroy(&child->gameObject());
-  const float width = frame->size().x - 2.0f * PADDING;
-  float y = -PADDING;
+  const float unit = TextScaleFor(Input::screenWidth(), Input::screenHeight()) /
+                     Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
+  const float padding = PADDING * unit;
+  const float width = std::max(0.0f, std::min(frame->size().x - 2.0f * padding, MEASURE_EMS * BODY_SIZE * unit));
+  const float left = (frame->size().x - width) * 0.5f;
+  const FontPtr body = Font::Body(), display = Font::Default();
+  float y = -padding;
   for (const ShownBlock& block : ToShown(_view->document())) {
+    const float size = block.size * unit, indent = block.indent * unit;
+    if (block.heading && y < -padding) y -= HEADING_GAP * size;
     RectTransform* rt = CreateUiObject("Block", &content->transform());
     Text* text = rt->gameObject().AddComponent<Text>();
+    text->SetFont(block.heading ? display : body);
+    if (!block.heading) text->SetLineSpacing(BODY_LINE_SPACING);
     text->SetText(block.text);
-    text->SetFontSize(block.size);
+    text->SetFontSize(size);
     text->SetColor(block.color);
     text->SetWrap(true);
     text->SetRaycastTarget(false);
     rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rt->SetPivot({0.0f, 1.0f});
-    rt->SetSizeDelta({width - block.indent, block.size});
-    float height = std::max(block.size, text->preferredHeight());
-    rt->SetSizeDelta({width - block.indent, height});
-    rt->SetAnchoredPosition({PADDING + block.indent, y});
-    y -= height + BLOCK_GAP;
+    rt->SetSizeDelta({width - indent, size});
+    float height = std::max(size, text->preferredHeight());
+    rt->SetSizeDelta({width - indent, height});
+    rt->SetAnchoredPosition({left + indent, y});
+    y -= height + BLOCK_GAP * unit;
   }
-  content->SetSizeDelta({0.0f, -y + PADDING - BLOCK_GAP});
+  content->SetSizeDelta({0.0f, -y + padding - BLOCK_GAP * unit});
   content->SetAnchoredPosition({0, 0});
+  if (ScrollRect* scroll = _scroll.get())
+    scroll->SetScrollSensitivity(WHEEL_LINES * BODY_SIZE * unit * BODY_LINE_SPACING * body->lineHeight());
+  _shownWidth = frame->size().x;
+  _shownUnit = unit;
   _documentShown = true;
 }
 

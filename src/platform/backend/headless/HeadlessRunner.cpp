@@ -51,6 +51,8 @@ KeyCode KeyCodeFromName(const std::string& raw) {
       {"down", KeyCode::Down},
       {"home", KeyCode::Home},
       {"end", KeyCode::End},
+      {"pageup", KeyCode::PageUp},  // the script's names for Page Up and Page Down
+      {"pagedown", KeyCode::PageDown},
       {"f11", KeyCode::F11},
       {"pause", KeyCode::Pause},
   };

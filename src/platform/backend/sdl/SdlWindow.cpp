@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/sdl/SdlServerSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -38,6 +39,8 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_DOWN: return KeyCode::Down;
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_PAUSE: return KeyCode::Pause;
     case SDLK_LCTRL:
@@ -64,9 +67,11 @@ KeyCode MapButton(Uint8 b) {
   }
 }
 
-// Keys whose auto-repeat is wanted (editing); every other key reports one press.
+// Keys whose auto-repeat is wanted (editing, and scrolling a page while the key is held); every
+// other key reports one press.
 bool Repeats(KeyCode k) {
-  return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::Left || k == KeyCode::Right;
+  return k == KeyCode::Backspace || k == KeyCode::Delete || k == KeyCode::Left || k == KeyCode::Right ||
+         k == KeyCode::Up || k == KeyCode::Down || k == KeyCode::PageUp || k == KeyCode::PageDown;
 }
 
 float StickAxis(Sint16 v) {
@@ -189,6 +194,7 @@ void SdlWindow::Close() {
 void SdlWindow::UpdateDrawableSize() {
   SDL_GL_GetDrawableSize(Win(_window), &_drawW, &_drawH);
   SDL_GetWindowSize(Win(_window), &_winW, &_winH);
+  if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h)) _drawW = _winW = w, _drawH = _winH = h;
   _drawW = std::max(1, _drawW);
   _drawH = std::max(1, _drawH);
   _winW = std::max(1, _winW);
@@ -217,10 +223,17 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
   }
   _fullscreen = fullscreen;
   UpdateDrawableSize();
+  // A window manager carries the switch out a little later, and SDL, already expecting the new
+  // size, may send no resize event then: the server's size is read again for a while.
+  _modeChangeFrames = MODE_CHANGE_WATCH_FRAMES;
 }
 
 bool SdlWindow::PumpEvents() {
   if (!_window) return false;
+  if (_modeChangeFrames > 0) {
+    --_modeChangeFrames;
+    if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h) && (w != _drawW || h != _drawH)) UpdateDrawableSize();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

@@ -57,6 +57,9 @@ class SdlWindow {
   // Window points (top-left origin) -> drawable pixels (bottom-left origin).
   void ToPixels(float x, float y, float& px, float& py) const;
 
+  // Frames after a fullscreen switch in which the window's size is read again (about 2 s).
+  static constexpr int MODE_CHANGE_WATCH_FRAMES = 120;
+
   void* _window = nullptr;   // SDL_Window
   void* _context = nullptr;  // SDL_GLContext
   std::string _error;
@@ -70,6 +73,7 @@ class SdlWindow {
   bool _quit = false;
   bool _sdlStarted = false;
   bool _vsync = false;
+  int _modeChangeFrames = 0;
 };
 
 }  // namespace platform
