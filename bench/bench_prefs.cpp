@@ -91,6 +91,24 @@ void BM_OpenAndLoadAll(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndLoadAll)->Unit(benchmark::kMicrosecond);
 
+// Open alone, on a save with every player key, as the game starts: the full integrity check, the
+// row load and the rolled-back write check (budget: 2 ms).
+void BM_OpenWithIntegrityCheck(benchmark::State& state) {
+  const std::string dir = MakeDir();
+  Prefs::Open(dir);
+  LocalUserData::LoadAll();
+  WriteEveryKey(1);
+  Prefs::Close();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Prefs::Open(dir));
+    state.PauseTiming();
+    Prefs::Close();
+    state.ResumeTiming();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenWithIntegrityCheck)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
