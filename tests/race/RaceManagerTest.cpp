@@ -2,6 +2,7 @@
 // tutorial, the crumbling blocks and items, the end-of-race flow, and whole races played by the bot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -383,6 +384,19 @@ TEST_F(RaceTest, EveryOtherPlayShowsAnInterstitial) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ball(i).gobjModel(), nullptr);
   }
   EXPECT_EQ(platform::Log::ErrorCount(), 0);
+}
+
+// A save that has counted every race there can be stays at the count instead of wrapping.
+TEST_F(RaceTest, PlayCountStopsAtTheLargestInt) {
+  LocalUserData::_g07PlayCount = INT32_MAX - 1;
+  for (int play = 0; play < 2; ++play) {
+    m().StartPlay();
+    ASSERT_TRUE(RunUntil([&] { return m().move() == 50; }));
+    Frame();
+    ASSERT_TRUE(RunToState(0));
+  }
+  EXPECT_EQ(LocalUserData::_g07PlayCount, INT32_MAX);
+  EXPECT_EQ(platform::Prefs::GetInt("g07PlayCount", 0), INT32_MAX);
 }
 
 TEST_F(RaceTest, GoalOnTowerFourAddsTheClearBonus) {
