@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <gumbo.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlGuard.h"
 
 using platform::HtmlBlockKind;
 using platform::HtmlDocument;
+using platform::HtmlGuard;
 
 namespace {
 
@@ -100,7 +106,7 @@ TEST(HtmlDocumentTest, BrokenPagesStillGiveTheirText) {
     std::string text;
   };
   std::string deep;
-  for (int i = 0; i < 3000; ++i) deep += "<div><span>";
+  for (int i = 0; i < 100; ++i) deep += "<div><span>";
   deep += "bottom";
   for (const Case& c :
        {Case{"", ""}, Case{"   \n\t ", ""}, Case{"just text", "just text\n"},
@@ -113,6 +119,102 @@ TEST(HtmlDocumentTest, BrokenPagesStillGiveTheirText) {
     EXPECT_EQ(HtmlDocument::Parse(c.html).PlainText(), c.text) << c.html.substr(0, 60);
   }
   EXPECT_EQ(HtmlDocument::Parse("<ol start=\"99999999999999\"><li>big</ol>").blocks[0].number, 1'000'000'000);
+}
+
+std::string Repeat(const std::string& unit, int times, const std::string& before = "", const std::string& after = "") {
+  std::string out = before;
+  for (int i = 0; i < times; ++i) out += unit;
+  return out + after;
+}
+std::string Numbered(const std::string& head, const std::string& tail, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += head + std::to_string(i) + tail;
+  return out;
+}
+
+// The deepest element of the parser's own tree (html and body count: they are in it, and not in
+// the guard's estimate).
+int ParserDepth(const std::string& html) {
+  GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  int deepest = 0;
+  std::vector<std::pair<const GumboNode*, int>> todo{{out->root, 1}};
+  while (!todo.empty()) {
+    auto [node, depth] = todo.back();
+    todo.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+    deepest = std::max(deepest, depth);
+    for (unsigned i = 0; i < node->v.element.children.length; ++i)
+      todo.push_back({static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1});
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, out);
+  return deepest;
+}
+
+// Pages the parser would take seconds to minutes over are refused before it sees them; pages
+// that merely leave their paragraphs, items, cells or options open are read.
+TEST(HtmlDocumentTest, PagesNestedTooDeepOrWithCrowdedTagsAreRefused) {
+  const int over = HtmlGuard::MAX_DEPTH + 1;
+  struct Case {
+    const char* what;
+    std::string html;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"100000 nested divs", Repeat("<div>", 100000), true},
+      {"nested divs just too deep", Repeat("<div>", over, "", "x"), true},
+      {"nested divs just deep enough", Repeat("<div>", HtmlGuard::MAX_DEPTH - 2, "", "x"), false},
+      {"closed divs", Repeat("<div>x</div>", 20000), false},
+      {"self-closed divs nest", Repeat("<div/>", over, "", "x"), true},
+      {"unclosed paragraphs", Repeat("<p>x", 5000), false},
+      {"unclosed items", Repeat("<li>x", 5000, "<ul>"), false},
+      {"unclosed items in nested lists", Repeat("<ul><li>x", over), true},
+      {"unclosed rows and cells", Repeat("<tr><td>a<td>b", 3000, "<table>"), false},
+      {"nested tables", Repeat("<table><tr><td>", over / 3 + 1), true},
+      {"unclosed options", Repeat("<option>x", 5000, "<select>", "</select><p>x"), false},
+      {"unclosed definitions", Repeat("<dt>x<dd>y", 3000, "<dl>"), false},
+      {"headings left open", Repeat("<h2>x", 3000), false},
+      {"bold left open in every paragraph", Repeat("<p><b>x", 3000), false},
+      {"bold left open in every block", Repeat("<div><b>x</div>", 3000), false},
+      {"distinct bold reopened in every paragraph", Numbered("<p><b id=", ">x", over), true},
+      {"unclosed formatting", Repeat("<b><i><u><s>", over / 4 + 1), true},
+      {"self-closed shapes in SVG", Repeat("<path d=\"x\"/>", 5000, "<svg>", "</svg><p>x"), false},
+      {"an unquoted value takes the slash", Repeat("<path d=x/>", over, "<svg>"), true},
+      {"self-closed divs inside SVG's HTML", Repeat("<div/>", over, "<svg><foreignObject>"), true},
+      {"tags in a script", Repeat("<div>", 5000, "<script>", "</script><p>x"), false},
+      {"tags in a comment", Repeat("<div>", 5000, "<!--", "--><p>x"), false},
+      {"tags after an empty comment", Repeat("<div>", over, "<!-->"), true},
+      {"a tag with as many attributes as allowed", "<div" + Numbered(" a", "=1", HtmlGuard::MAX_ATTRIBUTES) + ">x",
+       false},
+      {"a tag with one attribute more", "<div" + Numbered(" a", "=1", HtmlGuard::MAX_ATTRIBUTES + 1) + ">x", true},
+      {"one attribute a thousand times", "<div" + Repeat(" a", 1000) + ">x", true},
+      {"a quoted '>' is no end of a tag", "<div title='>'" + Repeat(" a", 1000) + ">x", true},
+  };
+  for (const Case& c : cases) {
+    const HtmlDocument doc = HtmlDocument::Parse(c.html);
+    EXPECT_EQ(!doc.error.empty(), c.refused) << c.what << ": " << doc.error;
+    if (c.refused) {
+      EXPECT_TRUE(doc.blocks.empty()) << c.what;
+    } else {
+      // The estimate the guard goes by never falls short of the depth the parser builds.
+      EXPECT_LE(ParserDepth(c.html), HtmlGuard::Scan(c.html).depth + 2) << c.what;
+      EXPECT_FALSE(doc.blocks.empty()) << c.what;
+    }
+  }
+  EXPECT_EQ(HtmlDocument::Parse(cases[0].html).error, "the page nests its elements more than 256 deep");
+}
+
+// A page longer than the game shows is cut short, on a character boundary, and says so.
+TEST(HtmlDocumentTest, ALongPageIsCutShort) {
+  const HtmlDocument many = HtmlDocument::Parse(Repeat("<p>x", 5000));
+  EXPECT_EQ(many.blocks.size(), HtmlDocument::MAX_BLOCKS);
+  EXPECT_TRUE(many.truncated);
+  const HtmlDocument wide = HtmlDocument::Parse(Repeat("\xC3\xA9", HtmlDocument::MAX_TEXT_BYTES, "<p>a"));
+  ASSERT_EQ(wide.blocks.size(), 1u);
+  const std::string text = wide.blocks[0].Text();
+  EXPECT_EQ(text.size(), HtmlDocument::MAX_TEXT_BYTES - 1) << "the last whole character";
+  EXPECT_EQ(text.substr(text.size() - 2), "\xC3\xA9");
+  EXPECT_TRUE(wide.truncated);
+  EXPECT_FALSE(HtmlDocument::Parse(Repeat("<p>x", 999)).truncated);
 }
 
 }  // namespace
