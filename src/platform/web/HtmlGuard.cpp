@@ -1,8 +1,10 @@
 #include "platform/web/HtmlGuard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +13,7 @@ namespace platform {
 namespace {
 
 // The tags whose rules the estimate follows; every other name gets an id above OTHER.
+// clang-format off
 enum TagId : int {
   NONE,
   // formatting elements: implicitly closed ones are reopened by the parser later
@@ -34,30 +37,126 @@ enum TagId : int {
   SPAN, SUB, SUP, VAR, RUBY,
   OTHER,
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, int>& KnownTags() {
   static const std::unordered_map<std::string_view, int> tags = {
-      {"a", A}, {"b", B}, {"big", BIG}, {"code", CODE}, {"em", EM}, {"font", FONT}, {"i", I}, {"nobr", NOBR},
-      {"s", S}, {"small", SMALL}, {"strike", STRIKE}, {"strong", STRONG}, {"tt", TT}, {"u", U},
-      {"area", AREA}, {"base", BASE}, {"basefont", BASEFONT}, {"bgsound", BGSOUND}, {"br", BR}, {"col", COL},
-      {"embed", EMBED}, {"frame", FRAME}, {"hr", HR}, {"image", IMAGE}, {"img", IMG}, {"input", INPUT},
-      {"isindex", ISINDEX}, {"keygen", KEYGEN}, {"link", LINK}, {"meta", META}, {"param", PARAM},
-      {"source", SOURCE}, {"track", TRACK}, {"wbr", WBR}, {"html", HTML}, {"head", HEAD}, {"body", BODY},
-      {"frameset", FRAMESET}, {"script", SCRIPT}, {"style", STYLE}, {"xmp", XMP}, {"iframe", IFRAME},
-      {"noembed", NOEMBED}, {"noframes", NOFRAMES}, {"textarea", TEXTAREA}, {"title", TITLE},
-      {"plaintext", PLAINTEXT}, {"p", P}, {"li", LI}, {"dd", DD}, {"dt", DT}, {"option", OPTION},
-      {"optgroup", OPTGROUP}, {"h1", H1}, {"h2", H2}, {"h3", H3}, {"h4", H4}, {"h5", H5}, {"h6", H6},
-      {"table", TABLE}, {"tbody", TBODY}, {"thead", THEAD}, {"tfoot", TFOOT}, {"tr", TR}, {"td", TD}, {"th", TH},
-      {"caption", CAPTION}, {"colgroup", COLGROUP}, {"button", BUTTON}, {"select", SELECT}, {"applet", APPLET},
-      {"marquee", MARQUEE}, {"object", OBJECT}, {"template", TEMPLATE}, {"ul", UL}, {"ol", OL}, {"svg", SVG},
-      {"math", MATH}, {"foreignobject", FOREIGNOBJECT}, {"desc", DESC}, {"mi", MI}, {"mo", MO}, {"mn", MN},
-      {"ms", MS}, {"mtext", MTEXT}, {"annotation-xml", ANNOTATION_XML}, {"address", ADDRESS},
-      {"article", ARTICLE}, {"aside", ASIDE}, {"blockquote", BLOCKQUOTE}, {"center", CENTER},
-      {"details", DETAILS}, {"dialog", DIALOG}, {"dir", DIR}, {"div", DIV}, {"dl", DL}, {"fieldset", FIELDSET},
-      {"figcaption", FIGCAPTION}, {"figure", FIGURE}, {"footer", FOOTER}, {"form", FORM}, {"header", HEADER},
-      {"hgroup", HGROUP}, {"listing", LISTING}, {"main", MAIN}, {"menu", MENU}, {"nav", NAV},
-      {"noscript", NOSCRIPT}, {"pre", PRE}, {"section", SECTION}, {"summary", SUMMARY}, {"span", SPAN},
-      {"sub", SUB}, {"sup", SUP}, {"var", VAR}, {"ruby", RUBY},
+      {"a", A},
+      {"b", B},
+      {"big", BIG},
+      {"code", CODE},
+      {"em", EM},
+      {"font", FONT},
+      {"i", I},
+      {"nobr", NOBR},
+      {"s", S},
+      {"small", SMALL},
+      {"strike", STRIKE},
+      {"strong", STRONG},
+      {"tt", TT},
+      {"u", U},
+      {"area", AREA},
+      {"base", BASE},
+      {"basefont", BASEFONT},
+      {"bgsound", BGSOUND},
+      {"br", BR},
+      {"col", COL},
+      {"embed", EMBED},
+      {"frame", FRAME},
+      {"hr", HR},
+      {"image", IMAGE},
+      {"img", IMG},
+      {"input", INPUT},
+      {"isindex", ISINDEX},
+      {"keygen", KEYGEN},
+      {"link", LINK},
+      {"meta", META},
+      {"param", PARAM},
+      {"source", SOURCE},
+      {"track", TRACK},
+      {"wbr", WBR},
+      {"html", HTML},
+      {"head", HEAD},
+      {"body", BODY},
+      {"frameset", FRAMESET},
+      {"script", SCRIPT},
+      {"style", STYLE},
+      {"xmp", XMP},
+      {"iframe", IFRAME},
+      {"noembed", NOEMBED},
+      {"noframes", NOFRAMES},
+      {"textarea", TEXTAREA},
+      {"title", TITLE},
+      {"plaintext", PLAINTEXT},
+      {"p", P},
+      {"li", LI},
+      {"dd", DD},
+      {"dt", DT},
+      {"option", OPTION},
+      {"optgroup", OPTGROUP},
+      {"h1", H1},
+      {"h2", H2},
+      {"h3", H3},
+      {"h4", H4},
+      {"h5", H5},
+      {"h6", H6},
+      {"table", TABLE},
+      {"tbody", TBODY},
+      {"thead", THEAD},
+      {"tfoot", TFOOT},
+      {"tr", TR},
+      {"td", TD},
+      {"th", TH},
+      {"caption", CAPTION},
+      {"colgroup", COLGROUP},
+      {"button", BUTTON},
+      {"select", SELECT},
+      {"applet", APPLET},
+      {"marquee", MARQUEE},
+      {"object", OBJECT},
+      {"template", TEMPLATE},
+      {"ul", UL},
+      {"ol", OL},
+      {"svg", SVG},
+      {"math", MATH},
+      {"foreignobject", FOREIGNOBJECT},
+      {"desc", DESC},
+      {"mi", MI},
+      {"mo", MO},
+      {"mn", MN},
+      {"ms", MS},
+      {"mtext", MTEXT},
+      {"annotation-xml", ANNOTATION_XML},
+      {"address", ADDRESS},
+      {"article", ARTICLE},
+      {"aside", ASIDE},
+      {"blockquote", BLOCKQUOTE},
+      {"center", CENTER},
+      {"details", DETAILS},
+      {"dialog", DIALOG},
+      {"dir", DIR},
+      {"div", DIV},
+      {"dl", DL},
+      {"fieldset", FIELDSET},
+      {"figcaption", FIGCAPTION},
+      {"figure", FIGURE},
+      {"footer", FOOTER},
+      {"form", FORM},
+      {"header", HEADER},
+      {"hgroup", HGROUP},
+      {"listing", LISTING},
+      {"main", MAIN},
+      {"menu", MENU},
+      {"nav", NAV},
+      {"noscript", NOSCRIPT},
+      {"pre", PRE},
+      {"section", SECTION},
+      {"summary", SUMMARY},
+      {"span", SPAN},
+      {"sub", SUB},
+      {"sup", SUP},
+      {"var", VAR},
+      {"ruby", RUBY},
   };
   return tags;
 }
@@ -73,9 +172,9 @@ bool IsMarker(int t) {
   return t == TD || t == TH || t == CAPTION || t == APPLET || t == MARQUEE || t == OBJECT || t == TEMPLATE;
 }
 bool IsScopeEdge(int t) {
-  return t == HTML || t == TABLE || t == TD || t == TH || t == CAPTION || t == APPLET || t == MARQUEE ||
-         t == OBJECT || t == TEMPLATE || t == FOREIGNOBJECT || t == DESC || t == TITLE || t == MI || t == MO ||
-         t == MN || t == MS || t == MTEXT || t == ANNOTATION_XML;
+  return t == HTML || t == TABLE || t == TD || t == TH || t == CAPTION || t == APPLET || t == MARQUEE || t == OBJECT ||
+         t == TEMPLATE || t == FOREIGNOBJECT || t == DESC || t == TITLE || t == MI || t == MO || t == MN || t == MS ||
+         t == MTEXT || t == ANNOTATION_XML;
 }
 bool IsTableEdge(int t) { return t == HTML || t == TABLE || t == TEMPLATE; }
 
@@ -83,16 +182,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool In(int t, std::initializer_list<int> tags) { return std::find(tags.begin(), tags.end(), t) != tags.end(); }
+
 // HTML elements that, met inside SVG or MathML, end it and open as HTML.
 bool BreaksOut(int t) {
-  switch (t) {
-    case B: case BIG: case CODE: case EM: case FONT: case I: case NOBR: case S: case SMALL: case STRIKE: case STRONG:
-    case TT: case U: case BR: case EMBED: case HR: case IMG: case META: case HEAD: case BODY: case P: case LI: case DD:
-    case DT: case H1: case H2: case H3: case H4: case H5: case H6: case TABLE: case UL: case OL: case BLOCKQUOTE:
-    case CENTER: case DIV: case DL: case LISTING: case MENU: case PRE: case SPAN: case SUB: case SUP: case VAR:
-    case RUBY: return true;
-    default: return false;
-  }
+  return IsFormatting(t) ||
+         In(t, {BR, EMBED, HR, IMG, META,       HEAD,   BODY, P,  LI,      DD,   DT,  H1,   H2,  H3,  H4,  H5,
+                H6, TABLE, UL, OL,  BLOCKQUOTE, CENTER, DIV,  DL, LISTING, MENU, PRE, SPAN, SUB, SUP, VAR, RUBY});
 }
 // SVG and MathML elements whose content is HTML again.
 bool IsIntegrationPoint(int t) {
@@ -102,13 +198,9 @@ bool IsIntegrationPoint(int t) {
 // End tags the parser matches within a scope ("</div>" closes everything inside the div);
 // any other end tag stops at the first special element above its match.
 bool EndsInScope(int t) {
-  switch (t) {
-    case ADDRESS: case ARTICLE: case ASIDE: case BLOCKQUOTE: case BUTTON: case CENTER: case DETAILS: case DIALOG:
-    case DIR: case DIV: case DL: case FIELDSET: case FIGCAPTION: case FIGURE: case FOOTER: case HEADER: case HGROUP:
-    case LISTING: case MAIN: case MENU: case NAV: case OL: case PRE: case SECTION: case SUMMARY: case UL: case FORM:
-    case DD: case DT: case APPLET: case MARQUEE: case OBJECT: case TEMPLATE: return true;
-    default: return false;
-  }
+  return In(t, {ADDRESS,  ARTICLE,    ASIDE,   BLOCKQUOTE, BUTTON, CENTER, DETAILS, DIALOG, DIR,     DIV,    DL,
+                FIELDSET, FIGCAPTION, FIGURE,  FOOTER,     HEADER, HGROUP, LISTING, MAIN,   MENU,    NAV,    OL,
+                PRE,      SECTION,    SUMMARY, UL,         FORM,   DD,     DT,      APPLET, MARQUEE, OBJECT, TEMPLATE});
 }
 
 class Scanner {
@@ -159,8 +251,8 @@ class Scanner {
   struct Open {
     int id;
     uint64_t key;
-    bool foreign;           // an SVG or MathML element
-    size_t reopenBefore;    // _reopen.size() when it opened (a marker restores it when it closes)
+    bool foreign;         // an SVG or MathML element
+    size_t reopenBefore;  // _reopen.size() when it opened (a marker restores it when it closes)
   };
 
   bool Over() const { return _depth > HtmlGuard::MAX_DEPTH || _attributes > HtmlGuard::MAX_ATTRIBUTES; }
@@ -307,11 +399,10 @@ class Scanner {
       return;
     }
     int k = -1;
+    if (IsHeading(id) && IsHeading(Top())) k = TopIndex();
     switch (id) {
       case P: k = Find(Is(P), [](int t) { return IsScopeEdge(t) || t == BUTTON; }); break;
-      case LI:
-        k = Find(Is(LI), [](int t) { return IsSpecial(t) && t != ADDRESS && t != DIV && t != P; });
-        break;
+      case LI: k = Find(Is(LI), [](int t) { return IsSpecial(t) && t != ADDRESS && t != DIV && t != P; }); break;
       case DD:
       case DT:
         k = Find([](int t) { return t == DD || t == DT; },
@@ -324,13 +415,14 @@ class Scanner {
         if (Top() == OPTION) Pop(false);
         if (Top() == OPTGROUP) k = TopIndex();
         break;
-      case H1: case H2: case H3: case H4: case H5: case H6:
-        if (IsHeading(Top())) k = TopIndex();
-        break;
       case TR: k = Find(Is(TR), IsTableEdge); break;
       case TD:
       case TH: k = Find([](int t) { return t == TD || t == TH; }, IsTableEdge); break;
-      case TBODY: case THEAD: case TFOOT: case CAPTION: case COLGROUP: {
+      case TBODY:
+      case THEAD:
+      case TFOOT:
+      case CAPTION:
+      case COLGROUP: {
         // Back to the table: everything open inside it closes.
         const int table = Find(Is(TABLE), [](int t) { return t == HTML || t == TEMPLATE; });
         if (table >= 0)
@@ -387,7 +479,7 @@ class Scanner {
     uint64_t key;
   };
   std::vector<Waiting> _reopen;  // formatting elements closed without their end tag
-  int _foreignRoots = 0;          // open svg and math elements
+  int _foreignRoots = 0;         // open svg and math elements
   int _depth = 0;
   int _attributes = 0;
 };
@@ -398,8 +490,7 @@ HtmlGuard::Estimate HtmlGuard::Scan(std::string_view html) { return Scanner(html
 
 std::string HtmlGuard::Check(std::string_view html) {
   const Estimate e = Scan(html);
-  if (e.depth > MAX_DEPTH)
-    return "the page nests its elements more than " + std::to_string(MAX_DEPTH) + " deep";
+  if (e.depth > MAX_DEPTH) return "the page nests its elements more than " + std::to_string(MAX_DEPTH) + " deep";
   if (e.attributes > MAX_ATTRIBUTES)
     return "the page has a tag with more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
   return {};

@@ -18,15 +18,15 @@ namespace platform {
 
 class HtmlGuard {
  public:
-  static constexpr int MAX_DEPTH = 256;       // elements inside one another
-  static constexpr int MAX_ATTRIBUTES = 64;   // on one tag
+  static constexpr int MAX_DEPTH = 256;      // elements inside one another
+  static constexpr int MAX_ATTRIBUTES = 64;  // on one tag
 
   // Why `html` must not be given to the parser ("" when it may), for the web view's error line.
   static std::string Check(std::string_view html);
 
   struct Estimate {
-    int depth = 0;          // deepest nesting, counted up to MAX_DEPTH + 1
-    int attributes = 0;     // most attributes on one tag, counted up to MAX_ATTRIBUTES + 1
+    int depth = 0;       // deepest nesting, counted up to MAX_DEPTH + 1
+    int attributes = 0;  // most attributes on one tag, counted up to MAX_ATTRIBUTES + 1
   };
   static Estimate Scan(std::string_view html);
 };
