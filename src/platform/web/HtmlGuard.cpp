@@ -1,5 +1,7 @@
 #include "platform/web/HtmlGuard.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +37,7 @@ enum TagId : int {
   PHANTOM,  // an element the parser adds by itself (tbody, tr)
   // ordinary elements that matter only inside SVG and MathML (they end it)
   SPAN, SUB, SUP, VAR, RUBY,
+  UNKNOWN,  // every name the parser does not know: it tells them apart only inside SVG and MathML
   OTHER,
 };
 // clang-format on
@@ -184,16 +187,12 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 bool In(int t, std::initializer_list<int> tags) { return std::find(tags.begin(), tags.end(), t) != tags.end(); }
 
-// HTML elements that, met inside SVG or MathML, end it and open as HTML.
-bool BreaksOut(int t) {
-  return IsFormatting(t) ||
-         In(t, {BR, EMBED, HR, IMG, META,       HEAD,   BODY, P,  LI,      DD,   DT,  H1,   H2,  H3,  H4,  H5,
-                H6, TABLE, UL, OL,  BLOCKQUOTE, CENTER, DIV,  DL, LISTING, MENU, PRE, SPAN, SUB, SUP, VAR, RUBY});
-}
-// SVG and MathML elements whose content is HTML again.
-bool IsIntegrationPoint(int t) {
-  return t == FOREIGNOBJECT || t == DESC || t == TITLE || t == MI || t == MO || t == MN || t == MS || t == MTEXT ||
-         t == ANNOTATION_XML;
+// Start tags that close an open p first (where the parser surely does: not <table>, which keeps
+// it in quirks mode, nor <form>, which it may ignore).
+bool ClosesP(int t) {
+  return IsHeading(t) || In(t, {ADDRESS,  ARTICLE,    ASIDE,  BLOCKQUOTE, CENTER,  DETAILS, DIALOG, DIR,  DIV, DL,
+                                FIELDSET, FIGCAPTION, FIGURE, FOOTER,     HEADER,  HGROUP,  MAIN,   MENU, NAV, OL,
+                                SECTION,  SUMMARY,    UL,     PRE,        LISTING, HR,      XMP,    LI,   DD,  DT});
 }
 // End tags the parser matches within a scope ("</div>" closes everything inside the div);
 // any other end tag stops at the first special element above its match.
@@ -224,7 +223,7 @@ class Scanner {
         if (i + 1 < n && IsAlpha(_html[i + 1])) {
           Tag tag;
           if (!ReadTag(i + 1, &i, &tag, false)) break;
-          End(tag.id);
+          End(tag);
         } else {
           i = SkipTo(i, '>');  // "</>" and bogus comments
         }
@@ -246,12 +245,12 @@ class Scanner {
   struct Tag {
     int id = NONE;
     uint64_t key = 0;  // name and attributes: identical formatting elements share it
-    bool selfClosing = false;
   };
   struct Open {
     int id;
     uint64_t key;
-    bool foreign;         // an SVG or MathML element
+    uint64_t seq;         // order of opening
+    bool foreign;         // inside SVG or MathML
     size_t reopenBefore;  // _reopen.size() when it opened (a marker restores it when it closes)
   };
 
@@ -262,15 +261,25 @@ class Scanner {
     return at == std::string_view::npos ? _html.size() : at + 1;
   }
 
-  // After "<!": a comment, a doctype or a bogus comment. A comment is taken to end no later
-  // than the parser ends it, so no tag the parser reads is skipped.
+  // After "<!": a comment, a doctype or a bogus comment. A comment ends exactly where the
+  // parser's tokenizer ends it ("-->", "--!>", "<!-->", "<!--->" or the end of the page): an end
+  // tag read inside one would close what the parser keeps open.
   size_t SkipMarkup(size_t i) const {
     if (_html.compare(i, 2, "--") != 0) return SkipTo(i, '>');
-    i += 2;
-    if (i < _html.size() && _html[i] == '>') return i + 1;  // <!-->
-    if (_html.compare(i, 2, "->") == 0) return i + 2;       // <!--->
-    const size_t close = _html.find("--", i);
-    return close == std::string_view::npos ? _html.size() : close;  // the rest is read again as text
+    enum { Start, StartDash, Text, EndDash, End, EndBang } state = Start;
+    for (i += 2; i < _html.size(); ++i) {
+      const char c = _html[i];
+      if (c == '>' && (state == Start || state == StartDash || state == End || state == EndBang)) return i + 1;
+      switch (state) {
+        case Start: state = c == '-' ? StartDash : Text; break;
+        case StartDash: state = c == '-' ? End : Text; break;
+        case Text: state = c == '-' ? EndDash : Text; break;
+        case EndDash: state = c == '-' ? End : Text; break;
+        case End: state = c == '!' ? EndBang : c == '-' ? End : Text; break;
+        case EndBang: state = c == '-' ? EndDash : Text; break;
+      }
+    }
+    return _html.size();
   }
 
   // The element's text runs to "</name" (the parser may run on further, never less far); the
@@ -311,8 +320,7 @@ class Scanner {
         ++i;
         continue;
       }
-      if (c == '/') {
-        tag->selfClosing = i + 1 < n && _html[i + 1] == '>';
+      if (c == '/') {  // "<x/>" is no closed element to the estimate (see the header)
         ++i;
         continue;
       }
@@ -337,6 +345,10 @@ class Scanner {
   int Intern() {
     auto known = KnownTags().find(_name);
     if (known != KnownTags().end()) return known->second;
+    // (The parser turns a NUL in a name into U+FFFD, which no known tag has.)
+    if (_name.find('\0') != std::string::npos ||
+        gumbo_tagn_enum(_name.data(), static_cast<unsigned>(_name.size())) == GUMBO_TAG_UNKNOWN)
+      return UNKNOWN;
     auto [it, added] = _others.try_emplace(_name, OTHER + static_cast<int>(_others.size()));
     return it->second;
   }
@@ -344,10 +356,14 @@ class Scanner {
   int Top() const { return _stack.empty() ? NONE : _stack.back().id; }
   int TopIndex() const { return static_cast<int>(_stack.size()) - 1; }
 
+  // Everything inside SVG or MathML is taken as foreign, its HTML islands too (the parser's
+  // rules there are too quirky to follow safely; taking them as foreign never lowers the count).
+  bool ForeignParent() const { return !_stack.empty() && _stack.back().foreign; }
+
   void Push(int id, uint64_t key = 0) {
-    const bool parentForeign = !_stack.empty() && _stack.back().foreign && !IsIntegrationPoint(_stack.back().id);
-    const bool foreign = id == SVG || id == MATH || (parentForeign && !BreaksOut(id));
-    _stack.push_back({id, key, foreign, _reopen.size()});
+    const bool parentForeign = ForeignParent();
+    const bool foreign = id == SVG || id == MATH || parentForeign;
+    _stack.push_back({id, key, ++_seq, foreign, _reopen.size()});
     if (id == SVG || id == MATH) ++_foreignRoots;
     Measure(0);
   }
@@ -367,7 +383,7 @@ class Scanner {
       // list keeps at most three identical ones.
       int same = 0;
       for (const Waiting& w : _reopen) same += w.key == top.key;
-      if (same < 3) _reopen.push_back({top.id, top.key});
+      if (same < 3) _reopen.push_back({top.id, top.key, top.seq});
     }
   }
   void PopTo(int index) {
@@ -380,7 +396,7 @@ class Scanner {
   template <class Match, class Edge>
   int Find(Match match, Edge edge) const {
     for (int k = TopIndex(); k >= 0; --k) {
-      if (match(_stack[k].id)) return k;
+      if (match(_stack[k].id) && !_stack[k].foreign) return k;  // the HTML rules match HTML elements
       if (edge(_stack[k].id)) return -1;
     }
     return -1;
@@ -389,17 +405,57 @@ class Scanner {
     return [id](int t) { return t == id; };
   }
 
+  // Inside a select the parser takes only options, groups and scripts; everything else is
+  // ignored, or, for the tags that end a select, closes it first.
+  bool InSelect() const {
+    if (_stack.empty() || _stack.back().foreign) return false;  // an SVG <select> is no select
+    const int top = Top();
+    const int select = Find(Is(SELECT), [](int t) { return t == TEMPLATE; });
+    return (top == SELECT || top == OPTION || top == OPTGROUP) && select >= 0 && !_stack[select].foreign;
+  }
+  static bool IsTablePart(int t) { return In(t, {CAPTION, TABLE, TBODY, TFOOT, THEAD, TR, TD, TH}); }
+  // In a select: false when the parser ignores the tag; the select is closed first where it ends it.
+  bool SelectTakes(int id, bool isStart) {
+    auto closeSelect = [&] { PopTo(Find(Is(SELECT), [](int t) { return t == TEMPLATE; })); };
+    if (id == OPTION || id == OPTGROUP || id == SCRIPT || id == TEMPLATE) return true;
+    if (id == SELECT) {
+      closeSelect();  // a select in a select ends it; so does its end tag
+      return false;
+    }
+    const bool inTable = Find(Is(TABLE), [](int t) { return t == TEMPLATE; }) >= 0;
+    if ((isStart && (id == INPUT || id == KEYGEN || id == TEXTAREA)) || (inTable && IsTablePart(id))) {
+      closeSelect();
+      return true;
+    }
+    return false;
+  }
+
   void Start(const Tag& tag) {
     const int id = tag.id;
     if (IsMerged(id)) return;
-    const bool parentForeign = !_stack.empty() && _stack.back().foreign && !IsIntegrationPoint(_stack.back().id);
-    // <x/> closes itself only as an SVG or MathML element.
-    if (IsVoid(id) || (tag.selfClosing && (id == SVG || id == MATH || (parentForeign && !BreaksOut(id))))) {
+    const bool inSelect = InSelect();
+    if (inSelect && !SelectTakes(id, true)) return;
+    const bool parentForeign = ForeignParent();
+    // The parser closes an open paragraph before these (after its own rules for li, dd, dt).
+    auto closeP = [&] {
+      if (parentForeign || !ClosesP(id)) return;
+      const int p = Find(Is(P), [](int t) { return IsScopeEdge(t) || t == BUTTON; });
+      if (p >= 0) PopTo(p);
+    };
+    if (id != LI && id != DD && id != DT) closeP();
+    if (IsVoid(id)) {
       Measure(1);  // an element with nothing inside
       return;
     }
+    if (parentForeign) {  // inside SVG or MathML every other tag is just another element
+      Push(id, tag.key);
+      return;
+    }
     int k = -1;
-    if (IsHeading(id) && IsHeading(Top())) k = TopIndex();
+    // Rules about the current node hold only while no formatting element waits to open again
+    // (the parser's current node may be one it has just reopened).
+    const bool topKnown = _reopen.empty();
+    if (topKnown && IsHeading(id) && IsHeading(Top())) k = TopIndex();
     switch (id) {
       case P: k = Find(Is(P), [](int t) { return IsScopeEdge(t) || t == BUTTON; }); break;
       case LI: k = Find(Is(LI), [](int t) { return IsSpecial(t) && t != ADDRESS && t != DIV && t != P; }); break;
@@ -409,11 +465,11 @@ class Scanner {
                  [](int t) { return IsSpecial(t) && t != ADDRESS && t != DIV && t != P; });
         break;
       case OPTION:
-        if (Top() == OPTION) k = TopIndex();
+        if (topKnown && Top() == OPTION) k = TopIndex();
         break;
       case OPTGROUP:
-        if (Top() == OPTION) Pop(false);
-        if (Top() == OPTGROUP) k = TopIndex();
+        if (topKnown && Top() == OPTION) Pop(false);
+        if (inSelect && Top() == OPTGROUP) k = TopIndex();  // a group ends a group only in a select
         break;
       case TR: k = Find(Is(TR), IsTableEdge); break;
       case TD:
@@ -435,16 +491,20 @@ class Scanner {
       default: break;
     }
     if (k >= 0) PopTo(k);
+    if (id == LI || id == DD || id == DT) closeP();
     if ((id == TD || id == TH) && Top() != TR) Push(PHANTOM);  // the parser adds the row
     Push(id, tag.key);
     if (id == TABLE) Push(PHANTOM);  // and a body to every table
   }
 
-  void End(int id) {
+  void End(const Tag& tag) {
+    const int id = tag.id;
     if (IsVoid(id) || IsMerged(id)) return;
+    if (InSelect() && id != SELECT && !SelectTakes(id, false)) return;
     int k = -1;
     if (id == P) {
       k = Find(Is(P), [](int t) { return IsScopeEdge(t) || t == BUTTON; });
+      if (k < 0) Measure(1);  // a stray </p> makes an empty paragraph
     } else if (id == LI) {
       k = Find(Is(LI), [](int t) { return IsScopeEdge(t) || t == UL || t == OL; });
     } else if (IsHeading(id)) {
@@ -457,15 +517,18 @@ class Scanner {
     } else if (EndsInScope(id)) {
       k = Find(Is(id), IsScopeEdge);
     } else {
-      k = Find(Is(id), IsSpecial);
-      if (k < 0 && IsFormatting(id) && Find(Is(id), [](int) { return false; }) < 0) {
-        // Not open: one waiting to open again is dropped instead.
-        for (size_t r = _reopen.size(); r-- > 0;)
-          if (_reopen[r].id == id) {
-            _reopen.erase(_reopen.begin() + static_cast<long>(r));
-            break;
-          }
+      // (An end tag of a formatting element waiting to open again leaves it waiting: the
+      // parser may have opened it already, where the end tag cannot reach it. When the newest of
+      // that name is one waiting, the parser closes nothing.)
+      if (IsFormatting(id)) {
+        uint64_t waiting = 0, open = 0;
+        for (const Waiting& w : _reopen)
+          if (w.id == id) waiting = std::max(waiting, w.seq);
+        for (const Open& e : _stack)
+          if (e.id == id && !e.foreign) open = std::max(open, e.seq);
+        if (waiting > open) return;
       }
+      k = Find(Is(id), IsSpecial);
     }
     if (k >= 0) PopTo(k);
   }
@@ -477,9 +540,11 @@ class Scanner {
   struct Waiting {
     int id;
     uint64_t key;
+    uint64_t seq;  // when it opened
   };
   std::vector<Waiting> _reopen;  // formatting elements closed without their end tag
-  int _foreignRoots = 0;         // open svg and math elements
+  uint64_t _seq = 0;
+  int _foreignRoots = 0;  // open svg and math elements
   int _depth = 0;
   int _attributes = 0;
 };

@@ -10,7 +10,10 @@
 // tag the elements inside it) and otherwise assumes the worst: elements it is unsure about stay
 // open, formatting elements closed implicitly count as reopened. The estimate never falls short of
 // the depth the parser builds (the fuzzer checks it), so ordinary pages, even those that leave
-// their paragraphs, items and cells unclosed, pass.
+// their paragraphs, items and cells unclosed, pass. Where the parser's own rules are too quirky
+// to follow safely, the worst is assumed: "<x/>" counts as an open element, and SVG or MathML
+// stays open until an HTML end tag around it closes it, so a page with an inline drawing of
+// hundreds of shapes is refused.
 #include <string>
 #include <string_view>
 
