@@ -29,8 +29,7 @@ class CommandLineTest : public ::testing::Test {
   // (stdout elsewhere); its stderr goes to `err`.
   int Shell(const std::string& args, const std::string& redirect, std::string* err, const std::string& env = "") {
     const std::string errFile = dir + "/../" + fs::path(dir).filename().string() + "-stderr.txt";
-    const int rc =
-        std::system((env + " " + BALLSPIRE_BINARY + " " + args + " " + redirect + " 2>" + errFile).c_str());
+    const int rc = std::system((env + " " + BALLSPIRE_BINARY + " " + args + " " + redirect + " 2>" + errFile).c_str());
     std::ifstream in(errFile);
     *err = std::string(std::istreambuf_iterator<char>(in), {});
     fs::remove(errFile);
@@ -89,8 +88,8 @@ TEST_F(CommandLineTest, EveryCommandRefusesAnUnknownOption) {
   }
   // The common options go with every command.
   std::string err;
-  EXPECT_EQ(Shell("tower --stage 0 --seed 1 --data-dir " + dir + " --probe-marker x --http-timeout-ms 50",
-                  ">/dev/null", &err),
+  EXPECT_EQ(Shell("tower --stage 0 --seed 1 --data-dir " + dir + " --probe-marker x --http-timeout-ms 50", ">/dev/null",
+                  &err),
             0)
       << err;
 }
@@ -101,8 +100,8 @@ TEST_F(CommandLineTest, AWriteThatFailsIsAnError) {
   EXPECT_EQ(Shell("tower --stage 0 --seed 1", ">/dev/full", &err), 1);
   EXPECT_NE(err.find("cannot write the output"), std::string::npos) << err;
   EXPECT_EQ(Shell("--help", ">/dev/full", &err), 1);
-  const int shot = Shell("shot --scene Gallery --frames 1 --size 36x64 --out /dev/full --data-dir " + dir, ">/dev/null",
-                         &err);
+  const int shot =
+      Shell("shot --scene Gallery --frames 1 --size 36x64 --out /dev/full --data-dir " + dir, ">/dev/null", &err);
   if (err.find("no offscreen OpenGL") != std::string::npos) GTEST_SKIP() << err;
   EXPECT_EQ(shot, 1);
   EXPECT_NE(err.find("cannot write '/dev/full'"), std::string::npos) << err;
