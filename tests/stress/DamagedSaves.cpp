@@ -110,7 +110,8 @@ Original MakeOriginal(const std::string& dir, bool killed) {
     }
     waitpid(pid, nullptr, 0);
   }
-  return {ReadAll(dir + "/save.sqlite3"), fs::exists(dir + "/save.sqlite3-wal") ? ReadAll(dir + "/save.sqlite3-wal") : ""};
+  return {ReadAll(dir + "/save.sqlite3"),
+          fs::exists(dir + "/save.sqlite3-wal") ? ReadAll(dir + "/save.sqlite3-wal") : ""};
 }
 
 // Schemas a save can be read under but never written to.

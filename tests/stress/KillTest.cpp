@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
                    " races were saved");
     if (count > playCount + run.racesReported + 1)
       fault(k, "play count " + std::to_string(count) + " is ahead of the races played");
-    if (IntOf(last, "tuppAgreeFlag") == 1 && IntOf(now, "tuppAgreeFlag") != 1) fault(k, "the terms are no longer agreed");
+    if (IntOf(last, "tuppAgreeFlag") == 1 && IntOf(now, "tuppAgreeFlag") != 1)
+      fault(k, "the terms are no longer agreed");
     for (const char* word : {"g07SkinItem0", "g07SkinItem1"}) {
       const long long before = IntOf(last, word), after = IntOf(now, word);
       if ((before & after) != before) fault(k, std::string(word) + " lost an owned skin");

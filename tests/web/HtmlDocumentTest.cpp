@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <gumbo.h>
 
 #include <functional>
 #include <vector>
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlGuard.h"
+#include "support/GumboDepth.h"
 
 using platform::HtmlBlockKind;
 using platform::HtmlDocument;
@@ -132,24 +132,6 @@ std::string Numbered(const std::string& head, const std::string& tail, int times
   return out;
 }
 
-// The deepest element of the parser's own tree (html and body count: they are in it, and not in
-// the guard's estimate).
-int ParserDepth(const std::string& html) {
-  GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
-  int deepest = 0;
-  std::vector<std::pair<const GumboNode*, int>> todo{{out->root, 1}};
-  while (!todo.empty()) {
-    auto [node, depth] = todo.back();
-    todo.pop_back();
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
-    deepest = std::max(deepest, depth);
-    for (unsigned i = 0; i < node->v.element.children.length; ++i)
-      todo.push_back({static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1});
-  }
-  gumbo_destroy_output(&kGumboDefaultOptions, out);
-  return deepest;
-}
-
 // Pages the parser would take seconds to minutes over are refused before it sees them; pages
 // that merely leave their paragraphs, items, cells or options open are read.
 TEST(HtmlDocumentTest, PagesNestedTooDeepOrWithCrowdedTagsAreRefused) {
@@ -204,6 +186,27 @@ TEST(HtmlDocumentTest, PagesNestedTooDeepOrWithCrowdedTagsAreRefused) {
     }
   }
   EXPECT_EQ(HtmlDocument::Parse(cases[0].html).error, "the page nests its elements more than 256 deep");
+}
+
+// Corners of the parser's rules where the fuzzer once found the estimate short: each must now
+// estimate at least the depth the parser builds.
+TEST(HtmlDocumentTest, TheEstimateKeepsUpWithTheParsersCorners) {
+  const char* const pages[] = {
+      "<p>x<div/><p><b>x",                                  // a block start closes the paragraph
+      "<p><i>y<select><option>o<p><b>x",                    // a select ignores most tags
+      "g</p>",                                              // a stray </p> makes a paragraph
+      "<p><b>x<p><iXy</b>z<math><mi><p><i>y</b>z<select>",  // an end tag that reaches nothing
+      "<b><g><p\xde><b></v><i></b><t><p>",                  // the newest bold waits to reopen
+      "<option><t><i></n>o<optgroup><h>",                   // the current node was reopened
+      "<semect><o></semect><a><i>",                         // unknown end tags: any unknown name
+      "<q></t><n>",                                         // ...but a known one is no unknown
+      "<svg></svg ><b\xff>",                                // "</svg >" does not close it
+      "<math></></math><h>",                                // nor does "</math>" after "</>"
+      "<math><foreignObject><option><optgroup>",            // MathML has no foreignObject
+      "<math><mi/><select><h><m>",                          // a foreign select is no select
+      "<svg><!----</sVg>--><t>",                            // the comment runs on past "----"
+  };
+  for (const char* page : pages) EXPECT_LE(ParserDepth(page), HtmlGuard::Scan(page).depth + 2) << page;
 }
 
 // A page longer than the game shows is cut short, on a character boundary, and says so.

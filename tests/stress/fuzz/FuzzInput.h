@@ -1,7 +1,7 @@
 #pragma once
 // Reads a fuzz input as a stream of small values, so that a target can turn bytes into calls.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 

@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: field->OnKeyDown(KEYS[in.Byte() % 8]); break;
       case 3: field->SetText(in.Text(48)); break;  // what a paste or the save puts there
       case 4: field->SetCharacterLimit(in.Byte() % 3 == 0 ? 0 : stress::FuzzWidgets::NAME_LIMIT); break;
-      default: field->DeactivateInputField(); field->ActivateInputField(); break;
+      default:
+        field->DeactivateInputField();
+        field->ActivateInputField();
+        break;
     }
     const std::string& text = field->text();
     const int length = stress::Utf8CodePoints(text);
@@ -47,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 std::vector<std::string> stress::FuzzSeeds() {
   return {std::string("\x00\x05Hello\x02\x00\x02\x02\x01\x03\xC3\xA9\x01", 14),
-          std::string("\x03\x30" "a very long name that goes past the limit of twelve", 52),
+          std::string("\x03\x30"
+                      "a very long name that goes past the limit of twelve",
+                      52),
           std::string("\x00\x04\xF0\x9F\x8E\x88\x02\x00\x04\x00\x00\x02\x0A\x0D", 14)};
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.status < 200 || r.status > 298) {
     FUZZ_CHECK(text.empty(), "a status outside 200-298 gave text");
   } else {
-    FUZZ_CHECK(stress::Utf8CodePoints(text) == ConnectivityProbe::MARKER_WINDOW, "the text is not 80 characters of UTF-8");
+    FUZZ_CHECK(stress::Utf8CodePoints(text) == ConnectivityProbe::MARKER_WINDOW,
+               "the text is not 80 characters of UTF-8");
   }
   const bool online = ConnectivityProbe::HoldsMarker(text, marker);
   FUZZ_CHECK(!online || (!text.empty() && text.find(marker) != std::string::npos), "online without the marker");
@@ -29,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::string> stress::FuzzSeeds() {
-  return {std::string("\x00\x00\x00\xC8\x17" "ballspire-probe: online<!-- ballspire-probe: online -->", 58),
+  return {std::string("\x00\x00\x00\xC8\x17"
+                      "ballspire-probe: online<!-- ballspire-probe: online -->",
+                      58),
           std::string("\x00\x00\x01\x2A\x01x\xEF\xBB\xBFxx\xFF\xC3", 14),
           std::string("\x00\x00\x00\xC8\x00") + std::string(200, '\xE2')};
 }

@@ -17,13 +17,26 @@ using platform::Prefs;
 namespace {
 
 const char* const KEYS[] = {
-    LocalUserData::PPK_TUPP_AGREE_FLAG, LocalUserData::PPK_PLAYER_NAME,      LocalUserData::PPK_SOUND_FLAG,
-    LocalUserData::PPK_VIBRATION_FLAG,  LocalUserData::PPK_G07_SEL_STG_IDX,  LocalUserData::PPK_G07_LOOK_TUTO_FLAG,
-    LocalUserData::PPK_G07_RANK,        LocalUserData::PPK_G07_EXP,          LocalUserData::PPK_G07_COIN,
-    LocalUserData::PPK_G07_SCRATCH_ITEM, LocalUserData::PPK_G07_SKIN_ITEM0,  LocalUserData::PPK_G07_SKIN_ITEM1,
-    LocalUserData::PPK_G07_USE_BALL_SKIN_IDX, LocalUserData::PPK_G07_USE_BLOCK_SKIN_IDX,
-    LocalUserData::PPK_G07_PLAY_COUNT,  "g07CoolTime0", "g07CoolTime1", "g07CoolTime2",
-    LocalUserData::PPK_G07_SKIN_USE_POINT, LocalUserData::PPK_G07_REVIEW_FLAG,
+    LocalUserData::PPK_TUPP_AGREE_FLAG,
+    LocalUserData::PPK_PLAYER_NAME,
+    LocalUserData::PPK_SOUND_FLAG,
+    LocalUserData::PPK_VIBRATION_FLAG,
+    LocalUserData::PPK_G07_SEL_STG_IDX,
+    LocalUserData::PPK_G07_LOOK_TUTO_FLAG,
+    LocalUserData::PPK_G07_RANK,
+    LocalUserData::PPK_G07_EXP,
+    LocalUserData::PPK_G07_COIN,
+    LocalUserData::PPK_G07_SCRATCH_ITEM,
+    LocalUserData::PPK_G07_SKIN_ITEM0,
+    LocalUserData::PPK_G07_SKIN_ITEM1,
+    LocalUserData::PPK_G07_USE_BALL_SKIN_IDX,
+    LocalUserData::PPK_G07_USE_BLOCK_SKIN_IDX,
+    LocalUserData::PPK_G07_PLAY_COUNT,
+    "g07CoolTime0",
+    "g07CoolTime1",
+    "g07CoolTime2",
+    LocalUserData::PPK_G07_SKIN_USE_POINT,
+    LocalUserData::PPK_G07_REVIEW_FLAG,
     LocalUserData::PPK_G07_LAST_RANK_CON_VIC,
 };
 constexpr size_t KEY_COUNT = sizeof(KEYS) / sizeof(KEYS[0]);
@@ -93,5 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 std::vector<std::string> stress::FuzzSeeds() {
   return {std::string("\x08\x00\x00\x01\xE2\x40", 6), std::string("\x0f\x02\x05-1\x00\x00", 7),
-          std::string("\x12\x02\x12""9999999999999999999", 21), std::string("\x14\x00\x7f\xff\xff\xff", 6)};
+          std::string("\x12\x02\x12"
+                      "9999999999999999999",
+                      21),
+          std::string("\x14\x00\x7f\xff\xff\xff", 6)};
 }

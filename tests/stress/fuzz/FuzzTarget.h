@@ -16,10 +16,10 @@ namespace stress {
 std::vector<std::string> FuzzSeeds();
 }  // namespace stress
 
-#define FUZZ_CHECK(condition, what)                                                  \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
-      std::fprintf(stderr, "fuzz fault: %s (%s:%d)\n", what, __FILE__, __LINE__);    \
-      std::abort();                                                                  \
-    }                                                                                \
+#define FUZZ_CHECK(condition, what)                                               \
+  do {                                                                            \
+    if (!(condition)) {                                                           \
+      std::fprintf(stderr, "fuzz fault: %s (%s:%d)\n", what, __FILE__, __LINE__); \
+      std::abort();                                                               \
+    }                                                                             \
   } while (0)

@@ -2,8 +2,6 @@
 // refused; a page read never nests deeper in the parser than the guard estimated (the promise
 // that keeps the parser's time in proportion), it stays within what a page may show, and its
 // links lead only where the web view may go.
-#include <gumbo.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -13,28 +11,10 @@
 #include "FuzzTarget.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlGuard.h"
+#include "support/GumboDepth.h"
 
 using platform::HtmlDocument;
 
-namespace {
-
-int ParserDepth(const std::string& html) {
-  GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
-  int deepest = 0;
-  std::vector<std::pair<const GumboNode*, int>> todo{{out->root, 1}};
-  while (!todo.empty()) {
-    auto [node, depth] = todo.back();
-    todo.pop_back();
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
-    deepest = std::max(deepest, depth);
-    for (unsigned i = 0; i < node->v.element.children.length; ++i)
-      todo.push_back({static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1});
-  }
-  gumbo_destroy_output(&kGumboDefaultOptions, out);
-  return deepest;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -63,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::string> stress::FuzzSeeds() {
-  return {"\x00<!DOCTYPE html><html><head><title>T</title></head><body><h1>Terms</h1><p>A <a href='x.html'>link</a>"
-          "<ul><li>one<li>two<ol start=3><li>deep</ol></ul><table><tr><td>a<td>b</table><pre> x </pre>",
-          std::string("\x01<svg><path d=\"x\"/><foreignObject><div/><p><b>x</svg><!-- c --><script>a<b</script>", 78),
-          "\x02<p><b id=1>x<p><i>y</b>z<select><option>o<optgroup>g</select><math><mi><div/></math>&amp;&#0;"};
+  return {
+      "\x00<!DOCTYPE html><html><head><title>T</title></head><body><h1>Terms</h1><p>A <a href='x.html'>link</a>"
+      "<ul><li>one<li>two<ol start=3><li>deep</ol></ul><table><tr><td>a<td>b</table><pre> x </pre>",
+      std::string("\x01<svg><path d=\"x\"/><foreignObject><div/><p><b>x</svg><!-- c --><script>a<b</script>", 78),
+      "\x02<p><b id=1>x<p><i>y</b>z<select><option>o<optgroup>g</select><math><mi><div/></math>&amp;&#0;"};
 }
