@@ -192,19 +192,22 @@ TEST(HtmlDocumentTest, PagesNestedTooDeepOrWithCrowdedTagsAreRefused) {
 // estimate at least the depth the parser builds.
 TEST(HtmlDocumentTest, TheEstimateKeepsUpWithTheParsersCorners) {
   const char* const pages[] = {
-      "<p>x<div/><p><b>x",                                  // a block start closes the paragraph
-      "<p><i>y<select><option>o<p><b>x",                    // a select ignores most tags
-      "g</p>",                                              // a stray </p> makes a paragraph
-      "<p><b>x<p><iXy</b>z<math><mi><p><i>y</b>z<select>",  // an end tag that reaches nothing
-      "<b><g><p\xde><b></v><i></b><t><p>",                  // the newest bold waits to reopen
-      "<option><t><i></n>o<optgroup><h>",                   // the current node was reopened
-      "<semect><o></semect><a><i>",                         // unknown end tags: any unknown name
-      "<q></t><n>",                                         // ...but a known one is no unknown
-      "<svg></svg ><b\xff>",                                // "</svg >" does not close it
-      "<math></></math><h>",                                // nor does "</math>" after "</>"
-      "<math><foreignObject><option><optgroup>",            // MathML has no foreignObject
-      "<math><mi/><select><h><m>",                          // a foreign select is no select
-      "<svg><!----</sVg>--><t>",                            // the comment runs on past "----"
+      "<p>x<div/><p><b>x",                                                      // a block start closes the paragraph
+      "<p><i>y<select><option>o<p><b>x",                                        // a select ignores most tags
+      "g</p>",                                                                  // a stray </p> makes a paragraph
+      "<p><b>x<p><iXy</b>z<math><mi><p><i>y</b>z<select>",                      // an end tag that reaches nothing
+      "<b><g><p\xde><b></v><i></b><t><p>",                                      // the newest bold waits to reopen
+      "<option><t><i></n>o<optgroup><h>",                                       // the current node was reopened
+      "<semect><o></semect><a><i>",                                             // unknown end tags: any unknown name
+      "<q></t><n>",                                                             // ...but a known one is no unknown
+      "<svg></svg ><b\xff>",                                                    // "</svg >" does not close it
+      "<math></></math><h>",                                                    // nor does "</math>" after "</>"
+      "<math><foreignObject><option><optgroup>",                                // MathML has no foreignObject
+      "<math><mi/><select><h><m>",                                              // a foreign select is no select
+      "<svg><!----</sVg>--><t>",                                                // the comment runs on past "----"
+      "<p><math><div></p><i><e><n>",                                            // MathML's HTML is not the paragraph's
+      "<div><div><title></titlex></div></div></title><b><i>",                   // "</titlex" ends no title
+      "<div><div><script><!--<script></script></div></div></script>--><b><i>",  // a script's escapes
   };
   for (const char* page : pages) EXPECT_LE(ParserDepth(page), HtmlGuard::Scan(page).depth + 2) << page;
 }

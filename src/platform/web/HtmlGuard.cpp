@@ -211,7 +211,11 @@ class Scanner {
     size_t i = 0;
     while (i < n && !Over()) {
       const char* lt = static_cast<const char*>(std::memchr(_html.data() + i, '<', n - i));
-      if (!lt) break;
+      if (!lt) {
+        Text();
+        break;
+      }
+      if (lt > _html.data() + i) Text();
       i = static_cast<size_t>(lt - _html.data()) + 1;
       if (i >= n) break;
       const char c = _html[i];
@@ -231,8 +235,9 @@ class Scanner {
         Tag tag;
         if (!ReadTag(i, &i, &tag, true)) break;  // the page ends inside the tag, which the parser drops
         Start(tag);
-        // Inside SVG or MathML nothing is read as raw text, so nothing is skipped there.
-        if (IsRawText(tag.id) && _foreignRoots == 0 && !IsVoid(tag.id)) {
+        // Only an element opened as HTML is read as raw text (one a select ignored is not; inside
+        // SVG or MathML nothing is).
+        if (IsRawText(tag.id) && _foreignRoots == 0 && Top() == tag.id) {
           if (tag.id == PLAINTEXT) break;
           i = SkipRawText(i, tag.id);
         }
@@ -249,9 +254,8 @@ class Scanner {
   struct Open {
     int id;
     uint64_t key;
-    uint64_t seq;         // order of opening
-    bool foreign;         // inside SVG or MathML
-    size_t reopenBefore;  // _reopen.size() when it opened (a marker restores it when it closes)
+    uint64_t seq;  // order of opening
+    bool foreign;  // inside SVG or MathML
   };
 
   bool Over() const { return _depth > HtmlGuard::MAX_DEPTH || _attributes > HtmlGuard::MAX_ATTRIBUTES; }
@@ -282,16 +286,42 @@ class Scanner {
     return _html.size();
   }
 
-  // The element's text runs to "</name" (the parser may run on further, never less far); the
-  // end tag is read from there.
+  // Whether "</name" followed by a space, '/' or '>' (the end tag that ends raw text) is at `at`;
+  // `open` instead looks for "<name" so followed.
+  bool TagAt(size_t at, std::string_view name, bool open) const {
+    const size_t skip = open ? 1 : 2;
+    if (_html.compare(at, skip, open ? "<" : "</") != 0 || at + skip + name.size() >= _html.size()) return false;
+    for (size_t k = 0; k < name.size(); ++k)
+      if (Lower(_html[at + skip + k]) != name[k]) return false;
+    const char after = _html[at + skip + name.size()];
+    return IsSpace(after) || after == '/' || after == '>';
+  }
+
+  // The element's text, up to the end tag that ends it as the parser reads it (where the end tag
+  // is read then). Reading too little would take end tags in the text for real ones. A script's
+  // text has the escapes of its own: within "<!--" a nested "<script" hides one "</script".
   size_t SkipRawText(size_t i, int id) const {
     std::string_view name;
     for (const auto& [n, t] : KnownTags())
       if (t == id) name = n;
-    for (size_t at = _html.find("</", i); at != std::string_view::npos; at = _html.find("</", at + 2)) {
-      size_t k = 0;
-      while (k < name.size() && at + 2 + k < _html.size() && Lower(_html[at + 2 + k]) == name[k]) ++k;
-      if (k == name.size()) return at;
+    enum { Data, Escaped, DoubleEscaped } state = Data;
+    for (; i < _html.size(); ++i) {
+      if (_html[i] != '<' && _html[i] != '-') continue;
+      if (id == SCRIPT) {
+        if (state != Data && _html.compare(i, 3, "-->") == 0) {
+          state = Data;
+        } else if (state == Data && _html.compare(i, 4, "<!--") == 0) {
+          state = Escaped;
+        } else if (state == Escaped && TagAt(i, name, true)) {
+          state = DoubleEscaped;
+        } else if (state == DoubleEscaped && TagAt(i, name, false)) {
+          state = Escaped;
+        } else if (state != DoubleEscaped && TagAt(i, name, false)) {
+          return i;
+        }
+      } else if (TagAt(i, name, false)) {
+        return i;
+      }
     }
     return _html.size();
   }
@@ -356,35 +386,107 @@ class Scanner {
   int Top() const { return _stack.empty() ? NONE : _stack.back().id; }
   int TopIndex() const { return static_cast<int>(_stack.size()) - 1; }
 
-  // Everything inside SVG or MathML is taken as foreign, its HTML islands too (the parser's
-  // rules there are too quirky to follow safely; taking them as foreign never lowers the count).
+  // Everything from an <svg> or <math> on is taken as inside it, its HTML islands and what
+  // follows too: the parser's rules there are too quirky to follow safely, and taking the rest
+  // of the page as nested never lowers the count.
   bool ForeignParent() const { return !_stack.empty() && _stack.back().foreign; }
 
-  void Push(int id, uint64_t key = 0) {
-    const bool parentForeign = ForeignParent();
-    const bool foreign = id == SVG || id == MATH || parentForeign;
-    _stack.push_back({id, key, ++_seq, foreign, _reopen.size()});
+  // `listed`: a formatting element or marker goes into the list of active formatting elements
+  // (not when the list itself reopens one).
+  uint64_t Push(int id, uint64_t key = 0, bool listed = true) {
+    const bool foreign = id == SVG || id == MATH || ForeignParent();
+    _stack.push_back({id, key, ++_seq, foreign});
     if (id == SVG || id == MATH) ++_foreignRoots;
+    if (listed && !foreign && IsMarker(id)) _formatting.push_back({MARKER_ENTRY, 0, _seq});
+    if (listed && !foreign && IsFormatting(id)) {
+      // The list keeps at most three identical ones after the last marker: the earliest goes
+      // (from the list only; if it is open it stays open).
+      int same = 0, earliest = -1;
+      for (int j = static_cast<int>(_formatting.size()) - 1; j >= 0 && _formatting[j].id != MARKER_ENTRY; --j)
+        if (_formatting[j].key == key) {
+          ++same;
+          earliest = j;
+        }
+      if (same >= 3) Forget(earliest);
+      _formatting.push_back({id, key, _seq});
+    }
     Measure(0);
+    return _seq;
   }
   void Measure(int leaf) {
-    const int depth = static_cast<int>(_stack.size() + _reopen.size()) + leaf;
+    const int depth = static_cast<int>(_stack.size()) + _waiting + leaf;
     if (depth > _depth) _depth = depth;
+  }
+  void Forget(int entry) {
+    if (_formatting[entry].id != MARKER_ENTRY && _formatting[entry].seq == 0) --_waiting;
+    _formatting.erase(_formatting.begin() + entry);
+  }
+  int EntryOf(uint64_t seq) const {
+    for (int j = static_cast<int>(_formatting.size()) - 1; j >= 0; --j)
+      if (_formatting[j].seq == seq && _formatting[j].id != MARKER_ENTRY) return j;
+    return -1;
   }
   // Pops the top element; `implicit` when no end tag of its own closed it.
   void Pop(bool implicit) {
     const Open top = _stack.back();
     _stack.pop_back();
     if (top.id == SVG || top.id == MATH) --_foreignRoots;
+    if (top.foreign) return;
     if (IsMarker(top.id)) {
-      _reopen.resize(top.reopenBefore);
-    } else if (implicit && IsFormatting(top.id)) {
-      // Still in the parser's list of formatting elements: it opens again at the next text. The
-      // list keeps at most three identical ones.
-      int same = 0;
-      for (const Waiting& w : _reopen) same += w.key == top.key;
-      if (same < 3) _reopen.push_back({top.id, top.key, top.seq});
+      // The entries since its marker go with it.
+      while (!_formatting.empty()) {
+        const bool marker = _formatting.back().id == MARKER_ENTRY;
+        Forget(static_cast<int>(_formatting.size()) - 1);
+        if (marker) break;
+      }
+    } else if (IsFormatting(top.id)) {
+      if (const int e = EntryOf(top.seq); e >= 0) {
+        if (implicit) {
+          _formatting[e].seq = 0;  // waits to be reopened at the next text
+          ++_waiting;
+        } else {
+          Forget(e);
+        }
+      }
     }
+  }
+  // The parser reopens the waiting formatting elements (after the last open one or marker)
+  // before text and before most start tags.
+  void Reconstruct() {
+    if (_formatting.empty() || _formatting.back().id == MARKER_ENTRY || _formatting.back().seq != 0) return;
+    size_t from = _formatting.size() - 1;
+    while (from > 0 && _formatting[from - 1].id != MARKER_ENTRY && _formatting[from - 1].seq == 0) --from;
+    for (size_t j = from; j < _formatting.size(); ++j) {
+      --_waiting;
+      _formatting[j].seq = Push(_formatting[j].id, _formatting[j].key, false);
+    }
+  }
+  // The parser's adoption agency for an end tag of a formatting element (and for <a> and <nobr>
+  // when one is open), where the estimate can follow it: the newest such element is forgotten
+  // if it waits, closed with what is above it if nothing special is, and otherwise (the parser
+  // restructures the tree then) left as it is.
+  void Adopt(int id, bool endTag) {
+    int e = -1;
+    for (int j = static_cast<int>(_formatting.size()) - 1; j >= 0 && _formatting[j].id != MARKER_ENTRY; --j)
+      if (_formatting[j].id == id) {
+        e = j;
+        break;
+      }
+    if (e < 0) {
+      if (!endTag) return;
+      if (const int k = Find([id](int t) { return t == id; }, IsSpecial); k >= 0) PopTo(k);
+      return;
+    }
+    if (_formatting[e].seq == 0) {
+      Forget(e);
+      return;
+    }
+    int k = TopIndex();
+    while (k >= 0 && _stack[k].seq != _formatting[e].seq) --k;
+    if (k < 0) return;
+    for (int j = k + 1; j <= TopIndex(); ++j)
+      if (IsScopeEdge(_stack[j].id) || IsSpecial(_stack[j].id)) return;
+    PopTo(k);
   }
   void PopTo(int index) {
     while (TopIndex() > index) Pop(true);
@@ -430,6 +532,18 @@ class Scanner {
     return false;
   }
 
+  // Start tags before which the parser reopens waiting formatting elements: all but blocks,
+  // paragraphs, items, headings, table parts, forms and the elements read as raw text.
+  static bool Reconstructs(int id) {
+    if (id == XMP) return true;
+    return !(ClosesP(id) || id == P || IsHeading(id) || IsTablePart(id) || id == COLGROUP || IsRawText(id) ||
+             id == FORM || id == TEMPLATE || IsMerged(id));
+  }
+  // Text: the parser reopens waiting formatting elements before it.
+  void Text() {
+    if (!ForeignParent() && !InSelect()) Reconstruct();
+  }
+
   void Start(const Tag& tag) {
     const int id = tag.id;
     if (IsMerged(id)) return;
@@ -444,6 +558,7 @@ class Scanner {
     };
     if (id != LI && id != DD && id != DT) closeP();
     if (IsVoid(id)) {
+      if (!parentForeign && Reconstructs(id)) Reconstruct();
       Measure(1);  // an element with nothing inside
       return;
     }
@@ -454,7 +569,7 @@ class Scanner {
     int k = -1;
     // Rules about the current node hold only while no formatting element waits to open again
     // (the parser's current node may be one it has just reopened).
-    const bool topKnown = _reopen.empty();
+    const bool topKnown = _waiting == 0;
     if (topKnown && IsHeading(id) && IsHeading(Top())) k = TopIndex();
     switch (id) {
       case P: k = Find(Is(P), [](int t) { return IsScopeEdge(t) || t == BUTTON; }); break;
@@ -486,12 +601,13 @@ class Scanner {
         break;
       }
       case A:
-      case NOBR: k = Find(Is(id), IsSpecial); break;  // an open one closes first
+      case NOBR: Adopt(id, false); break;  // an open one closes first
       case BUTTON: k = Find(Is(BUTTON), IsScopeEdge); break;
       default: break;
     }
     if (k >= 0) PopTo(k);
     if (id == LI || id == DD || id == DT) closeP();
+    if (Reconstructs(id)) Reconstruct();
     if ((id == TD || id == TH) && Top() != TR) Push(PHANTOM);  // the parser adds the row
     Push(id, tag.key);
     if (id == TABLE) Push(PHANTOM);  // and a body to every table
@@ -500,6 +616,13 @@ class Scanner {
   void End(const Tag& tag) {
     const int id = tag.id;
     if (IsVoid(id) || IsMerged(id)) return;
+    // Once inside SVG or MathML nothing is taken for closed again: the parser's end tags there
+    // follow rules too quirky to track (see ForeignParent), and closing less never lowers the
+    // count.
+    if (ForeignParent()) {
+      if (id == P) Measure(1);  // the parser may make an empty paragraph where it is
+      return;
+    }
     if (InSelect() && id != SELECT && !SelectTakes(id, false)) return;
     int k = -1;
     if (id == P) {
@@ -516,18 +639,10 @@ class Scanner {
       k = Find(Is(SELECT), [](int t) { return t == HTML || t == TEMPLATE; });
     } else if (EndsInScope(id)) {
       k = Find(Is(id), IsScopeEdge);
+    } else if (IsFormatting(id)) {
+      Adopt(id, true);
+      return;
     } else {
-      // (An end tag of a formatting element waiting to open again leaves it waiting: the
-      // parser may have opened it already, where the end tag cannot reach it. When the newest of
-      // that name is one waiting, the parser closes nothing.)
-      if (IsFormatting(id)) {
-        uint64_t waiting = 0, open = 0;
-        for (const Waiting& w : _reopen)
-          if (w.id == id) waiting = std::max(waiting, w.seq);
-        for (const Open& e : _stack)
-          if (e.id == id && !e.foreign) open = std::max(open, e.seq);
-        if (waiting > open) return;
-      }
       k = Find(Is(id), IsSpecial);
     }
     if (k >= 0) PopTo(k);
@@ -537,12 +652,17 @@ class Scanner {
   std::string _name;
   std::unordered_map<std::string, int> _others;
   std::vector<Open> _stack;
-  struct Waiting {
+  // The parser's list of active formatting elements as far as the estimate follows it: each
+  // entry stands for an open element (seq) or waits to be reopened (seq 0); markers (cells,
+  // captions, objects) fence off the entries before them.
+  static constexpr int MARKER_ENTRY = -1;
+  struct Entry {
     int id;
     uint64_t key;
-    uint64_t seq;  // when it opened
+    uint64_t seq;
   };
-  std::vector<Waiting> _reopen;  // formatting elements closed without their end tag
+  std::vector<Entry> _formatting;
+  int _waiting = 0;  // entries waiting: they count in the depth
   uint64_t _seq = 0;
   int _foreignRoots = 0;  // open svg and math elements
   int _depth = 0;

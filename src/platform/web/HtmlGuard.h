@@ -11,9 +11,9 @@
 // open, formatting elements closed implicitly count as reopened. The estimate never falls short of
 // the depth the parser builds (the fuzzer checks it), so ordinary pages, even those that leave
 // their paragraphs, items and cells unclosed, pass. Where the parser's own rules are too quirky
-// to follow safely, the worst is assumed: "<x/>" counts as an open element, and SVG or MathML
-// stays open until an HTML end tag around it closes it, so a page with an inline drawing of
-// hundreds of shapes is refused.
+// to follow safely, the worst is assumed: "<x/>" counts as an open element, and from an <svg> or
+// <math> on every element counts as nested in it, so a page with an inline drawing (or formula)
+// followed by a few hundred elements is refused.
 #include <string>
 #include <string_view>
 
