@@ -208,6 +208,9 @@ TEST(HtmlDocumentTest, TheEstimateKeepsUpWithTheParsersCorners) {
       "<p><math><div></p><i><e><n>",                                            // MathML's HTML is not the paragraph's
       "<div><div><title></titlex></div></div></title><b><i>",                   // "</titlex" ends no title
       "<div><div><script><!--<script></script></div></div></script>--><b><i>",  // a script's escapes
+      "<a><s/><s/><a><s/><s/><a><s/><s/><a><i>",  // reopened elements the list has dropped stay open
+      "<select><xmp><select><h><i>",              // an ignored <xmp> reads no raw text
+      "<th><o><f><f><i><th><n><w><t>",            // cells outside a table are ignored
   };
   for (const char* page : pages) EXPECT_LE(ParserDepth(page), HtmlGuard::Scan(page).depth + 2) << page;
 }

@@ -550,6 +550,10 @@ class Scanner {
     const bool inSelect = InSelect();
     if (inSelect && !SelectTakes(id, true)) return;
     const bool parentForeign = ForeignParent();
+    // Rows, cells and the like outside a table are ignored.
+    if (!parentForeign && (IsTablePart(id) || id == COLGROUP) && id != TABLE &&
+        Find(Is(TABLE), [](int t) { return t == HTML || t == TEMPLATE; }) < 0)
+      return;
     // The parser closes an open paragraph before these (after its own rules for li, dd, dt).
     auto closeP = [&] {
       if (parentForeign || !ClosesP(id)) return;
