@@ -211,6 +211,7 @@ TEST(HtmlDocumentTest, TheEstimateKeepsUpWithTheParsersCorners) {
       "<a><s/><s/><a><s/><s/><a><s/><s/><a><i>",  // reopened elements the list has dropped stay open
       "<select><xmp><select><h><i>",              // an ignored <xmp> reads no raw text
       "<th><o><f><f><i><th><n><w><t>",            // cells outside a table are ignored
+      "<</bR>",                                   // "</br>" is a <br>
   };
   for (const char* page : pages) EXPECT_LE(ParserDepth(page), HtmlGuard::Scan(page).depth + 2) << page;
 }

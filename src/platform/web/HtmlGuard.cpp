@@ -619,6 +619,10 @@ class Scanner {
 
   void End(const Tag& tag) {
     const int id = tag.id;
+    if (id == BR) {  // the parser reads "</br>" as "<br>"
+      Start(tag);
+      return;
+    }
     if (IsVoid(id) || IsMerged(id)) return;
     // Once inside SVG or MathML nothing is taken for closed again: the parser's end tags there
     // follow rules too quirky to track (see ForeignParent), and closing less never lowers the
