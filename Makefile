@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the game; DESTDIR (empty) stages it under another root for packaging.
 PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-asan test-fast bench format clean install uninstall deb screenshots
+.PHONY: play test setup build build-asan test-fast bench format clean install uninstall deb screenshots stress fuzz
 
 play: setup build
 	./$(BUILD)/ballspire
@@ -52,4 +52,20 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The long attacks (not part of `make test`, which runs short forms of each): hundreds of kills,
+# thousands of damaged saves and a million runs of every fuzzer, built with clang's libFuzzer
+# under AddressSanitizer and UndefinedBehaviorSanitizer in $(FUZZ_BUILD).
+FUZZ_BUILD ?= build-fuzz
+STRESS_KILLS ?= 500
+STRESS_FILES ?= 5000
+FUZZ_RUNS ?= 1000000
+
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALLSPIRE_SANITIZE=ON \
+	  -DBALLSPIRE_FUZZ=ON -DBALLSPIRE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target stress_tools
+
+stress: fuzz
+	@bash tests/stress/run-stress $(FUZZ_BUILD) $(STRESS_KILLS) $(STRESS_FILES) $(FUZZ_RUNS)

@@ -75,13 +75,19 @@ void BM_FlushEveryPlayerKey(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushEveryPlayerKey)->Unit(benchmark::kMicrosecond);
 
-// Start-up: open the file (with its integrity check) and load the player data.
-void BM_OpenAndLoadAll(benchmark::State& state) {
+// A save folder holding every player key, closed.
+std::string MakeFullSave() {
   const std::string dir = MakeDir();
   Prefs::Open(dir);
   LocalUserData::LoadAll();
   WriteEveryKey(1);
   Prefs::Close();
+  return dir;
+}
+
+// Start-up: open the file (with its integrity check) and load the player data.
+void BM_OpenAndLoadAll(benchmark::State& state) {
+  const std::string dir = MakeFullSave();
   for (auto _ : state) {
     Prefs::Open(dir);
     LocalUserData::LoadAll();
@@ -90,6 +96,20 @@ void BM_OpenAndLoadAll(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_OpenAndLoadAll)->Unit(benchmark::kMicrosecond);
+
+// Open alone, on a save with every player key, as the game starts: the full integrity check, the
+// row load and the rolled-back write check (budget: 2 ms).
+void BM_OpenWithIntegrityCheck(benchmark::State& state) {
+  const std::string dir = MakeFullSave();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Prefs::Open(dir));
+    state.PauseTiming();
+    Prefs::Close();
+    state.ResumeTiming();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenWithIntegrityCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

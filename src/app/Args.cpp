@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 namespace app {
 
@@ -19,22 +20,19 @@ Args::Args(int argc, char** argv, const std::set<std::string>& flags) {
       _values[name.substr(0, eq)] = name.substr(eq + 1);
     } else if (flags.count(name)) {
       _values[name] = "";
-    } else if (i + 1 < argc) {
+    } else if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) {
       _values[name] = argv[++i];
     } else {
-      _error = "--" + name + " needs a value";
-      return;
+      // Noted, so that a mistyped flag is reported as unknown rather than as wanting a value.
+      _values[name] = "";
+      if (_error.empty()) _error = "--" + name + " needs a value";
     }
   }
 }
 
-bool Args::Has(const std::string& name) const {
-  _asked.insert(name);
-  return _values.count(name) > 0;
-}
+bool Args::Has(const std::string& name) const { return _values.count(name) > 0; }
 
 std::optional<std::string> Args::Get(const std::string& name) const {
-  _asked.insert(name);
   auto it = _values.find(name);
   if (it == _values.end()) return std::nullopt;
   return it->second;
@@ -66,10 +64,30 @@ std::optional<int64_t> Args::GetInt(const std::string& name, int64_t lo, int64_t
   return n;
 }
 
-std::vector<std::string> Args::Unused() const {
-  std::vector<std::string> out;
-  for (auto& [k, v] : _values)
-    if (!_asked.count(k)) out.push_back("--" + k);
+std::string Args::FirstUnknown(const std::set<std::string>& known) const {
+  for (const auto& [name, value] : _values)
+    if (!known.count(name)) return "--" + name;
+  return {};
+}
+
+std::map<std::string, std::set<std::string>> Args::OptionsInUsage(const std::string& usage) {
+  std::map<std::string, std::set<std::string>> out;
+  std::string command;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  --", 0) == 0) {
+      command.clear();
+    } else if (line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      command = line.substr(2, line.find(' ', 2) - 2);
+    } else if (line.rfind("    ", 0) != 0) {
+      continue;  // the heading
+    }
+    for (size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+      size_t end = at + 2;
+      while (end < line.size() && ((line[end] >= 'a' && line[end] <= 'z') || line[end] == '-')) ++end;
+      if (end > at + 2) out[command].insert(line.substr(at + 2, end - at - 2));
+    }
+  }
   return out;
 }
 

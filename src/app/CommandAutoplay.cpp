@@ -137,7 +137,12 @@ int RunAutoplay(Args& args) {
   } else if (!haveGame) {
     Say("reached the terms; no scene \"Game07\" is registered in this build, so the run ends here");
   } else {
-    // The shell seeds the engine's random source from the clock; the races replay from --seed.
+    // The shell seeds the engine's random source, and each race its tower, from the clock; with
+    // --seed both follow it instead, so that a run replays exactly.
+    if (args.Has("seed")) {
+      Game07SceneGroup::Game07Manager::_useFixedSeed = true;
+      Game07SceneGroup::Game07Manager::_fixedSeed = static_cast<uint32_t>(*seed);
+    }
     platform::Random::InitState(static_cast<int>(*seed));
     status = PlayRaces(play, static_cast<int>(*races), static_cast<int>(*bot));
     Say("interstitials seen: " + std::to_string(play.interstitialsSeen()));

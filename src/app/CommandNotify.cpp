@@ -4,6 +4,8 @@
 //   notify list                       the reminders waiting in the user's systemd
 //   notify cancel (--id N | --all) [--data-dir DIR]   takes pending (and, with --all, shown) ones away
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "app/Commands.h"
 #include "platform/backend/linux/DbusDesktopNotifier.h"
@@ -86,18 +88,23 @@ int RunNotify(int argc, char** argv) {
     return 2;
   }
   const std::string& action = args.command();
-  int status = 2;
-  if (action == "show")
-    status = Show(args);
-  else if (action == "list")
-    status = List();
-  else if (action == "cancel")
-    status = Cancel(args);
-  else
+  // Each action takes its own options and the common ones, and refuses any other, as the game's
+  // commands do.
+  const std::map<std::string, std::set<std::string>> options = {
+      {"show", {"title", "text", "icon", "image", "urgency", "id"}}, {"list", {}}, {"cancel", {"id", "all"}}};
+  auto known = options.find(action);
+  if (known == options.end()) {
     std::fprintf(stderr, "usage: ballspire %s\n", NOTIFY_USAGE);
+    return 2;
+  }
+  std::set<std::string> allowed = known->second;
+  allowed.insert({"data-dir", "asset-dir"});
+  if (std::string unknown = args.FirstUnknown(allowed); !unknown.empty()) {
+    std::fprintf(stderr, "ballspire notify %s: unknown option %s\n", action.c_str(), unknown.c_str());
+    return 2;
+  }
+  int status = action == "show" ? Show(args) : action == "list" ? List() : Cancel(args);
   if (!args.ok()) std::fprintf(stderr, "ballspire notify %s: %s\n", action.c_str(), args.error().c_str());
-  for (auto& unused : args.Unused())
-    std::fprintf(stderr, "ballspire notify: note: option %s was ignored\n", unused.c_str());
   return status;
 }
 

@@ -54,7 +54,14 @@ int RunPlay(Args& args) {
   if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
   platform::SdlWindow window;
   if (!window.Open(o)) {
-    std::fprintf(stderr, "ballspire: cannot open the game window: %s\n", window.error().c_str());
+    if (window.noDisplay()) {
+      std::fprintf(stderr,
+                   "ballspire play: %s; without a display use `ballspire shot`, `ballspire run` or "
+                   "`ballspire autoplay` (see --help)\n",
+                   window.error().c_str());
+    } else {
+      std::fprintf(stderr, "ballspire: cannot open the game window: %s\n", window.error().c_str());
+    }
     return 1;
   }
   OpenSaveStore(args);

@@ -35,7 +35,7 @@ int RunHeadlessScene(Args& args) {
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!platform::ParseInputScript(text.str(), o.script, error)) {
+    if (!platform::ParseInputScript(text.str(), o.frames, o.script, error)) {
       std::fprintf(stderr, "ballspire run: %s: %s\n", path->c_str(), error.c_str());
       return 2;
     }

@@ -21,7 +21,8 @@ int RunIcons(Args& args);  // `icons`: the skin icon sheet rendered offscreen in
 // the pending ones. argv[0] is "notify".
 int RunNotify(int argc, char** argv);
 inline constexpr const char* NOTIFY_USAGE =
-    "notify show --title T --text X [--icon PNG] [--image PNG] | notify list | notify cancel (--id N | --all)   the "
+    "notify show --title T --text X [--icon PNG] [--image PNG] [--urgency 0-2] [--id N] | notify list | notify cancel "
+    "(--id N | --all)   the "
     "come-back reminders";
 
 // "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "balls/Game07StageBall.h"
 #include "balls/TouchSensor.h"
@@ -216,7 +217,8 @@ void Game07Manager::OnTick() {
         if (_gobjCameraScreenEfct) _gobjCameraScreenEfct->SetActive(false);
         for (platform::ParticleSystem* ps : _psClearTowers)
           if (ps) ps->Stop();
-        LocalUserData::_g07PlayCount += 1;
+        // Counted like the other saved counters: it stops at the largest int rather than wrap.
+        if (LocalUserData::_g07PlayCount < INT32_MAX) LocalUserData::_g07PlayCount += 1;
         LocalUserData::SaveG07PlayCount();
         LocalUserData::ExecSave();
         _move = (LocalUserData::_g07PlayCount % 2 == 0) ? 51 : 52;

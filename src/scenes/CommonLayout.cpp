@@ -9,6 +9,7 @@
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
 #include "shell/ErrorMessageLayer.h"
+#include "shell/SaveNoticeLayer.h"
 #include "shell/Transition.h"
 #include "shell/WebViewLayer.h"
 #include "sound_vibration/SoundManager.h"
@@ -78,24 +79,48 @@ void BuildWebViewLayer() {
   });
 }
 
-void BuildConnectionErrorLayer() {
-  Canvas* canvas = nullptr;
-  ConnectionErrorLayer* layer =
-      LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
+// A modal message card over a dimmed screen: a badge, a title, the message and an OK button.
+struct MessageCard {
+  Text* title;
+  Text* body;
+  Button* ok;
+};
+MessageCard BuildMessageCard(Canvas* canvas, const char* title, const std::string& message) {
   Image* mask = FullScreenMask("Mask", &canvas->transform(), DIM);
   Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, {900, 640}, {0, 40}, 56, DIALOG_CARD);
   Transform* c = &card->transform();
   Image* badge = Panel("Badge", c, {0.5f, 1}, {150, 150}, {0, 0}, 75, ACCENT);
   Label("Mark", &badge->transform(), "!", 100, Color::White(), TextAnchor::MiddleCenter);
-  Text* title = Label("Title", c, "No connection", 72, INK, TextAnchor::UpperCenter);
-  title->rectTransform()->Place({0.5f, 1}, {820, 100}, {0, -120}, {0.5f, 1});
-  Text* body = Label("Message", c, "Ballspire could not reach the internet.\nCheck your connection and try again.", 44,
-                     INK_SOFT, TextAnchor::UpperCenter);
+  Text* head = Label("Title", c, title, 72, INK, TextAnchor::UpperCenter);
+  head->rectTransform()->Place({0.5f, 1}, {820, 100}, {0, -120}, {0.5f, 1});
+  Text* body = Label("Message", c, message, 44, INK_SOFT, TextAnchor::UpperCenter);
   body->rectTransform()->Place({0.5f, 1}, {800, 200}, {0, -240}, {0.5f, 1});
   Button* ok = MakeButton("ButtonOK", c, {0.5f, 0}, {0, 120}, {460, 140}, "OK", BLUE, 68);
+  return {head, body, ok};
+}
+
+void BuildConnectionErrorLayer() {
+  Canvas* canvas = nullptr;
+  ConnectionErrorLayer* layer =
+      LayerRoot<ConnectionErrorLayer>("ConnectionErrorLayer", ORDER_CONNECTION_ERROR_LAYER, &canvas);
+  MessageCard card = BuildMessageCard(canvas, "No connection",
+                                      "Ballspire could not reach the internet.\nCheck your connection and try again.");
   Ref<ConnectionErrorLayer> ref(layer);
-  ok->onClick.AddListener([ref] {
+  card.ok->onClick.AddListener([ref] {
     if (ConnectionErrorLayer* l = ref.get()) l->OnClickButtonOK();
+  });
+}
+
+void BuildSaveNoticeLayer() {
+  Canvas* canvas = nullptr;
+  SaveNoticeLayer* layer = LayerRoot<SaveNoticeLayer>("SaveNoticeLayer", ORDER_SAVE_NOTICE_LAYER, &canvas);
+  MessageCard card = BuildMessageCard(canvas, "Progress cannot be saved", "");
+  card.title->SetFontSize(60);  // one line
+  card.body->SetFontSize(38);   // room for a long folder name
+  layer->SetSceneData(card.body);
+  Ref<SaveNoticeLayer> ref(layer);
+  card.ok->onClick.AddListener([ref] {
+    if (SaveNoticeLayer* l = ref.get()) l->OnClickButtonOK();
   });
 }
 
@@ -166,6 +191,7 @@ void BuildCommonScene() {
   BuildTransition();
   BuildWebViewLayer();
   BuildConnectionErrorLayer();
+  BuildSaveNoticeLayer();
   BuildErrorMessageLayer(es);
   BuildServices(true);
 }

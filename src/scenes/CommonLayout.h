@@ -3,8 +3,8 @@
 namespace scenes {
 
 // The scene "Common": the UI camera and event system, the transition, the web-view,
-// connection-error and error-message layers, and the persistent sound, vibration, advert and
-// notification services.
+// connection-error, save-notice and error-message layers, and the persistent sound, vibration,
+// advert and notification services.
 void BuildCommonScene();
 
 // What a race calls of the common scene, without its screens, for a headless race where no

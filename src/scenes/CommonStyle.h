@@ -31,6 +31,7 @@ inline const platform::Color TOWER_CORE = platform::Color::Bytes(150, 138, 170);
 constexpr int ORDER_WEB_VIEW_LAYER = 100;
 constexpr int ORDER_CONNECTION_ERROR_LAYER = 110;
 constexpr int ORDER_TRANSITION = 200;
+constexpr int ORDER_SAVE_NOTICE_LAYER = 250;  // over the transition: it can be read and closed at once
 constexpr int ORDER_ERROR_MESSAGE_LAYER = 300;
 
 platform::RectTransform* Node(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 size,

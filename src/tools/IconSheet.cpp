@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "content/AssetCatalogue.h"
 #include "platform/core/Log.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/WholeFile.h"
 
 namespace MakeModelIconTexSceneGroup {
 namespace fs = std::filesystem;
@@ -85,13 +85,7 @@ bool WriteIconSheet(const std::string& assetDir, const ImageData& image, const s
     doc["sprites"].push_back(j);
   }
   fs::path json = fs::path(png).replace_extension(".json");
-  std::ofstream out(json, std::ios::binary | std::ios::trunc);
-  out << doc.dump(1) << "\n";
-  if (!out) {
-    error = "cannot write " + json.string();
-    return false;
-  }
-  return true;
+  return platform::WriteWholeFile(json.string(), doc.dump(1) + "\n", error);
 }
 
 }  // namespace MakeModelIconTexSceneGroup

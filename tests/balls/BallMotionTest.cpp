@@ -140,9 +140,11 @@ TEST_P(TapWindowTest, RaisesTheLevelOnlyInsideTheWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TapWindowTest,
-                         ::testing::Values(TapCase{-5, 2},   // 0.083 s early
+                         ::testing::Values(TapCase{-7, 1},   // 0.117 s early: lost (the window is 0.1 s)
+                                           TapCase{-5, 2},   // 0.083 s early
                                            TapCase{-3, 2},   // 0.05 s early
                                            TapCase{3, 2},    // 0.05 s late: the late timing jump
+                                           TapCase{7, 1},    // 0.117 s late: lost
                                            TapCase{9, 1}));  // 0.15 s late: lost
 
 // The late timing jump puts the ball exactly where an in-time level-2 launch would be by then.

@@ -1,5 +1,8 @@
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/EngineFixture.h"
 #include "platform/backend/headless/HeadlessRunner.h"
@@ -31,8 +34,8 @@ class InputProbe : public Component {
 TEST_F(EngineTest, ScriptedInputReachesTheFrameItNames) {
   std::vector<ScriptedInput> script;
   std::string error;
-  ASSERT_TRUE(
-      ParseInputScript("# a tap and a key\n2 down 10 20\n3 up 10 20\n\n4 key space\n5 text hi there\n", script, error))
+  ASSERT_TRUE(ParseInputScript("# a tap and a key\n2 down 10 20\n3 up 10 20\n\n4 key space\n5 text hi there\n", 7,
+                               script, error))
       << error;
   SceneManager::Register("Probe", [this] { GameObject::Create("probe")->AddComponent<InputProbe>()->log = &j; });
   HeadlessRunOptions o;
@@ -54,18 +57,23 @@ TEST(InputScript, RejectsMalformedLinesWithTheLineNumber) {
       {"\n1 key nosuchkey", "line 2: unknown key 'nosuchkey'"},
       {"1 jump", "line 1: unknown event 'jump'"},
       {"-1 up 0 0", "line 1: expected a frame number and an event"},
+      {"60 up 0 0", "line 1: frame 60 is outside the run (0 to 59)"},
+      {"9223372036854775807 key space", "line 1: frame 9223372036854775807 is outside the run (0 to 59)"},
+      {"99999999999999999999 down 1 2", "line 1: expected a frame number"},
   };
   for (auto& c : cases) {
     std::vector<ScriptedInput> out;
     std::string error;
-    EXPECT_FALSE(ParseInputScript(c.text, out, error)) << c.text;
+    EXPECT_FALSE(ParseInputScript(c.text, 60, out, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
 }
 
 TEST(RunCommand, RunsAScenePrintsErrorsAndRejectsBadArguments) {
-  auto run = [](const std::string& args, std::string* out = nullptr) {
-    std::string cmd = std::string(BALLSPIRE_BINARY) + " " + args + " --data-dir /tmp/ballspire-test-run 2>&1";
+  std::string dir = (std::filesystem::temp_directory_path() / "ballspire-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  auto run = [&](const std::string& args, std::string* out = nullptr) {
+    std::string cmd = std::string(BALLSPIRE_BINARY) + " " + args + " --data-dir " + dir + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string text;
     char buf[256];
@@ -80,4 +88,5 @@ TEST(RunCommand, RunsAScenePrintsErrorsAndRejectsBadArguments) {
   EXPECT_EQ(run("run --scene Nope"), 2);
   EXPECT_EQ(run("run --scene Empty --frames many"), 2);
   EXPECT_EQ(run("frobnicate"), 2);
+  std::filesystem::remove_all(dir);
 }

@@ -188,7 +188,7 @@ TEST_F(InstallTest, ManualPageReadsCleanlyAndNamesEveryCommand) {
   std::smatch m;
   std::string rest = help.out;
   std::set<std::string> commands;
-  while (std::regex_search(rest, m, std::regex("\n  ballspire ([a-z]+)"))) {
+  while (std::regex_search(rest, m, std::regex("\n  ([a-z]+) "))) {
     commands.insert(m[1]);
     rest = m.suffix();
   }

@@ -2,6 +2,7 @@
 // tutorial, the crumbling blocks and items, the end-of-race flow, and whole races played by the bot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -137,9 +138,19 @@ TEST_F(RaceTest, OpponentsByStreakAndStartCells) {
     std::vector<std::string> names;
     std::vector<int> skills;
   };
+  // Every row of the table, and a streak beyond it.
   const Case cases[] = {
       {0, {"Blue ink", "Angry man", "J.B.", "Ronald"}, {0, 0, 1, 1}},
+      {1, {"Blue ink", "J.B.", "Ronald", "Sky wings"}, {0, 1, 1, 2}},
+      {2, {"Blue ink", "J.B.", "Sky wings", "Lui's 8"}, {0, 1, 2, 2}},
+      {3, {"J.B.", "Ronald", "Sky wings", "Lui's 8"}, {1, 1, 2, 2}},
+      {4, {"J.B.", "Sky wings", "Lui's 8", "Aesop"}, {1, 2, 2, 3}},
+      {5, {"J.B.", "Sky wings", "Aesop", "Mr. Dunk"}, {1, 2, 3, 3}},
+      {6, {"Sky wings", "Lui's 8", "Aesop", "Mr. Dunk"}, {2, 2, 3, 3}},
       {7, {"Sky wings", "Aesop", "Mr. Dunk", "Royal star"}, {2, 3, 3, 4}},
+      {8, {"Sky wings", "Aesop", "Royal star", "Trick Dice"}, {2, 3, 4, 4}},
+      {9, {"Aesop", "Mr. Dunk", "Royal star", "Trick Dice"}, {3, 3, 4, 4}},
+      {10, {"Aesop", "Royal star", "Trick Dice", "Eternal shine"}, {3, 4, 4, 4}},
       {11, {"Royal star", "Trick Dice", "Eternal shine", "Spiky head"}, {4, 4, 4, 4}},
       {40, {"Royal star", "Trick Dice", "Eternal shine", "Spiky head"}, {4, 4, 4, 4}},
   };
@@ -453,6 +464,19 @@ TEST_F(RaceTest, EveryOtherPlayShowsAnInterstitial) {
   EXPECT_EQ(platform::Log::ErrorCount(), 0);
 }
 
+// A save that has counted every race there can be stays at the count instead of wrapping.
+TEST_F(RaceTest, PlayCountStopsAtTheLargestInt) {
+  LocalUserData::_g07PlayCount = INT32_MAX - 1;
+  for (int play = 0; play < 2; ++play) {
+    m().StartPlay();
+    ASSERT_TRUE(RunUntil([&] { return m().move() == 50; }));
+    Frame();
+    ASSERT_TRUE(RunToState(0));
+  }
+  EXPECT_EQ(LocalUserData::_g07PlayCount, INT32_MAX);
+  EXPECT_EQ(platform::Prefs::GetInt("g07PlayCount", 0), INT32_MAX);
+}
+
 TEST_F(RaceTest, GoalOnTowerFourAddsTheClearBonus) {
   NewRace(4, 1);
   race.AttachBot(4);
@@ -468,6 +492,26 @@ TEST_F(RaceTest, GoalOnTowerFourAddsTheClearBonus) {
   EXPECT_EQ(m().playGetExp() - expBefore, 1500);
   EXPECT_EQ(m().playGetCoin() - coinBefore, 50);
   EXPECT_EQ(LocalUserData::_g07LastRank, ball(m().playerBallIdx()).rankNow());
+}
+
+// The bonus of a goal, tower by tower: the player's ball is put on a goal block mid-race.
+TEST_F(RaceTest, EveryTowerPaysItsClearBonus) {
+  struct Case {
+    int stage, exp, coins;
+  };
+  for (Case c : {Case{0, 500, 10}, Case{1, 750, 20}, Case{2, 1000, 30}, Case{3, 1250, 40}, Case{4, 1500, 50}}) {
+    NewRace(c.stage, 7);
+    m().StartPlay();
+    ASSERT_TRUE(RunToState(21));
+    const int exp = m().playGetExp(), coins = m().playGetCoin();
+    BlankTerrain(Game07Manager::GetFloorMax(c.stage));
+    const int p = m().playerBallIdx();
+    PlaceBall(p, 0, 5, GOAL);
+    ball(p).StartPlay();
+    ASSERT_TRUE(RunUntil([&] { return m().move() == 22; }, 60)) << "tower " << c.stage;
+    EXPECT_EQ(m().playGetExp() - exp, c.exp) << "tower " << c.stage;
+    EXPECT_EQ(m().playGetCoin() - coins, c.coins) << "tower " << c.stage;
+  }
 }
 
 TEST_F(RaceTest, WobblingBlocksStopInPlaceWhenTheRaceEnds) {

@@ -2,9 +2,11 @@
 #include <stdlib.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -51,6 +53,23 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
 
   std::string bad;
   EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
+}
+
+// With --seed the races replay exactly, whenever they are run: the towers' clock seed and the
+// engine's random source both follow it.
+TEST(AutoplayCommandTest, ASeedReplaysTheSameRaces) {
+  auto races = [] {
+    std::string out;
+    RunBinary("autoplay --races 2 --seed 7", out);
+    std::string lines;
+    for (size_t at = out.find("race "); at != std::string::npos; at = out.find("race ", at + 1))
+      lines += out.substr(at, out.find('\n', at) - at) + "\n";
+    return lines;
+  };
+  const std::string first = races();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the clock has moved on
+  EXPECT_EQ(races(), first);
+  EXPECT_NE(first.find("race 2: "), std::string::npos) << first;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "shell/AdjustMask.h"
 #include "shell/AdjustWebViewMargin.h"
 #include "shell/ConnectionErrorLayer.h"
+#include "shell/SaveNoticeLayer.h"
 #include "shell/WebViewLayer.h"
 
 using namespace platform;
@@ -158,6 +160,52 @@ TEST_F(LayersTest, ConnectionErrorShowsWhenTheProbeFailsAndOkReloadsTheGame) {
   ASSERT_GE(FramesUntil([] { return ControllerName() == "Game07Scene"; }), 0);
   AppSettings::SetCurrent(saved);
   EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// A save the file refuses in the middle of the game is never a silent loss: the error layer
+// shows it.
+TEST_F(LayersTest, ASaveThatFailsIsAnErrorOnScreen) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Prefs::path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  LocalUserDataGroup::LocalUserData::_g07Coin = 5;
+  LocalUserDataGroup::LocalUserData::SaveG07Coin();
+  EXPECT_FALSE(LocalUserDataGroup::LocalUserData::ExecSave());
+  Frame();
+  ASSERT_TRUE(ErrorShown());
+  EXPECT_NE(Layer()->shownText().find("could not be saved to " + Prefs::path()), std::string::npos)
+      << Layer()->shownText();
+}
+
+// No place to save at start-up: the player is told where and why, once, and plays on.
+TEST_F(ShellTest, AGameThatCannotSaveSaysSoOnceAndPlaysOn) {
+  const std::string notAFolder = dir + "/not-a-folder";
+  std::ofstream(notAFolder) << "x";
+  EXPECT_FALSE(Prefs::Open(notAFolder));
+  Load("Splash");
+  Frame(8);
+  ASSERT_TRUE(SaveNoticeLayer::IsExist());
+  GameObject& layer = SaveNoticeLayer::Instance()->gameObject();
+  ASSERT_TRUE(layer.activeSelf());
+  std::vector<Text*> labels;
+  layer.GetComponentsInChildren<Text>(labels, false);
+  std::string shown;
+  for (Text* t : labels) shown += t->text() + "|";
+  EXPECT_NE(shown.find(notAFolder), std::string::npos) << shown;
+  Tap(&layer.GetComponentInChildren<Button>()->gameObject());
+  EXPECT_FALSE(layer.activeSelf());
+  ASSERT_GE(FramesUntil([] { return ControllerName() == "TuppScene"; }), 0) << "the game goes on";
+  EXPECT_EQ(Log::ErrorCount(), 0);
+
+  // A store that saves shows nothing.
+  Engine::Reset();
+  ASSERT_TRUE(Prefs::Open(dir));
+  Load("Splash");
+  Frame(8);
+  EXPECT_FALSE(SaveNoticeLayer::Instance()->gameObject().activeSelf());
 }
 
 class WebViewLayerTest : public LayersTest {

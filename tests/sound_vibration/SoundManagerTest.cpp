@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
+#include "progression/LocalUserData.h"
 #include "sound_vibration/ButtonPushSE.h"
 #include "sound_vibration/SoundFixture.h"
 #include "sound_vibration/SoundMngPosSetter.h"
@@ -99,12 +101,52 @@ TEST_F(SoundTest, UnknownKeysDuplicatesAndMissingClipsLogTheirTexts) {
   EXPECT_EQ(errors.back(), "PlayCmnSE\nNEW");
 }
 
+// The sound keys and their files, as the game's sounds were made for them.
+TEST_F(SoundTest, EachKeyPlaysItsOwnFile) {
+  struct Case {
+    const char* key;
+    const char* file;
+    bool common;  // a common effect; else one for a ball's channel
+  };
+  const Case cases[] = {
+      {"TAP", "s_01", true},
+      {"JUMP0", "s_02", false},
+      {"JUMP1", "s_03", false},
+      {"JUMP2", "s_04", false},
+      {"TOUCH_BLOCK", "s_05", false},
+      {"BALL_DEAD", "s_06", false},
+      {"GET_JUMP_ITEM", "s_07", false},
+      {"GET_COIN_ITEM", "s_08", false},
+      {"GET_SCRATCH_ITEM", "s_09", false},
+      {"CLEAR_JINGLE", "s_10", true},
+      {"OPEN_DIALOG", "s_11", true},
+      {"SCRATCH_START", "s_12", true},
+      {"SCRATCH_TAP", "s_13", true},
+      {"REWARD_EFFECT", "s_14", true},
+  };
+  AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
+  for (const Case& c : cases) {
+    rec->ClearEvents();
+    if (c.common) {
+      sm->PlayCmnSE(c.key, 1, false);
+    } else {
+      sm->PlayAlnSE(ball, c.key, 1, false);
+    }
+    Frame(0.01f);
+    ASSERT_EQ(rec->events().size(), 1u) << c.key;
+    EXPECT_EQ(rec->events()[0].clip, std::string("Sound/SE/Game07/") + c.file) << c.key;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SoundTest, CommonEffectsAreRateLimitedOnRealTime) {
   struct Case {
     float gap, timeScale;
     int plays;
   };
-  for (Case c : {Case{0.03f, 1, 1}, Case{0.06f, 1, 2}, Case{0.06f, 0, 2}, Case{0.03f, 0, 1}}) {
+  // 0.045 and 0.055 s pin the limit at 0.05 s.
+  for (Case c : {Case{0.03f, 1, 1}, Case{0.045f, 1, 1}, Case{0.055f, 1, 2}, Case{0.06f, 1, 2}, Case{0.06f, 0, 2},
+                 Case{0.03f, 0, 1}}) {
     Time::SetTimeScale(c.timeScale);
     Frame(0.1f);  // past any earlier limit
     rec->ClearEvents();
@@ -196,6 +238,25 @@ TEST_F(SoundTest, MasterMusicAndEffectVolumesAreDecibels) {
   sm->SetMasterVol(0);
   Frame(0.01f);
   EXPECT_FLOAT_EQ(rec->events().back().gain, 0);
+}
+
+// The saved sound switch mutes everything as the save is loaded, and at once when toggled.
+TEST_F(SoundTest, TheSavedSoundSwitchSetsTheMasterVolume) {
+  using LocalUserDataGroup::LocalUserData;
+  float db = 0;
+  for (int saved : {0, 1, 0}) {
+    Prefs::SetInt(LocalUserData::PPK_SOUND_FLAG, saved);  // the store is not opened: memory only
+    LocalUserData::LoadAll();
+    ASSERT_TRUE(sm->audioMixer()->GetFloat("MasterVol", db));
+    EXPECT_FLOAT_EQ(db, saved ? 0.0f : -80.0f) << "loaded " << saved;
+  }
+  LocalUserData::_soundFlag = true;
+  LocalUserData::SetDeviceSound();
+  ASSERT_TRUE(sm->audioMixer()->GetFloat("MasterVol", db));
+  EXPECT_FLOAT_EQ(db, 0.0f);
+  Prefs::DeleteAll();
+  LocalUserData::LoadAll();
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SoundTest, CallerChannelRestartsWithOverChannelAndOverlapsWithout) {

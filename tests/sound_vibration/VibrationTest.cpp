@@ -14,6 +14,7 @@ class VibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Reset();
+    Log::ResetErrorCount();  // errors the sound tests before logged on purpose are not ours
     auto v = std::make_unique<RecordingVibrator>();
     vib = v.get();
     Host()->SetVibrator(std::move(v));

@@ -33,6 +33,7 @@ class PrefsTest : public ::testing::Test {
     file = (fs::path(dir) / "save.sqlite3").string();
     listener = platform::Log::AddListener([this](const std::string& m, const std::string&, platform::LogType t) {
       if (t == platform::LogType::Warning) warnings.push_back(m);
+      if (t == platform::LogType::Error) errors.push_back(m);
     });
   }
   void TearDown() override {
@@ -54,7 +55,7 @@ class PrefsTest : public ::testing::Test {
   }
 
   std::string dir, file;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, errors;
   int listener = 0;
 };
 
@@ -84,13 +85,17 @@ struct RawDb {
     sqlite3_finalize(st);
     return out;
   }
-  std::string QuickCheck() {
+  // The first column of the first row of `sql`, as text ("?" when there is none).
+  std::string Text(const char* sql) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-    std::string out = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "?";
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    std::string out = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                          ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                          : "?";
     sqlite3_finalize(st);
     return out;
   }
+  std::string QuickCheck() { return Text("PRAGMA quick_check"); }
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   sqlite3* db = nullptr;
 };
@@ -253,6 +258,37 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndTheGameStartsFresh) {
   EXPECT_EQ(AsideFiles().size(), 1u);
 }
 
+// The table the game makes, as an earlier install left it with three values.
+constexpr const char* SAVE_TABLE =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT NULL)";
+void MakeSave(const std::string& p, const char* more = "") {
+  RawDb raw(p);
+  raw.Exec(SAVE_TABLE);
+  raw.Exec("INSERT INTO prefs VALUES('key1', 'int', 1), ('key3', 'int', 3), ('key5', 'int', 5)");
+  EXPECT_EQ(raw.Exec(more), SQLITE_OK) << more;
+}
+
+// A save whose key index says "key4" where the table says "key3": a damage quick_check does not
+// see, after which an upsert of key3 would add a second row.
+void BreakTheIndex(const std::string& p) {
+  MakeSave(p);
+  size_t page = 0, pageSize = 0;
+  {
+    RawDb raw(p);
+    page = std::stoul(raw.Text("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+    pageSize = std::stoul(raw.Text("PRAGMA page_size"));
+  }
+  std::string bytes = ReadAll(p);
+  const size_t at = bytes.find("key3", (page - 1) * pageSize);
+  ASSERT_LT(at, page * pageSize);
+  bytes[at + 3] = '4';
+  WriteAll(p, bytes);
+  RawDb raw(p);
+  EXPECT_EQ(raw.QuickCheck(), "ok");
+  EXPECT_NE(raw.Text("PRAGMA integrity_check"), "ok");
+}
+
 // What lies in save.sqlite3 before the game starts, and whether it must be moved aside.
 struct ForeignFile {
   const char* name;
@@ -262,41 +298,124 @@ struct ForeignFile {
 
 class PrefsForeignFileTest : public PrefsTest, public ::testing::WithParamInterface<ForeignFile> {};
 
+// A file the game can read but not write counts as unreadable: kept aside, and the game starts
+// fresh on a file it can save to.
 TEST_P(PrefsForeignFileTest, StartsFromDefaultsAndLosesNoFile) {
   GetParam().make(file);
   const std::string before = ReadAll(file);
   EXPECT_TRUE(Prefs::Open(dir));
   EXPECT_EQ(AsideFiles().size(), GetParam().movedAside ? 1u : 0u);
-  EXPECT_EQ(warnings.size(), GetParam().movedAside ? 1u : 0u);
   if (GetParam().movedAside) {
-    EXPECT_EQ(ReadAll(AsideFiles()[0]), before);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find(AsideFiles()[0].filename().string()), std::string::npos) << warnings.back();
+    EXPECT_TRUE(ReadAll(AsideFiles()[0]) == before) << "the file moved aside is the file found";
+  } else {
+    EXPECT_TRUE(warnings.empty());
   }
-  EXPECT_FALSE(Prefs::HasKey("x"));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Prefs::WhyNotSaving(), "");
+  EXPECT_FALSE(Prefs::HasKey("x") || Prefs::HasKey("key3"));
   Prefs::SetInt("x", 3);
+  Prefs::SetInt("key3", 4);
   ASSERT_TRUE(Prefs::Save());
   Prefs::Close();
   ASSERT_TRUE(Prefs::Open(dir));
   EXPECT_EQ(Prefs::GetInt("x"), 3);
+  EXPECT_EQ(RawDb(file).Text("SELECT count(*) FROM prefs WHERE key = 'key3'"), "1");
+  EXPECT_TRUE(errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsForeignFileTest,
-    ::testing::Values(ForeignFile{"Text", [](const std::string& p) { WriteAll(p, "coins=100\nrank=3\n"); }, true},
-                      ForeignFile{"Binary",
-                                  [](const std::string& p) {
-                                    std::string b(8192, '\0');
-                                    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 131 + 7);
-                                    WriteAll(p, b);
-                                  },
-                                  true},
-                      ForeignFile{"OtherTableShape",
-                                  [](const std::string& p) {
-                                    RawDb raw(p);
-                                    raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB)");
-                                  },
-                                  true},
-                      ForeignFile{"EmptyFile", [](const std::string& p) { WriteAll(p, ""); }, false}),
+    ::testing::Values(
+        ForeignFile{"Text", [](const std::string& p) { WriteAll(p, "coins=100\nrank=3\n"); }, true},
+        ForeignFile{"Binary",
+                    [](const std::string& p) {
+                      std::string b(8192, '\0');
+                      for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 131 + 7);
+                      WriteAll(p, b);
+                    },
+                    true},
+        ForeignFile{"OtherTableShape",
+                    [](const std::string& p) {
+                      RawDb raw(p);
+                      raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB)");
+                    },
+                    true},
+        ForeignFile{"EmptyFile", [](const std::string& p) { WriteAll(p, ""); }, false},
+        ForeignFile{"IndexDisagreesWithTable", BreakTheIndex, true},
+        // Readable, but every save would fail:
+        ForeignFile{"ExtraNotNullColumn",
+                    [](const std::string& p) {
+                      RawDb raw(p);
+                      raw.Exec(
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                          "value NOT NULL, extra NOT NULL)");
+                      raw.Exec("INSERT INTO prefs VALUES('key1', 'int', 1, 'x')");
+                    },
+                    true},
+        ForeignFile{"TriggerAbortsInserts",
+                    [](const std::string& p) {
+                      MakeSave(p, "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+                    },
+                    true},
+        ForeignFile{"TriggerAbortsUpdates",
+                    [](const std::string& p) {
+                      MakeSave(p, "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+                    },
+                    true},
+        ForeignFile{"TriggerAbortsDeletes",
+                    [](const std::string& p) {
+                      MakeSave(p, "CREATE TRIGGER keep BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+                    },
+                    true},
+        ForeignFile{"IntegerKeyColumn",
+                    [](const std::string& p) {
+                      RawDb raw(p);
+                      raw.Exec("CREATE TABLE prefs(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)");
+                      raw.Exec("INSERT INTO prefs VALUES(1, 'int', 5)");
+                    },
+                    true},
+        ForeignFile{"WriteVersionFE",
+                    [](const std::string& p) {
+                      MakeSave(p);
+                      std::string b = ReadAll(p);
+                      b[18] = static_cast<char>(0xFE);
+                      WriteAll(p, b);
+                    },
+                    true},
+        ForeignFile{"ShmIsADirectory",
+                    [](const std::string& p) {
+                      MakeSave(p, "PRAGMA journal_mode=WAL");
+                      fs::create_directory(p + "-shm");
+                    },
+                    true},
+        ForeignFile{"PrefsIsAView",
+                    [](const std::string& p) {
+                      RawDb raw(p);
+                      raw.Exec("CREATE TABLE kept(k, t, v)");
+                      raw.Exec("INSERT INTO kept VALUES('key1', 'int', 1)");
+                      raw.Exec("CREATE VIEW prefs AS SELECT k AS key, t AS type, v AS value FROM kept");
+                    },
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save that the file refuses after the game has started is an error (the error layer shows
+// it), and nothing is dropped: the next save writes it all.
+TEST_F(PrefsTest, ASaveThatFailsLaterIsAnErrorAndKeepsTheWrites) {
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("coins", 5);
+  ASSERT_TRUE(Prefs::Save());
+  RawDb other(file);
+  ASSERT_EQ(other.Exec("CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"), SQLITE_OK);
+  Prefs::SetInt("coins", 6);
+  EXPECT_FALSE(Prefs::Save());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+  ASSERT_EQ(other.Exec("DROP TRIGGER keep"), SQLITE_OK);
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_EQ(other.Row("coins"), "int|integer|6");
+}
 
 TEST_F(PrefsTest, SaveGivesUpOnALockedFileAndKeepsTheWritesForLater) {
   ASSERT_TRUE(Prefs::Open(dir));
@@ -373,10 +492,39 @@ TEST_F(PrefsTest, WithoutAUsableFolderTheStoreWorksInMemory) {
   WriteAll(notADir, "x");
   EXPECT_FALSE(Prefs::Open(notADir));
   EXPECT_FALSE(Prefs::IsOpen());
+  // What the game tells the player: that it cannot save, and where.
+  EXPECT_NE(Prefs::WhyNotSaving().find(notADir), std::string::npos) << Prefs::WhyNotSaving();
   Prefs::SetString("name", "Ann");
   EXPECT_EQ(Prefs::GetString("name"), "Ann");
   EXPECT_FALSE(Prefs::Save());
   EXPECT_EQ(ReadAll(notADir), "x");
+}
+
+// A save in a folder the player may read but not write: the progress shows, nothing is moved, and
+// the store says why it cannot save. (Root writes anywhere, so as root the check runs as nobody.)
+TEST_F(PrefsTest, AReadOnlyFolderKeepsTheSaveAndItsValues) {
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("coins", 42);
+  Prefs::Close();
+  const std::string before = ReadAll(file);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  auto check = [&] {
+    if (access(dir.c_str(), W_OK) == 0) return 1;
+    if (Prefs::Open(dir)) return 2;
+    if (Prefs::GetInt("coins") != 42) return 3;
+    if (Prefs::WhyNotSaving().find(dir) == std::string::npos) return 4;
+    return 0;
+  };
+  const int failed = root ? WaitExit(Spawn([&] { return setgid(65534) || setuid(65534) ? 9 : check(); })) : check();
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(failed, 0) << "1 writable anyway, 2 opened, 3 values lost, 4 reason";
+  EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_TRUE(ReadAll(file) == before);
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(SnapListTest, WheelPagesOneStepPerNotchWithTheSameGlide) {
   // Through the headless script's wheel line: one notch down (toward the player) = next page.
   std::vector<ScriptedInput> script;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("0 wheel " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0 -1\n", script, error))
+  ASSERT_TRUE(
+      ParseInputScript("0 wheel " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0 -1\n", 1, script, error))
       << error;
   ASSERT_EQ(script.size(), 1u);
   Input::Queue(script[0].event);

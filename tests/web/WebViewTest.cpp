@@ -115,9 +115,13 @@ TEST_F(WebViewTest, HttpErrorPagesLoadButFailedFetchesAreErrors) {
 
   routes["/silent"] = {200, "", {}, true};
   routes["/huge"] = {200, std::string(WebView::MAX_PAGE_BYTES + 1, 'x'), {}};
+  std::string deep;
+  for (int i = 0; i < 100'000; ++i) deep += "<div>";  // under the size cap, far too deep to parse
+  routes["/deep"] = {200, deep, {}};
   for (const std::string& url :
        {"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/", server.Url("/silent"),
-        server.Url("/huge"), std::string("file:///nonexistent/ballspire.html"), std::string("javascript:alert(1)")}) {
+        server.Url("/huge"), server.Url("/deep"), std::string("file:///nonexistent/ballspire.html"),
+        std::string("javascript:alert(1)")}) {
     events.clear();
     view->LoadURL(url);
     ASSERT_TRUE(FramesUntil([&] { return Ended(); })) << url;

@@ -4,6 +4,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/storage/WholeFile.h"
 
 namespace platform {
 
@@ -77,20 +78,18 @@ void RecordingAudioBackend::Update(float seconds) {
 }
 
 bool RecordingAudioBackend::WriteWav(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  std::string wav;
   auto u32 = [&](uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
+    for (int shift = 0; shift < 32; shift += 8) wav += static_cast<char>(v >> shift);
   };
   auto u16 = [&](uint16_t v) {
-    unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
+    wav += static_cast<char>(v);
+    wav += static_cast<char>(v >> 8);
   };
   const auto dataBytes = static_cast<uint32_t>(_output.size() * 2);
-  std::fwrite("RIFF", 1, 4, f);
+  wav += "RIFF";
   u32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
+  wav += "WAVEfmt ";
   u32(16);
   u16(1);
   u16(SoundClip::CHANNELS);
@@ -98,11 +97,12 @@ bool RecordingAudioBackend::WriteWav(const std::string& path) const {
   u32(SoundClip::FREQUENCY * SoundClip::CHANNELS * 2);
   u16(SoundClip::CHANNELS * 2);
   u16(16);
-  std::fwrite("data", 1, 4, f);
+  wav += "data";
   u32(dataBytes);
   for (float s : _output)
     u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-  return std::fclose(f) == 0;
+  std::string error;
+  return WriteWholeFile(path, wav, error);
 }
 
 }  // namespace platform

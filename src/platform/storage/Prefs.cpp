@@ -4,9 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -44,15 +48,16 @@ struct Store {
   std::map<std::string, std::optional<Value>> pending;
   bool pendingClear = false;
   bool dirSynced = false;
+  std::string whyNotSaving;  // set by an Open that found no file it can save to
   Statement upsert, remove, clear;
 };
 Store g;
 
-enum class OpenResult { Ok, Unusable, Failed };
-
-bool IsUnusableCode(int rc) {
+// Failures that say nothing against the file itself: another copy of the game holds it, the disk
+// is full, memory ran out. The file is never moved aside for these.
+bool IsPassingCode(int rc) {
   rc &= 0xff;
-  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_FULL || rc == SQLITE_INTERRUPT;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -72,11 +77,38 @@ void SyncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
+// Why no file can be made in `dir`, in the player's words, or "" when one can. It tries, rather
+// than asking for permissions, so that read-only disks and full ones answer too.
+std::string FolderProblem(const fs::path& dir) {
+  const std::string d = dir.empty() ? "." : dir.string();
+  int fd = ::open(d.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);  // unnamed: nothing is left behind
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string probe = (fs::path(d) / ".save-write-check-XXXXXX").string();
+    fd = mkstemp(probe.data());
+    if (fd >= 0) ::unlink(probe.c_str());
+  }
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM: return "there is no permission to write there";
+    case EROFS: return "the disk is read-only";
+    case ENOTDIR: return "it is not a folder";
+    case ENOENT: return "the folder does not exist";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    default: return std::strerror(errno);
+  }
+}
+
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Runs a one-row PRAGMA and returns its first column as text.
+// Runs a one-row statement and returns its first column as text ("" when there is no row).
 int PragmaText(sqlite3* db, const char* sql, std::string& out) {
   sqlite3_stmt* stmt = nullptr;
+  out.clear();
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(stmt);
@@ -138,115 +170,6 @@ int LoadRows(sqlite3* db, std::map<std::string, Value>& values, std::string& why
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-OpenResult TryOpen(const std::string& path, std::string& why) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](int code) {
-    why = ErrorText(db, code);
-    sqlite3_close_v2(db);
-    return IsUnusableCode(code) ? OpenResult::Unusable : OpenResult::Failed;
-  };
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-
-  // Look before changing anything, so that a file moved aside is kept exactly as it was found.
-  std::string check;
-  if ((rc = PragmaText(db, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
-  if (check != "ok") {
-    // The check lists every damaged page; the first lines say enough for the log.
-    for (char& c : check)
-      if (c == '\n') c = ' ';
-    if (check.size() > 160) {
-      check.resize(160);
-      check += "...";
-    }
-    why = "integrity check failed: " + check;
-    sqlite3_close_v2(db);
-    return OpenResult::Unusable;
-  }
-  std::string tables;
-  if ((rc = PragmaText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", tables)) !=
-      SQLITE_OK)
-    return fail(rc);
-  const bool hasTable = tables != "0";
-
-  std::map<std::string, Value> values;
-  Store fresh;
-  auto prepare = [&]() {
-    const char* upsertSql =
-        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    int code = sqlite3_prepare_v2(db, upsertSql, -1, &fresh.upsert.stmt, nullptr);
-    if (code == SQLITE_OK)
-      code = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &fresh.clear.stmt, nullptr);
-    if (code != SQLITE_OK) {
-      why = ErrorText(db, code);
-      fresh.upsert.Finalize();
-      fresh.remove.Finalize();
-      fresh.clear.Finalize();
-    }
-    return code;
-  };
-  if (hasTable) {
-    if ((rc = LoadRows(db, values, why)) == SQLITE_OK) rc = prepare();
-    if (rc != SQLITE_OK) {
-      sqlite3_close_v2(db);
-      // A table of another shape under our name means the file is not our save.
-      return (IsUnusableCode(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::Unusable : OpenResult::Failed;
-    }
-  }
-
-  // WAL with a synced log: a commit is on disk when it returns, and a second copy of the game
-  // reading the file does not block this one's writes.
-  std::string mode;
-  auto cleanup = [&](int code) {
-    fresh.upsert.Finalize();
-    fresh.remove.Finalize();
-    fresh.clear.Finalize();
-    return fail(code);
-  };
-  // Switching a new file to WAL needs a lock that SQLite does not wait for, so wait here,
-  // as long as the busy time-out, while another copy is opening the same file.
-  for (int waited = 0;
-       (rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS; waited += 5)
-    usleep(5000);
-  if (rc != SQLITE_OK) return cleanup(rc);
-  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return cleanup(rc);
-  if (!hasTable) {
-    if ((rc = Exec(db, CREATE_TABLE)) != SQLITE_OK) return cleanup(rc);
-    if ((rc = prepare()) != SQLITE_OK) return fail(rc);
-  }
-  g.db = db;
-  g.values = std::move(values);
-  g.upsert = fresh.upsert;
-  g.remove = fresh.remove;
-  g.clear = fresh.clear;
-  return OpenResult::Ok;
-}
-
-// Moves the file (and the journal files that belong to it) to a new name beside it, so nothing
-// the player had is ever deleted. Returns the new name, or empty when it could not be moved.
-std::string MoveAside(const std::string& path) {
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  std::string base = path + ".unreadable-" + stamp;
-  std::error_code ec;
-  for (int n = 2; fs::exists(base, ec) && n < 1000; ++n) base = path + ".unreadable-" + stamp + "-" + std::to_string(n);
-  fs::rename(path, base, ec);
-  if (ec) return {};
-  for (const char* companion : {"-wal", "-shm", "-journal"}) {
-    std::error_code ignored;
-    if (fs::exists(path + companion, ignored)) fs::rename(path + companion, base + companion, ignored);
-  }
-  SyncDirectory(fs::path(path).parent_path());
-  return base;
-}
-
 bool BindValue(sqlite3_stmt* stmt, const Value& value) {
   int rc = SQLITE_OK;
   if (const int* i = std::get_if<int>(&value)) {
@@ -271,19 +194,180 @@ int Run(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Writes one key (or deletes it, for nullopt) through the store's statements.
+int WriteKey(Store& s, const std::string& key, const std::optional<Value>& value) {
+  sqlite3_stmt* stmt = value ? s.upsert.stmt : s.remove.stmt;
+  if (sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+      (value && !BindValue(stmt, *value))) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return SQLITE_TOOBIG;
+  }
+  return Run(stmt);
+}
+
+// Every kind of write a flush makes, inside a transaction that is rolled back: a file that can be
+// read but not written (a foreign schema, a trigger, a read-only format version, a journal the
+// game cannot create) shows itself here rather than at the first save, when the player's progress
+// would be at stake. Another copy of the game writing just now is no fault of the file.
+int TryWrites(sqlite3* db, Store& s, std::string& why) {
+  int rc = Exec(db, "BEGIN IMMEDIATE");
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return SQLITE_OK;
+  const std::string key = "ballspire.write-check";
+  for (const Value& v : {Value(1), Value(1.5f), Value(std::string("x"))})
+    if (rc == SQLITE_OK) rc = WriteKey(s, key, v);
+  if (rc == SQLITE_OK) rc = WriteKey(s, key, std::nullopt);
+  if (rc == SQLITE_OK) rc = Run(s.clear.stmt);
+  if (rc != SQLITE_OK) why = ErrorText(db, rc);
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return rc;
+}
+
+// One try at the file: read it, then get it ready for writing.
+struct Attempt {
+  int rc = SQLITE_OK;  // the first failure; SQLITE_OK when the store is open on the file
+  std::string why;
+  bool read = false;  // the values were read before the failure came
+  std::map<std::string, Value> values;
+};
+
+Attempt TryOpen(const std::string& path) {
+  Attempt a;
+  sqlite3* db = nullptr;
+  Store fresh;
+  auto fail = [&](int code, std::string why = {}) {
+    a.rc = code == SQLITE_OK ? SQLITE_ERROR : code;
+    a.why = why.empty() ? ErrorText(db, a.rc) : why;
+    fresh.upsert.Finalize();
+    fresh.remove.Finalize();
+    fresh.clear.Finalize();
+    sqlite3_close_v2(db);
+    return a;
+  };
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+
+  // Look before changing anything, so that a file moved aside is kept exactly as it was found.
+  // The full check, not quick_check: only it compares the key index with the rows, and a broken
+  // index would let a save write a key twice. The file is small, so it stays cheap (bench_prefs).
+  std::string check;
+  if ((rc = PragmaText(db, "PRAGMA integrity_check", check)) != SQLITE_OK) return fail(rc);
+  if (check != "ok") {
+    // The check lists every fault; the first lines say enough for the log.
+    for (char& c : check)
+      if (c == '\n') c = ' ';
+    if (check.size() > 160) {
+      check.resize(160);
+      check += "...";
+    }
+    return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
+  }
+  std::string kind;
+  if ((rc = PragmaText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", kind)) != SQLITE_OK)
+    return fail(rc);
+  if (!kind.empty() && kind != "table") return fail(SQLITE_ERROR, "'prefs' is a " + kind + ", not a table");
+  const bool hasTable = !kind.empty();
+  std::string why;
+  if (hasTable && (rc = LoadRows(db, a.values, why)) != SQLITE_OK) return fail(rc, why);
+  a.read = true;
+
+  // WAL with a synced log: a commit is on disk when it returns, and a second copy of the game
+  // reading the file does not block this one's writes. A file found in another mode is switched
+  // only once the writes have been tried, so that one moved aside is still as it was found.
+  auto useWal = [&] {
+    // Switching a new file to WAL needs a lock that SQLite does not wait for, so wait here,
+    // as long as the busy time-out, while another copy is opening the same file.
+    std::string mode;
+    int code;
+    for (int waited = 0;
+         (code = PragmaText(db, "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY && waited < BUSY_TIMEOUT_MS;
+         waited += 5)
+      usleep(5000);
+    return code;
+  };
+  if (!hasTable) {
+    if ((rc = useWal()) != SQLITE_OK) return fail(rc);
+    if ((rc = Exec(db, CREATE_TABLE)) != SQLITE_OK) return fail(rc);
+  }
+  const char* upsertSql =
+      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+  rc = sqlite3_prepare_v2(db, upsertSql, -1, &fresh.upsert.stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &fresh.remove.stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &fresh.clear.stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  if ((rc = TryWrites(db, fresh, why)) != SQLITE_OK) return fail(rc, why);
+  if (hasTable && (rc = useWal()) != SQLITE_OK) return fail(rc);
+  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+
+  g.db = db;
+  g.upsert = fresh.upsert;
+  g.remove = fresh.remove;
+  g.clear = fresh.clear;
+  return a;
+}
+
+// The values of a file in a folder the game cannot write, read without changing anything, so that
+// the player's progress shows even where it cannot be saved. A file left in WAL mode needs its
+// shared-memory file, which cannot be made there; then the main file alone is read (it holds
+// everything up to the last clean exit).
+bool ReadValuesOnly(const std::string& path, std::map<std::string, Value>& values) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    std::string check, kind, why;
+    std::map<std::string, Value> read;
+    const bool ok =
+        sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        PragmaText(db, "PRAGMA integrity_check", check) == SQLITE_OK && check == "ok" &&
+        PragmaText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", kind) == SQLITE_OK && kind == "table" &&
+        LoadRows(db, read, why) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    if (ok) {
+      values = std::move(read);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Moves the file (and the journal files that belong to it) to a new name beside it, so nothing
+// the player had is ever deleted. Returns the new name, or empty when it could not be moved.
+std::string MoveAside(const std::string& path) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::string base = path + ".unreadable-" + stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(base, ec) && n < 1000; ++n) base = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+  fs::rename(path, base, ec);
+  if (ec) return {};
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(path + companion, ignored)) fs::rename(path + companion, base + companion, ignored);
+  }
+  SyncDirectory(fs::path(path).parent_path());
+  return base;
+}
+
 int WritePending() {
   int rc = SQLITE_OK;
   if (g.pendingClear && (rc = Run(g.clear.stmt)) != SQLITE_OK) return rc;
-  for (const auto& [key, value] : g.pending) {
-    sqlite3_stmt* stmt = value ? g.upsert.stmt : g.remove.stmt;
-    if (sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
-        (value && !BindValue(stmt, *value))) {
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      return SQLITE_TOOBIG;
-    }
-    if ((rc = Run(stmt)) != SQLITE_OK) return rc;
-  }
+  for (const auto& [key, value] : g.pending)
+    if ((rc = WriteKey(g, key, value)) != SQLITE_OK) return rc;
   return SQLITE_OK;
 }
 
@@ -308,31 +392,49 @@ bool Prefs::Open(const std::string& dataDir) {
   g.pending.clear();
   g.pendingClear = false;
   g.dirSynced = false;
+  g.whyNotSaving.clear();
   g.path = (fs::path(dataDir) / FILE_NAME).string();
+  const fs::path folder = fs::path(g.path).parent_path();
 
-  std::string why;
-  OpenResult result = TryOpen(g.path, why);
-  if (result == OpenResult::Unusable) {
+  Attempt a = TryOpen(g.path);
+  std::string folderProblem;
+  if (a.rc != SQLITE_OK && !IsPassingCode(a.rc)) folderProblem = FolderProblem(folder);
+  // The file is at fault only where a new one could be made in its place.
+  if (a.rc != SQLITE_OK && !IsPassingCode(a.rc) && folderProblem.empty()) {
     std::string aside = MoveAside(g.path);
     if (aside.empty()) {
-      Log::Warning("save data: " + g.path + " cannot be read (" + why +
-                   ") nor moved aside; playing from defaults without saving");
-      return false;
+      a.why += "; it could not be moved aside either";
+    } else {
+      Log::Warning("save data: " + g.path + " cannot be used (" + a.why + "); kept it as " + aside +
+                   " and starting from defaults");
+      a = TryOpen(g.path);
+      if (a.rc != SQLITE_OK && !IsPassingCode(a.rc)) folderProblem = FolderProblem(folder);
     }
-    Log::Warning("save data: " + g.path + " cannot be read (" + why + "); kept it as " + aside +
-                 " and starting from defaults");
-    result = TryOpen(g.path, why);
   }
-  if (result != OpenResult::Ok) {
-    Log::Warning("save data: cannot open " + g.path + " (" + why + "); playing without saving");
+  if (a.rc != SQLITE_OK) {
+    // The player's progress still shows if it can be read; only saving is off.
+    if (a.read) {
+      g.values = std::move(a.values);
+    } else if (!folderProblem.empty()) {
+      ReadValuesOnly(g.path, g.values);
+    }
+    const int code = a.rc & 0xff;
+    const std::string reason = !folderProblem.empty()                         ? folderProblem
+                               : code == SQLITE_BUSY || code == SQLITE_LOCKED ? "another copy of the game holds it"
+                               : code == SQLITE_FULL                          ? "the disk is full"
+                                                                              : a.why;
+    g.whyNotSaving = "cannot write to " + (folderProblem.empty() ? g.path : folder.string()) + " (" + reason + ")";
+    Log::Warning("save data: " + g.whyNotSaving + (a.why != reason ? "; " + a.why : "") + "; playing without saving");
     return false;
   }
+  g.values = std::move(a.values);
   return true;
 }
 
-void Prefs::Close() {
-  if (!g.db) return;
-  if (!Save()) Log::Warning("save data: changes since the last save are lost");
+bool Prefs::Close() {
+  g.whyNotSaving.clear();
+  if (!g.db) return true;
+  const bool saved = Save(true);
   g.upsert.Finalize();
   g.remove.Finalize();
   g.clear.Finalize();
@@ -340,6 +442,7 @@ void Prefs::Close() {
   g.db = nullptr;
   g.pending.clear();
   g.pendingClear = false;
+  return saved;
 }
 
 bool Prefs::IsOpen() { return g.db != nullptr; }
@@ -373,7 +476,11 @@ void Prefs::DeleteAll() {
   g.pendingClear = true;
 }
 
-bool Prefs::Save() {
+bool Prefs::Save() { return Save(false); }
+
+std::string Prefs::WhyNotSaving() { return g.whyNotSaving; }
+
+bool Prefs::Save(bool last) {
   if (!g.db) return false;
   if (g.pending.empty() && !g.pendingClear) return true;
   // IMMEDIATE takes the write lock up front, waiting at most the busy time-out for another copy.
@@ -383,8 +490,16 @@ bool Prefs::Save() {
   if (rc != SQLITE_OK) {
     std::string why = ErrorText(g.db, rc);
     if (!sqlite3_get_autocommit(g.db)) Exec(g.db, "ROLLBACK");
-    // The changes stay buffered; the next flush tries again.
-    Log::Warning("save data: could not save to " + g.path + " (" + why + ")");
+    // The changes stay buffered; the next flush tries again. Only another copy of the game
+    // holding the file for a moment is worth waiting for quietly; anything else, or a last try
+    // that fails, is an error the player sees.
+    const int code = rc & 0xff;
+    if (!last && (code == SQLITE_BUSY || code == SQLITE_LOCKED)) {
+      Log::Warning("save data: " + g.path + " is busy (" + why + "); saving again with the next change");
+    } else {
+      Log::Error("Your progress could not be saved to " + g.path + " (" + why + ")." +
+                 (last ? " The changes since the last save are lost." : ""));
+    }
     return false;
   }
   g.pending.clear();

@@ -13,14 +13,19 @@ namespace platform {
 
 class Prefs {
  public:
-  // Opens (or creates) dataDir/save.sqlite3. A corrupt file, or one that is not a database, is
-  // moved aside (kept under a new name) with a warning and the store starts empty. Returns false
-  // only when no file could be used at all; the store then keeps values in memory. The values
-  // in memory are replaced by the file's.
+  // Opens (or creates) dataDir/save.sqlite3, checks it in full and tries every kind of write in a
+  // transaction it rolls back. A file that fails (corrupt, not a database, or readable but not
+  // writable) is moved aside (kept under a new name) with a warning and the store starts empty.
+  // Returns false when no file can be saved to (the folder cannot be written, the disk is full,
+  // another copy holds the file); the store then keeps values in memory, starting from the
+  // file's if it could be read, and WhyNotSaving() says why. The values in memory are replaced.
   static bool Open(const std::string& dataDir);
-  static void Close();  // flushes first
+  // Flushes and closes. False when the last flush failed (an error is logged).
+  static bool Close();
   static bool IsOpen();
   static std::string path();
+  // After an Open that returned false: "cannot write to PLACE (REASON)", for the player; else "".
+  static std::string WhyNotSaving();
 
   static bool HasKey(const std::string& key);
   // A missing key, or one stored with another type, gives `defaultValue`.
@@ -32,9 +37,14 @@ class Prefs {
   static void SetString(const std::string& key, const std::string& value);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Commits buffered writes; durable when it returns. Returns false when it could not (logged
-  // unless the store was never opened); the writes then stay buffered for the next Save().
+  // Commits buffered writes; durable when it returns. Returns false when it could not; the writes
+  // then stay buffered for the next Save(). A failure is an error in the log (the error layer
+  // shows it), except a file held by another copy for longer than the busy time-out (a warning).
+  // Nothing is logged when the store was never opened.
   static bool Save();
+
+ private:
+  static bool Save(bool last);  // `last`: from Close, so a busy file is an error too
 };
 
 // $XDG_DATA_HOME/ballspire, or ~/.local/share/ballspire; `override` wins when not empty.

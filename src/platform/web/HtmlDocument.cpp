@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/web/HtmlGuard.h"
+
 namespace platform {
 namespace {
 
@@ -76,7 +78,12 @@ class Builder {
       while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
       if (t.empty()) spans.pop_back();
     }
-    if (!spans.empty()) _doc.blocks.push_back(std::move(_block));
+    if (spans.empty()) return;
+    if (_doc.blocks.size() >= HtmlDocument::MAX_BLOCKS) {
+      _doc.truncated = true;
+      return;
+    }
+    _doc.blocks.push_back(std::move(_block));
   }
 
   void Text(std::string_view text) {
@@ -125,6 +132,15 @@ class Builder {
   }
 
   void Append(std::string_view text) {
+    // Past the budget the rest of the page is left out (cut on a character boundary).
+    const size_t left = HtmlDocument::MAX_TEXT_BYTES - std::min(_textBytes, HtmlDocument::MAX_TEXT_BYTES);
+    if (text.size() > left) {
+      size_t cut = left;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text = text.substr(0, cut);
+      _doc.truncated = true;
+    }
+    _textBytes += text.size();
     if (text.empty()) return;
     const std::string& link = CurrentLink();
     auto& spans = _block.spans;
@@ -138,6 +154,7 @@ class Builder {
 
   HtmlDocument& _doc;
   HtmlBlock _block;
+  size_t _textBytes = 0;  // of the whole document
   bool _open = false;
   bool _pendingSpace = false;
 };
@@ -384,6 +401,8 @@ std::string HtmlDocument::PlainText() const {
 
 HtmlDocument HtmlDocument::Parse(std::string_view html, const std::string& pageUrl) {
   HtmlDocument doc;
+  doc.error = HtmlGuard::Check(html);
+  if (!doc.error.empty()) return doc;
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;  // we never read the parse errors; do not pile them up on a broken page
   GumboOutput* out = gumbo_parse_with_options(&options, html.data(), html.size());

@@ -75,7 +75,8 @@ void WebView::Pump() {
   const bool done = _request->isDone();
   const float p = _request->progress();
   int percent = p < 0.0f ? _progress : std::min(99, static_cast<int>(p * 100.0f));
-  if (done) percent = _request->response().ok() ? 100 : _progress;
+  // A page the parser refused is an error like one that could not be fetched: no "100%".
+  if (done) percent = _request->response().ok() && _parsed->error.empty() ? 100 : _progress;
   if (percent != _progress) {
     _progress = percent;
     if (_handlers.onProgress) _handlers.onProgress(percent);
@@ -84,8 +85,12 @@ void WebView::Pump() {
   if (!done) return;
 
   const HttpResponse& response = _request->response();
-  const bool ok = response.ok();
-  const std::string message = response.message;
+  bool ok = response.ok();
+  std::string message = response.message;
+  if (ok && !_parsed->error.empty()) {  // fetched, but not a page we can show
+    ok = false;
+    message = response.url + ": " + _parsed->error;
+  }
   if (ok) {
     _url = response.url;
     _status = response.status;

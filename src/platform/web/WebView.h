@@ -5,7 +5,7 @@
 // layer that draws the document inside the game window.
 //
 // An HTTP error status (404...) still counts as loaded, with whatever page came with it; only a
-// page that could not be fetched at all is an error.
+// page that could not be fetched at all, or one the parser refuses (HtmlGuard), is an error.
 #include <functional>
 #include <memory>
 #include <string>

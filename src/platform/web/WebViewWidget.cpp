@@ -73,6 +73,12 @@ std::vector<ShownBlock> ToShown(const HtmlDocument& doc) {
     s.text = std::move(text);
     out.push_back(std::move(s));
   }
+  if (doc.truncated) {
+    ShownBlock note;
+    note.text = "The rest of this page is too long to show here.";
+    note.color = HEADING_COLOR;
+    out.push_back(std::move(note));
+  }
   return out;
 }
 

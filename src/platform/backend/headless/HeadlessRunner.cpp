@@ -65,7 +65,7 @@ KeyCode KeyCodeFromName(const std::string& raw) {
   return KeyCode::None;
 }
 
-bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error) {
+bool ParseInputScript(const std::string& text, long long frames, std::vector<ScriptedInput>& out, std::string& error) {
   std::istringstream lines(text);
   std::string line;
   int lineNo = 0;
@@ -82,6 +82,11 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, 
     }
     if (frame < 0 || !(in >> verb)) {
       error = "line " + std::to_string(lineNo) + ": expected a frame number and an event";
+      return false;
+    }
+    if (frame >= frames) {
+      error = "line " + std::to_string(lineNo) + ": frame " + std::to_string(frame) + " is outside the run (0 to " +
+              std::to_string(frames - 1) + ")";
       return false;
     }
     ScriptedInput s;

@@ -24,11 +24,12 @@ struct HeadlessRunOptions {
 // Returns the number of frames run; -1 when the scene is not registered.
 long long RunHeadless(const HeadlessRunOptions& options);
 
-// Parses an input script: one event per line, "FRAME down X Y", "FRAME up X Y", "FRAME move X Y",
-// "FRAME keydown KEY", "FRAME keyup KEY", "FRAME key KEY" (down in FRAME, up in FRAME + 1),
-// "FRAME text STRING", "FRAME wheel X Y DX DY" (wheel notches at pixel X, Y; DY > 0 turns it up,
-// away from the player). '#' starts a comment. Pointer positions are pixels, bottom-left origin.
-bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
+// Parses an input script for a run of `frames` frames: one event per line, "FRAME down X Y",
+// "FRAME up X Y", "FRAME move X Y", "FRAME keydown KEY", "FRAME keyup KEY", "FRAME key KEY" (down
+// in FRAME, up in FRAME + 1), "FRAME text STRING", "FRAME wheel X Y DX DY" (wheel notches at pixel
+// X, Y; DY > 0 turns it up, away from the player). '#' starts a comment. Pointer positions are
+// pixels, bottom-left origin. A frame outside 0..frames-1 is an error, like a malformed line.
+bool ParseInputScript(const std::string& text, long long frames, std::vector<ScriptedInput>& out, std::string& error);
 
 // "space" -> KeyCode::Space and so on (case-insensitive); None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -84,8 +85,40 @@ SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
 }  // namespace
 
+namespace {
+
+// Where SDL can show nothing: it falls back to an invisible "offscreen" or "dummy" video driver
+// when no display answers, and the game would then run unseen until killed. Asking for such a
+// driver through SDL_VIDEODRIVER (tests do) is fine.
+bool DisplayMissing(std::string* why) {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (wanted && *wanted) return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    *why = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    *why = std::string("the display in DISPLAY or WAYLAND_DISPLAY does not answer");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SdlWindow::Open(const WindowOptions& o) {
   Close();
+  _noDisplay = false;
+  // Checked before SDL starts too, so that the desktop libraries print nothing of their own.
+  std::string why;
+  if (DisplayMissing(&why)) {
+    _noDisplay = true;
+    _error = "no display found (" + why + ")";
+    return false;
+  }
   // Touch drives the pointer through finger events only; no synthetic mouse, no double clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -98,12 +131,29 @@ bool SdlWindow::Open(const WindowOptions& o) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
   }
+  // Only the desktop the session names is tried, so a display that does not answer is reported
+  // as such (SDL would fall back to showing nothing, and another desktop's library would print
+  // its own complaint).
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
+  if (!chosen) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, (wayland && *wayland) ? ((x11 && *x11) ? "wayland,x11" : "wayland") : "x11");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    _error = std::string("SDL video: ") + SDL_GetError();
+    _noDisplay = !chosen;
+    _error = _noDisplay ? std::string("no display found (") + SDL_GetError() + ")"
+                        : std::string("SDL video: ") + SDL_GetError();
     SDL_Quit();
     return false;
   }
   _sdlStarted = true;
+  if (DisplayMissing(&why)) {
+    _noDisplay = true;
+    _error = "no display found (" + why + ")";
+    Close();
+    return false;
+  }
   // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
   // would otherwise unload it on Close, and the driver's exit-time allocations would then show
   // up in the leak checker without a name to tell them from ours.

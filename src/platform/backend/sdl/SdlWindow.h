@@ -27,8 +27,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // False, with the reason in error(), when no window or no GL 3.3 context can be made.
+  // False, with the reason in error(), when no window or no GL 3.3 context can be made, or when
+  // there is no display to show it on (noDisplay()).
   bool Open(const WindowOptions& options);
+  bool noDisplay() const { return _noDisplay; }
   void Close();
   bool isOpen() const { return _window != nullptr; }
   const std::string& error() const { return _error; }
@@ -63,6 +65,7 @@ class SdlWindow {
   void* _window = nullptr;   // SDL_Window
   void* _context = nullptr;  // SDL_GLContext
   std::string _error;
+  bool _noDisplay = false;
   bool _fullscreen = false;
   bool _paused = false;
   bool _minimized = false, _hidden = false;
