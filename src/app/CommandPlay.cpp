@@ -9,8 +9,8 @@
 #include "platform/core/Core.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 
 namespace app {
 namespace {
@@ -22,9 +22,13 @@ const char* DEFAULT_SCENE = "Splash";
 }  // namespace
 
 bool SelectStage(Args& args) {
-  auto stage = args.GetInt("stage", 0, Game07SceneGroup::Game07Manager::STAGE_MAX - 1, 0);
-  if (!stage) return false;
-  Game07SceneGroup::Game07Scene::_stageIdx = static_cast<int>(*stage);
+  using Game07SceneGroup::Game07Scene;
+  Game07Scene::_launchRequest = {};
+  if (args.Get("stage")) {
+    auto stage = args.GetInt("stage", 0, Game07SceneGroup::Game07Manager::STAGE_MAX - 1, 0);
+    if (!stage) return false;
+    Game07Scene::_launchRequest.stageIdx = static_cast<int>(*stage);
+  }
   if (!args.Get("seed")) return true;
   if (auto seed = args.GetInt("seed", 0, UINT32_MAX, std::nullopt)) {
     Game07SceneGroup::Game07Manager::_useFixedSeed = true;
@@ -61,7 +65,9 @@ int RunPlay(Args& args) {
   engine.RequestLoad(scene, platform::LoadSceneMode::Single);
   engine.ProcessSceneLoads();
   auto last = std::chrono::steady_clock::now();
-  for (int64_t f = 0; f < *frames && window.PumpEvents(); ++f) {
+  // Closing the window ends the loop as the quit dialog's "QUIT" does (no dialog on the desktop's
+  // own close); either way the save is flushed as the store closes.
+  for (int64_t f = 0; f < *frames && !engine.quitRequested() && window.PumpEvents(); ++f) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -83,7 +89,7 @@ int RunPlay(Args& args) {
   }
   platform::Engine::Reset();
   window.Close();
-  platform::Prefs::Close();
+  platform::Prefs::Close();  // flushes what the last frames wrote
   return 0;
 }
 

@@ -25,7 +25,9 @@ const Command COMMANDS[] = {
      "play [--fullscreen | --windowed] [--scene NAME] [--size WxH] [--data-dir DIR]   play in a window (the default)",
      app::RunPlay},
     {"run", "run --scene NAME [--frames N] [--script FILE] [--seed S]   run a scene headless", app::RunHeadlessScene},
-    {"shot", "shot --scene NAME [--frames N] [--size WxH] --out FILE.png   render a scene offscreen to a PNG",
+    {"shot",
+     "shot --scene NAME [--frames N] [--size WxH] [--stage T] [--race] --out FILE.png   render a scene offscreen "
+     "to a PNG",
      app::RunShot},
     {"autoplay", "autoplay [--races N] [--bot L] [--seed S] [--data-dir DIR]   play headless from the splash",
      app::RunAutoplay},
@@ -49,7 +51,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing", "race"});
   if (!args.ok()) {
     std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
     return 2;

@@ -1,7 +1,7 @@
 #pragma once
-// The "Game07" scene loaded for real (packaged models, HUD, race harness) on a fresh save, with a
-// fixed tower seed. GL tests render offscreen at 540 x 960; with BALLSPIRE_SHOT_DIR set they also
-// write what they looked at as PNGs.
+// The "Game07" scene loaded for real (packaged models, HUD, title) on a fresh save, with a fixed
+// tower seed; its title presses Play on the tower asked for as soon as it is up. GL tests render offscreen at 540 x
+// 960; with BALLSPIRE_SHOT_DIR set they also write what they looked at as PNGs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +19,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
-#include "race/Game07RaceHarness.h"
-#include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 #include "scenes/Scenes.h"
 
@@ -36,7 +35,7 @@ class RaceScreenTest : public ::testing::Test {
     platform::Engine::Reset();
     Manager::_useFixedSeed = false;
   }
-  // Loads the scene; the harness starts the race in the first frame.
+  // Loads the scene; the race starts a few frames later, from the title.
   void Load(int stage, uint32_t seed, int width = 540, int height = 960) {
     platform::Engine::Reset();
     platform::Input::SetScreenSize(width, height);
@@ -44,7 +43,7 @@ class RaceScreenTest : public ::testing::Test {
     LocalUserDataGroup::LocalUserData::LoadAll();
     platform::Renderer::Install();
     scenes::RegisterScenes();
-    Game07SceneGroup::Game07Scene::_stageIdx = stage;
+    Game07SceneGroup::Game07Scene::_launchRequest = {stage, true};
     Manager::_useFixedSeed = true;
     Manager::_fixedSeed = seed;
     platform::Random::InitState(static_cast<int>(seed));
