@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Core.h"
@@ -132,8 +133,9 @@ TEST_F(Game07SceneTest, ANewPlayerSeesTheFourLockedTowersAndCannotPlayThem) {
   Frame();
   EXPECT_TRUE(s->_btnPlay->interactable()) << "tower 0 is open";
 
-  // Paged onto tower 1 and resting there: Play stays dead, and a press does nothing.
-  Key(KeyCode::Right);
+  // Paged onto tower 1 (the arrow at the right edge) and resting there: Play stays dead, and a
+  // press does nothing.
+  Tap("ArrowR");
   ASSERT_TRUE(RunUntil([] { return AtRestOn(1); }));
   Frame();
   EXPECT_FALSE(s->_btnPlay->interactable());
@@ -311,11 +313,18 @@ TEST_F(Game07SceneTest, TheListPositionDrivesPlayTheCameraAndTheEdges) {
     float frameL, frameR;
   };
   const Case cases[] = {
-      {0.0f, 1, true, false, true, 0.0f, 1.0f},   {0.05f, 1, true, false, true, 0.05f, 1.0f},
-      {0.5f, 20, false, false, true, 0.5f, 1.0f}, {0.95f, 1, false, true, true, 0.95f, 1.0f},
-      {0.95f, 3, true, true, true, 0.95f, 1.0f},  {1.5f, 20, false, true, true, 1.0f, 1.0f},
-      {3.5f, 20, false, true, false, 1.0f, 0.5f}, {3.92f, 20, true, true, false, 1.0f, 0.08f},
-      {4.0f, 20, true, true, false, 1.0f, 0.0f},
+      // p      rank  Play   arrow L  arrow R  frame L  frame R
+      {0.0f, 1, true, false, true, 0.0f, 1.0f},     // on tower 0: nothing to the left
+      {0.05f, 1, true, false, true, 0.05f, 1.0f},   // within 0.1 of a page
+      {0.5f, 20, false, false, true, 0.5f, 1.0f},   // a half goes to the even page (0)
+      {0.95f, 1, false, true, true, 0.95f, 1.0f},   // nearly on tower 1, which is locked
+      {0.95f, 3, true, true, true, 0.95f, 1.0f},    // ... and open
+      {1.5f, 20, false, true, true, 1.0f, 1.0f},    // half-way
+      {2.12f, 20, false, true, true, 1.0f, 1.0f},   // just past the 0.1 either side
+      {2.88f, 20, false, true, true, 1.0f, 1.0f},   //
+      {3.5f, 20, false, true, false, 1.0f, 0.5f},   // a half to the even page (4): no right arrow
+      {3.92f, 20, true, true, false, 1.0f, 0.08f},  // the right frame fades out
+      {4.0f, 20, true, true, false, 1.0f, 0.0f},    // on tower 4: nothing to the right
   };
   int rank = -1;
   for (const Case& c : cases) {
@@ -338,6 +347,7 @@ TEST_F(Game07SceneTest, TheListPositionDrivesPlayTheCameraAndTheEdges) {
   // Half-way between towers 1 and 2 the camera stands midway between their poses, and each edge
   // shows its two neighbours at half opacity.
   Game07Scene* s = Scene();
+  for (auto& spr : s->_sprStageSelSideTowers) spr = std::make_shared<Sprite>();  // a picture apiece
   List()->SetScrollPrm(1.5f);
   Frame();
   const Transform& cam = s->_cameraGame->transform();

@@ -24,6 +24,7 @@
 #include "race/Game07Manager.h"
 #include "scenes/Game07Layout.h"
 #include "scenes/Scenes.h"
+#include "shell/Transition.h"
 
 class RaceScreenTest : public ::testing::Test {
  protected:
@@ -37,21 +38,16 @@ class RaceScreenTest : public ::testing::Test {
   }
   // Loads the scene; the race starts a few frames later, from the title.
   void Load(int stage, uint32_t seed, int width = 540, int height = 960) {
-    platform::Engine::Reset();
-    platform::Input::SetScreenSize(width, height);
-    platform::Prefs::DeleteAll();
-    LocalUserDataGroup::LocalUserData::LoadAll();
-    platform::Renderer::Install();
-    scenes::RegisterScenes();
-    Game07SceneGroup::Game07Scene::_launchRequest = {stage, true};
-    Manager::_useFixedSeed = true;
-    Manager::_fixedSeed = seed;
-    platform::Random::InitState(static_cast<int>(seed));
-    platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
-    platform::Engine::Get().ProcessSceneLoads();
-    manager = Manager::Get();
-    ASSERT_NE(manager, nullptr);
+    LoadScene(stage, true, 1, seed, width, height);
   }
+  // Loads the scene onto its title, opened on `stage`, for a player of `rank`, and waits until the
+  // title is up and uncovered.
+  void LoadTitle(int stage, int rank) {
+    LoadScene(stage, false, rank, 1, 540, 960);
+    using CommonSceneGroup::Transition;
+    ASSERT_TRUE(RunUntil([] { return Title()->IsTitleIdle() && Transition::IsEndClose(); }, 120));
+  }
+  static Game07SceneGroup::Game07Scene* Title() { return Game07SceneGroup::Game07Scene::Instance(); }
   void AttachBot(int level) {
     platform::GameObject::Create("Bot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(level);
   }
@@ -78,6 +74,26 @@ class RaceScreenTest : public ::testing::Test {
   }
 
   static inline Manager* manager = nullptr;
+
+ private:
+  void LoadScene(int stage, bool race, int rank, uint32_t seed, int width, int height) {
+    platform::Engine::Reset();
+    platform::Input::SetScreenSize(width, height);
+    platform::Prefs::DeleteAll();
+    LocalUserDataGroup::LocalUserData::LoadAll();
+    LocalUserDataGroup::LocalUserData::_g07Rank = rank;
+    LocalUserDataGroup::LocalUserData::SaveG07Rank();  // the common scene loads the save again
+    platform::Renderer::Install();
+    scenes::RegisterScenes();
+    Game07SceneGroup::Game07Scene::_launchRequest = {stage, race};
+    Manager::_useFixedSeed = true;
+    Manager::_fixedSeed = seed;
+    platform::Random::InitState(static_cast<int>(seed));
+    platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
+    platform::Engine::Get().ProcessSceneLoads();
+    manager = Manager::Get();
+    ASSERT_NE(manager, nullptr);
+  }
 };
 
 class RaceScreenGlTest : public RaceScreenTest {
