@@ -57,6 +57,14 @@ Game07Scene* LoadTitle(platform::OffscreenGl& gl, int stage) {
   return nullptr;
 }
 
+// 540 x 960 without multisampling, on two rasteriser threads unless LP_NUM_THREADS says otherwise.
+bool StartGl(benchmark::State& state, platform::OffscreenGl& gl) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  if (gl.Create(540, 960, 0)) return true;
+  state.SkipWithError("no offscreen OpenGL");
+  return false;
+}
+
 struct Figures {
   double mean = 0, p95 = 0, max = 0;
 };
@@ -73,12 +81,8 @@ Figures Summarise(std::vector<double> ms) {
 }
 
 void BM_TitleScrolling(benchmark::State& state) {
-  setenv("LP_NUM_THREADS", "2", 0);
   platform::OffscreenGl gl;
-  if (!gl.Create(540, 960, 0)) {
-    state.SkipWithError("no offscreen OpenGL");
-    return;
-  }
+  if (!StartGl(state, gl)) return;
   std::vector<double> ms;
   for (auto _ : state) {
     Game07Scene* s = LoadTitle(gl, 0);
@@ -114,12 +118,8 @@ void BM_TitleScrolling(benchmark::State& state) {
 BENCHMARK(BM_TitleScrolling)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TitleToFirstRaceFrame(benchmark::State& state) {
-  setenv("LP_NUM_THREADS", "2", 0);
   platform::OffscreenGl gl;
-  if (!gl.Create(540, 960, 0)) {
-    state.SkipWithError("no offscreen OpenGL");
-    return;
-  }
+  if (!StartGl(state, gl)) return;
   std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();

@@ -396,7 +396,9 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
       AddTriangle(cap, c0, p, q, Vec3(0, 1, 0));
     }
     for (Vec3& n : cap.normals) n = Vec3(0, 1, 0);
-    g.model.parts.push_back(Part(std::move(m), "Tower", Color::White(), 0.2f, tex));
+    // Matte: the title shows half a screen of it, where a highlight would cost the software
+    // rasteriser more than a millisecond a frame for a glint the texture's shading already gives.
+    g.model.parts.push_back(Part(std::move(m), "Tower", Color::White(), 0.0f, tex));
     g.model.parts.push_back(Part(std::move(cap), "Top", Mix(a, Color::White(), 0.3f), 0.2f));
     out.push_back(std::move(g));
   }

@@ -42,8 +42,8 @@ void Game07Scene::OnCreate() {
     layer->transform().SetLocalPosition(Vec3(0.0f));
     layer->SetActive(false);
   }
-  // The towers stand on the ground, as tall as their floors; the camera poses look at every one
-  // from the same height, the middle of the lowest tower's top quarter.
+  // The towers stand on the ground, as tall as their floors; the camera poses look level at every
+  // one from the same height, three quarters up the lowest tower.
   const float cameraY = static_cast<float>(Game07Manager::GetFloorMax(0)) * 0.75f;
   for (int k = 0; k < STAGE_MAX; ++k) {
     const float f = static_cast<float>(Game07Manager::GetFloorMax(k));
@@ -68,6 +68,20 @@ void Game07Scene::OnStart() {
   if (!_raceOnly) BaseScene::OnStart();
 }
 
+// States (_move); 5, 7-9, 13-19 and 26-29 are never set:
+//   0   load the tower, rank and skins from the save                  -> 1
+//   1   show the scene's canvases                                     -> 2
+//   2   enter the title: uncover, refresh the counters, show layers   -> 3
+//   3   place the list, camera, arrows and lock labels on _stageIdx   -> 4
+//   4   title idle: the list, the buttons, the back key               -> 6, 10, 20, 30
+//   6   quit dialog (_step 0 open, 1 wait for a button)               -> 4 or the app ends
+//   10  start the race on _stageIdx                                   -> 11
+//   11  wait for the race manager to be idle again (the chosen tower
+//       goes in the race's core from the start signal)                -> 12
+//   12  towers back, a newly opened tower selected, skin models out   -> 2
+//   20-22  skin collection open / idle / close                        -> 2
+//   23-25  skin collection advert, advert coins, draw                 -> 21
+//   30-32  options open / idle / close                                -> 2
 void Game07Scene::OnTick() {
   if (_raceOnly || !BaseUpdate()) return;
   switch (_move) {
@@ -112,6 +126,10 @@ void Game07Scene::OnTick() {
     case 6: TickQuitDlg(); break;
     case 10: StartRace(); break;
     case 11:
+      // From the start signal the race's own core stands round the chosen tower: hidden in it,
+      // the model would only cost every frame its fill (and meet the core's top in the clear's
+      // orbit). It is shown again with the others.
+      if (_manager && _manager->IsRaceStarted()) Show(&_trTowers[static_cast<size_t>(_stageIdx)]->gameObject(), false);
       if (!_manager || _manager->IsPlayEnd()) _move = 12;
       break;
     case 12:

@@ -4,21 +4,8 @@
 // experience display, the quit dialog, and the hand-over to the race manager for a race and back.
 // The skin collection (states 20-25) and the options (30-32) are further states of the same
 // machine. It also answers what a race needs of the scene: the selected tower, the rank, the
-// skin models and the scratch-item counter.
-//
-// Title states (_move):
-//   0   load the tower, rank and skins from the save                  -> 1
-//   1   show the scene's canvases                                     -> 2
-//   2   enter the title: uncover, refresh the counters, show layers    -> 3
-//   3   place the list, camera, arrows and lock labels on _stageIdx   -> 4
-//   4   title idle: the list, the buttons, the back key              -> 6, 10, 20, 30
-//   6   quit dialog (_step 0 open, 1 wait for a button)               -> 4 or the app ends
-//   10  start the race on _stageIdx                                   -> 11
-//   11  wait for the race manager to be idle again                    -> 12
-//   12  towers back, a newly opened tower selected, skin models out   -> 2
-//   20-22  skin collection open / idle / close                        -> 2
-//   23-25  skin collection advert, advert coins, draw                 -> 21
-//   30-32  options open / idle / close                                -> 2
+// skin models and the scratch-item counter. Its states (_move) are listed beside its frame tick,
+// in Game07Scene.cpp.
 #include <array>
 #include <memory>
 

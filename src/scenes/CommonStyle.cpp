@@ -2,6 +2,7 @@
 
 #include "platform/assets/SpriteRepack.h"
 #include "shell/AdjustMask.h"
+#include "ui/AndroidBackBtnClicker.h"
 
 namespace scenes::style {
 
@@ -62,6 +63,18 @@ Dialog MakeDialog(const char* name, Transform* parent, Vec2 size, Vec2 pos, cons
   Text* title = Label("Title", &card->transform(), heading, 76, INK, TextAnchor::UpperCenter);
   title->rectTransform()->Place({0.5f, 1}, {size.x - 80, 110}, {0, -70}, {0.5f, 1});
   return {mask, card};
+}
+
+Text* DialogMessage(const Dialog& d, const std::string& text) {
+  Text* body = Label("Message", &d.card->transform(), text, 46, INK_SOFT, TextAnchor::UpperCenter);
+  body->rectTransform()->Place({0.5f, 1}, {d.card->rectTransform()->sizeDelta().x - 100, 200}, {0, -205}, {0.5f, 1});
+  return body;
+}
+
+Button* DialogBackButton(const Dialog& d, const char* name) {
+  Button* back = MakeButton(name, &d.card->transform(), {0.5f, 0}, {0, 130}, {460, 150}, "BACK", BLUE, 64);
+  back->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>();
+  return back;
 }
 
 std::vector<SpritePtr> ScreenSprites(const char* sheet, const std::vector<std::string>& names, bool screenAssets,

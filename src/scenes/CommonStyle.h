@@ -57,6 +57,10 @@ struct Dialog {
 };
 Dialog MakeDialog(const char* name, platform::Transform* parent, platform::Vec2 size, platform::Vec2 pos,
                   const std::string& heading, platform::Color maskColor = DIM);
+// The dialog's message under its heading.
+platform::Text* DialogMessage(const Dialog& d, const std::string& text);
+// "BACK" at the foot of the dialog; the back key (Escape, the pad's B) presses it too.
+platform::Button* DialogBackButton(const Dialog& d, const char* name);
 // The named pictures of a packaged sheet, copied out for one screen (at half size on screens that
 // show the layout at half size or less: a 540 x 960 window). Without screen assets (headless
 // runs) every entry is null and nothing is decoded. `who` names the screen in warnings.

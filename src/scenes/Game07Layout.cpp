@@ -340,7 +340,8 @@ void BuildGame07(const Game07Options& options) {
   if (options.controller) {
     scene->_manager = m;
     scene->_cameraGame = cam;
-    // The title and the layers over it, on a canvas of their own above the race's HUD.
+    // The title and the layers over it, on a canvas of their own that the common scene's UI
+    // camera draws (under the race's HUD, which is all hidden while the title shows).
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
     BuildGame07SkinLayer(scene, &menu->transform());

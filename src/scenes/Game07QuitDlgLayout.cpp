@@ -19,8 +19,7 @@ void BuildGame07QuitDlgLayer(Game07Scene* scene, Transform* menuRoot, bool scree
   const Dialog d = MakeDialog(GAME07_QUIT_DLG_LAYER, menuRoot, {900, 600}, {0, 60}, "Quit Ballspire?");
   scene->_gobjQuitDlgLayer = &d.mask->gameObject();
   Transform* c = &d.card->transform();
-  Text* body = Label("Message", c, "Your rank and your towers are kept.", 46, INK_SOFT, TextAnchor::UpperCenter);
-  body->rectTransform()->Place({0.5f, 1}, {800, 140}, {0, -200}, {0.5f, 1});
+  DialogMessage(d, "Your rank and your towers are kept.");
   Button* yes =
       MakeButton(GAME07_BUTTON_QUIT_YES, c, {0.5f, 0}, {-200, 130}, {360, 150}, "QUIT", Color::Bytes(236, 84, 84), 64);
   Button* no = MakeButton(GAME07_BUTTON_QUIT_NO, c, {0.5f, 0}, {200, 130}, {360, 150}, "PLAY ON", GREEN, 64);

@@ -5,7 +5,6 @@
 #include "progression/Game07Scene.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/Game07MenuLayers.h"
-#include "ui/AndroidBackBtnClicker.h"
 
 namespace scenes {
 
@@ -16,12 +15,8 @@ using Game07SceneGroup::Game07Scene;
 void BuildGame07SkinLayer(Game07Scene* scene, Transform* menuRoot) {
   const Dialog d = MakeDialog(GAME07_SKIN_LAYER, menuRoot, {960, 1400}, {0, 60}, "SKINS", SKY);
   scene->_gobjSkinLayer = &d.mask->gameObject();
-  Transform* c = &d.card->transform();
-  Text* body = Label("Message", c, "Dress your ball and the tower's blocks in the skins your coins win.", 46, INK_SOFT,
-                     TextAnchor::UpperCenter);
-  body->rectTransform()->Place({0.5f, 1}, {820, 200}, {0, -210}, {0.5f, 1});
-  Button* back = MakeButton(GAME07_BUTTON_SKIN_BACK, c, {0.5f, 0}, {0, 130}, {460, 150}, "BACK", BLUE, 64);
-  back->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>();
+  DialogMessage(d, "Dress your ball and the tower's blocks in the skins your coins win.");
+  Button* back = DialogBackButton(d, GAME07_BUTTON_SKIN_BACK);
   Ref<Game07Scene> ref(scene);
   back->onClick.AddListener([ref] {
     if (Game07Scene* s = ref.get()) s->OnClickButtonSkinBack();

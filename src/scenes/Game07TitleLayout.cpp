@@ -234,9 +234,10 @@ void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
 
   // Play, big and green under the tower; Skin and Option beside each other below it, all above
   // the banner's strip.
-  Button* play = CandyButton(GAME07_BUTTON_PLAY, t, {0, -470}, {660, 216}, ui[0], GREEN, "PLAY", 112);
-  Button* skin = CandyButton(GAME07_BUTTON_SKIN, t, {-175, -692}, {330, 136}, ui[2], ACCENT, "SKINS", 62);
-  Button* option = CandyButton(GAME07_BUTTON_OPTION, t, {175, -692}, {330, 136}, ui[1], BLUE, "OPTIONS", 62);
+  const float rowY = -Canvas::REFERENCE_HEIGHT * 0.5f + GAME07_BANNER_STRIP_HEIGHT + 30.0f + 68.0f;
+  Button* play = CandyButton(GAME07_BUTTON_PLAY, t, {0, rowY + 222.0f}, {660, 216}, ui[0], GREEN, "PLAY", 112);
+  Button* skin = CandyButton(GAME07_BUTTON_SKIN, t, {-175, rowY}, {330, 136}, ui[2], ACCENT, "SKINS", 62);
+  Button* option = CandyButton(GAME07_BUTTON_OPTION, t, {175, rowY}, {330, 136}, ui[1], BLUE, "OPTIONS", 62);
   scene->_btnPlay = play;
   auto* pulse = skin->gameObject().AddComponent<RepeaterGroup::ScaleRepeater>();
   pulse->SetType(RepeaterGroup::Repeater::Type::SinCurve);

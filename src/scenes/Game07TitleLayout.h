@@ -24,7 +24,8 @@ inline constexpr const char* GAME07_BUTTON_SKIN = "ButtonSkin";
 inline constexpr const char* GAME07_BUTTON_OPTION = "ButtonOption";
 inline constexpr const char* GAME07_FOCUS_RING = "FocusRing";
 // World units between two title towers: far enough that a neighbour stays out of a portrait
-// view (the side pictures hint at it), near enough that the glide between them stays short.
+// view at rest (the side pictures hint at it), near enough that half-way through a swipe both
+// towers show, sliding with the finger.
 inline constexpr float GAME07_TITLE_TOWER_PITCH = 9.0f;
 // Canvas units kept free at the foot of the title for the banner advert.
 inline constexpr float GAME07_BANNER_STRIP_HEIGHT = 170.0f;

@@ -33,6 +33,18 @@ void KeyFocusRing::OnEnabled() {
   _focusIdx = _firstFocusIdx;
 }
 
+bool KeyFocusRing::Covered() const {
+  Button* b = focused();
+  RectTransform* rt = b ? b->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!rt) return false;
+  for (GameObject* hit = EventSystem::RaycastTopmost(rt->screenRect().center()); hit;) {
+    if (hit == &b->gameObject()) return false;
+    Transform* up = hit->transform().parent();
+    hit = up ? &up->gameObject() : nullptr;
+  }
+  return true;
+}
+
 void KeyFocusRing::MoveFocus(int dir) {
   const int n = static_cast<int>(_buttons.size());
   for (int i = 1; i <= n; ++i) {
@@ -59,6 +71,7 @@ void KeyFocusRing::OnTick() {
   const bool press = Input::GetKeyDown(KeyCode::Enter) || Input::GetKeyDown(KeyCode::Space) ||
                      Input::GetKeyDown(KeyCode::GamepadSouth);
   if (!prev && !next && !press) return;
+  if (Covered()) return;  // a dialog over the layer has the keys
   // The first key only shows where the focus is; from then on keys move it.
   if (!ringShown() && !press) {
     ShowRing(true);

@@ -6,8 +6,9 @@
 // focus; it appears with the first key or pad press and goes when the pointer is pressed, so
 // mouse and touch players never see it.
 //
-// Put it on the layer that holds the buttons: it acts only while that layer is shown, and not at
-// all while a text field has the keyboard focus (Space and the arrows belong to the field then).
+// Put it on the layer that holds the buttons: it acts only while that layer is shown, not while
+// something covers its focused button (a dialog over the layer has its own), and not while a text
+// field has the keyboard focus (Space and the arrows belong to the field then).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -44,6 +45,8 @@ class KeyFocusRing : public platform::Component {
   // The next shown button from the focused one in direction dir (+1 / -1), wrapping round.
   void MoveFocus(int dir);
   void ShowRing(bool show);
+  // Something else is drawn over the focused button's middle and would take its tap.
+  bool Covered() const;
 
   std::vector<platform::Ref<platform::Button>> _buttons;
   platform::Ref<platform::RectTransform> _ring;

@@ -182,6 +182,8 @@ TEST_F(Game07SceneTest, ARaceThatOpensATowerBringsTheTitleBackOnIt) {
 
   // The race's experience lifts the rank to 5, which opens tower 2.
   ASSERT_TRUE(RunUntil([&] { return m->IsRaceStarted(); }));
+  Frame();
+  EXPECT_FALSE(Shown(&s->_trTowers[1]->gameObject())) << "inside the race's own core from the start";
   EXPECT_TRUE(s->AddExp(10));
   EXPECT_EQ(s->GetRankExp_rank(), 5);
   EXPECT_EQ(Game07Scene::openStageIdxMax(), 2);
@@ -270,6 +272,20 @@ TEST_F(Game07SceneTest, TheBackKeyOpensTheQuitDialogWhoseFirstButtonEndsTheGame)
   Frame();
   EXPECT_TRUE(s->IsTitleIdle());
   EXPECT_FALSE(Engine::Get().quitRequested());
+
+  // Enter presses the dialog's safe answer; the title's buttons under it take no keys.
+  Key(KeyCode::Tab);  // the title's ring is up, on Play
+  Key(KeyCode::Escape);
+  ASSERT_TRUE(s->IsQuitDlgOpen());
+  Frame();
+  auto* titleFocus =
+      Engine::Get().FindObject(scenes::GAME07_TITLE_LAYER)->GetComponent<KeyFocusRingGroup::KeyFocusRing>();
+  Key(KeyCode::Down);
+  EXPECT_EQ(titleFocus->focusIdx(), 0);
+  Key(KeyCode::Enter);
+  Frame();
+  EXPECT_TRUE(s->IsTitleIdle());
+  EXPECT_FALSE(Shown(s->_gobjQuitDlgLayer));
 
   Key(KeyCode::Escape);
   ASSERT_TRUE(s->IsQuitDlgOpen());
