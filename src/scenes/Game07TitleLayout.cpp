@@ -132,7 +132,7 @@ void BuildStagePage(Game07Scene* scene, int k, Transform* content, Transform* li
                             TextAnchor::MiddleCenter),
                       listBase);
   name->SetWrap(false);
-  name->SetOutline(INK, 7.0f);
+  name->SetShadow(Color(INK.r, INK.g, INK.b, 0.85f), {0, -8});
   Image* floorsPill = Fading(
       Panel("FloorsPill", p, {0.5f, 0.5f}, {330, 76}, {0, 330}, 38, Color(INK.r, INK.g, INK.b, 0.55f)), listBase);
   floorsPill->SetRaycastTarget(false);
