@@ -7,10 +7,10 @@
 
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 
 // Every allocation of the process goes through here so the race frames can be checked for them.

@@ -1,7 +1,8 @@
-// A whole race on the highest tower (150 floors) in the "Game07" scene, the bot playing the
-// player's ball, drawn offscreen at 540 x 960 without multisampling on whatever GL the machine has
-// (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set). Every frame is Engine::Frame + glFinish. Reported: the mean
-// and 95th percentile frame time in ms over the race (countdown to fade-out), the race's length,
+// A whole race on the highest tower (150 floors) in the "Game07" scene, started from its title
+// (a few frames), the bot playing the player's ball, drawn offscreen at 540 x 960 without
+// multisampling on whatever GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set).
+// Every frame is Engine::Frame + glFinish. Reported: the mean and 95th percentile frame time in ms
+// over the race (countdown to fade-out), the race's length,
 // and the process's peak resident memory. The same race with nothing drawn gives the scene's
 // headless speed, as race seconds per wall-clock second.
 #include <benchmark/benchmark.h>
@@ -19,10 +20,9 @@
 #include "platform/core/Core.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
-#include "race/Game07RaceHarness.h"
-#include "race/Game07Scene.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -54,14 +54,14 @@ class FixedSeed : public platform::Component {
   int _seed;
 };
 
-// Loads the scene on a fresh save; the harness starts the race in the first frame.
+// Loads the scene on a fresh save; its title presses Play on tower 4 as soon as it is up.
 Game07Manager* LoadRace(uint32_t seed) {
   platform::Engine::Reset();
   platform::Prefs::DeleteAll();
   LocalUserDataGroup::LocalUserData::LoadAll();
   LocalUserDataGroup::LocalUserData::_g07LookTutoFlag = true;  // a returning player
   scenes::RegisterScenes();
-  Game07Scene::_stageIdx = 4;
+  Game07Scene::_launchRequest = {4, true};
   Game07Manager::_useFixedSeed = true;
   Game07Manager::_fixedSeed = seed;
   platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
@@ -72,14 +72,15 @@ Game07Manager* LoadRace(uint32_t seed) {
   return Game07Manager::Get();
 }
 
-// Steps one race from its start to the frame the harness starts the next one.
+// Steps the scene from its load to the frame the race has ended (the manager idle again).
 template <class Step>
 long long RunRace(Game07Manager* m, Step step) {
-  auto* harness = platform::Engine::Get().FindObject("Game07Scene")->GetComponent<Game07RaceHarness>();
   long long frames = 0;
+  bool started = false;
   for (; frames < 60LL * 60 * 10; ++frames) {
     step();
-    if (harness->racesStarted() >= 2 || (harness->racesStarted() == 1 && m->IsPlayEnd())) break;
+    started = started || !m->IsPlayEnd();
+    if (started && m->IsPlayEnd()) break;
   }
   return frames;
 }

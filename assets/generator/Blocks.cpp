@@ -359,7 +359,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
     g.model.parts.push_back(Part(std::move(face), "Face", Color::White(), 0.3f, tex));
     out.push_back(std::move(g));
   }
-  // The title's towers: a cylinder of the tower's radius, 4.09 high about its centre, whose texture
+  // The title's towers: a cylinder (TITLE_TOWER_RADIUS), 4.09 high about its centre, whose texture
   // holds one row of 16 blocks per floor (4 rows; 24 for towers 1 and 3, which tile 6 times less).
   const uint32_t colors[5][2] = {
       {0x3C8CFF, 0x6FB1FF}, {0x37C459, 0x7EE08F}, {0xFF8A2A, 0xFFB46B}, {0x9A5BFF, 0xC19BFF}, {0xFF4F6E, 0xFF8FA2}};
@@ -377,7 +377,7 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
                  Smooth(0.04f, 0.14f, e));
     });
     MeshData m;
-    const float R = TOWER_RADIUS, H = 4.09f;
+    const float R = TITLE_TOWER_RADIUS, H = 4.09f;
     AddSurface(
         m, 32, 1,
         [&](float u, float v) {
@@ -395,7 +395,9 @@ std::vector<GeneratedModel> MakeItemsAndTowers() {
       AddTriangle(cap, c0, p, q, Vec3(0, 1, 0));
     }
     for (Vec3& n : cap.normals) n = Vec3(0, 1, 0);
-    g.model.parts.push_back(Part(std::move(m), "Tower", Color::White(), 0.2f, tex));
+    // Matte: the title shows half a screen of it, where a highlight would cost the software
+    // rasteriser more than a millisecond a frame for a glint the texture's shading already gives.
+    g.model.parts.push_back(Part(std::move(m), "Tower", Color::White(), 0.0f, tex));
     g.model.parts.push_back(Part(std::move(cap), "Top", Mix(a, Color::White(), 0.3f), 0.2f));
     out.push_back(std::move(g));
   }

@@ -17,6 +17,9 @@ using platform::Vec3;
 
 constexpr float PI = platform::PI;
 constexpr float TOWER_RADIUS = 8.0f / PI;  // one cell of the tower is a unit square on its surface
+// The title's towers sit just inside the race's core (which stands 0.55 in from the blocks' middle):
+// a race on one shows its own core around the model, and in the countdown the blocks grow out of it.
+constexpr float TITLE_TOWER_RADIUS = TOWER_RADIUS - 0.6f;
 
 // Appends triangle a, b, c so that its front faces `outward` (clockwise as seen from there).
 void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c, Vec3 outward);

@@ -209,6 +209,14 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
     TicketIcon(p.Add("icon_scratch_off", 96, 96), display, false, 1.0f);
     RoundRect(p.Add("white", 16, 16, 6), Vec2(8, 8), Vec2(8, 8), 0.01f, Solid(Color::White()));
     Circle(p.Add("circle", 64, 64), Vec2(32, 32), 31, Solid(Color::White()));
+    // The keyboard and pad focus: a rounded ring drawn around the focused button (sliced; white,
+    // tinted by the screen).
+    DrawShape(
+        p.Add("focus_ring", 128, 128, 52),
+        [](Vec2 q) { return std::fabs(SdRoundRect(q, Vec2(64, 64), Vec2(58, 58), 46)) - 5; }, Solid(Color::White()), 0,
+        0, 128, 128);
+    // A padlock in white, for locks drawn on coloured badges (tinted by the screen).
+    Lock(p.Add("lock_white", 96, 96), Vec2(48, 50), 1.8f, Color::White());
     ok = p.Write(out, cat::UI_COMMON_SHEET) && ok;
   }
   {  // The game scene's pictures.

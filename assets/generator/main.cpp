@@ -155,7 +155,7 @@ int Generate(const std::string& out, const std::string& displayFont, const std::
     for (ModelPart& p : tall.parts)
       for (Vec3& v : p.mesh.positions) v.y *= 2.4f;
     Pose pose = FitPose(tall, 0, -8, std::max(c.w, c.h), 0.96f);
-    pose.pixelsPerUnit = std::min(pose.pixelsPerUnit, c.w * 0.95f / (2 * TOWER_RADIUS));
+    pose.pixelsPerUnit = std::min(pose.pixelsPerUnit, c.w * 0.95f / (2 * TITLE_TOWER_RADIUS));
     RenderModel(c, 0, 0, c.w, c.h, tall, pose, tex, 3);
   };
   ok = GenerateSprites(out, display, fallback, drawTower) && ok;

@@ -8,12 +8,13 @@
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07RaceHarness.h"
-#include "race/Game07Scene.h"
+#include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
 #include "shell/ShellAutoplay.h"
+#include "shell/Transition.h"
 
 namespace app {
 namespace {
@@ -29,23 +30,49 @@ bool ConnectionErrorShowing() {
   return ConnectionErrorLayer::IsExist() && ConnectionErrorLayer::Instance()->gameObject().activeSelf();
 }
 
-// The races, once the shell has reached the game scene: the scene starts a race and the next one
-// when a race has ended; the bot plays the player's ball through the touch sensor. One line per
-// race: the tower, the player's place and how the race ended, the highest row, the race time,
-// the experience (raw) and coins collected. Returns the exit status.
+// The races, once the shell has reached the game scene. Each goes as a player's would: on the
+// title the bot swipes the tower list over to the next open tower in turn, presses Play, and plays
+// the player's ball through the touch sensor until the title is back. Two lines per race: the
+// tower, the player's place and how the race ended, the highest row, the race time, the
+// experience (raw) and coins collected; then the rank and the towers open after it. Returns the
+// exit status.
 int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   using Game07SceneGroup::Game07Manager;
-  Game07Manager* manager = platform::FindFirstObjectOfType<Game07Manager>();
-  if (!manager) {
-    Say("error: the game scene has no race manager");
+  using Game07SceneGroup::Game07Scene;
+  platform::Ref<Game07Manager> live(platform::FindFirstObjectOfType<Game07Manager>());
+  platform::Ref<Game07Scene> scene(platform::FindFirstObjectOfType<Game07Scene>());
+  if (!live || !scene) {
+    Say("error: the game scene has no race manager or no title");
     return 1;
   }
-  platform::Ref<Game07Manager> live(manager);
-  platform::Ref<Game07SceneGroup::Game07RaceHarness> harness(
-      platform::FindFirstObjectOfType<Game07SceneGroup::Game07RaceHarness>());
   platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot);
+  constexpr long long TITLE_FRAMES = 60 * 30;
   constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
+  const float swipe = static_cast<float>(platform::Input::screenWidth()) * 0.6f;
   for (int race = 1; race <= races; ++race) {
+    // The title is up, uncovered, with the tower list at rest.
+    auto settled = [&] {
+      return !scene ||
+             (scene->IsTitleIdle() && scene->IsStageSelAtRest() && CommonSceneGroup::Transition::IsEndClose());
+    };
+    if (!play.RunUntil(settled, TITLE_FRAMES) || !scene) {
+      Say("race " + std::to_string(race) + ": the title never came (" + play.error() + ")");
+      return 1;
+    }
+    // Every open tower in turn, paged to one swipe a tower (a swipe to the left shows the next).
+    const int target = (race - 1) % (Game07Scene::openStageIdxMax() + 1);
+    for (int guard = 0; Game07Scene::stageIdx() != target && guard < Game07Scene::STAGE_MAX * 2; ++guard) {
+      if (!play.Swipe(scenes::GAME07_STAGE_SEL_LIST, Game07Scene::stageIdx() < target ? -swipe : swipe) ||
+          !play.RunUntil(settled, TITLE_FRAMES) || !scene) {
+        Say("race " + std::to_string(race) + ": could not page to tower " + std::to_string(target) + " (" +
+            play.error() + ")");
+        return 1;
+      }
+    }
+    if (!play.Tap(scenes::GAME07_BUTTON_PLAY, TITLE_FRAMES)) {
+      Say("race " + std::to_string(race) + ": Play could not be pressed (" + play.error() + ")");
+      return 1;
+    }
     const bool started =
         play.RunUntil([&] { return (live && live->IsRaceStarted()) || ConnectionErrorShowing(); }, 60 * 30);
     if (ConnectionErrorShowing()) {
@@ -57,15 +84,16 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
       return 1;
     }
     Game07SceneGroup::Game07StageBall* ball = live->ball(live->playerBallIdx());
-    // The scene starts the next race in the frame this one ends, so a race has ended when the
-    // scene has started another; until then the player's figures are read every frame.
-    const int startedAt = harness ? harness->racesStarted() : 0;
+    const int stage = Game07Scene::stageIdx();
+    // Until the scene has taken the screen back from the race, the player's figures are read
+    // every frame.
     int place = 0, maxRow = 0, exp = 0, coins = 0;
     float endTime = -1;
     bool goal = false;
     bool finished = play.RunUntil(
         [&] {
-          if (!live || !harness || harness->racesStarted() != startedAt || ConnectionErrorShowing()) return true;
+          if (!live || !scene || !scene->IsPlaying() || ConnectionErrorShowing()) return true;
+          if (!live->IsRaceStarted()) return false;
           if (ball && ball->rankFix() != 0 && endTime < 0) {
             goal = ball->rankFix() < live->goalRank();
             endTime = Game07Manager::blockDownTimer();
@@ -84,8 +112,8 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
       return 1;
     }
     char line[200];
-    std::snprintf(line, sizeof line, "race %d: stage %d place %d %s max-row %d time %.2f exp %d coins %d", race,
-                  Game07SceneGroup::Game07Scene::stageIdx(), place,
+    std::snprintf(line, sizeof line, "race %d: stage %d place %d %s max-row %d time %.2f exp %d coins %d", race, stage,
+                  place,
                   endTime < 0 ? "racing"
                   : goal      ? "goal"
                               : "dead",
@@ -94,6 +122,12 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     if (ConnectionErrorShowing()) {
       Say("race " + std::to_string(race) + ": no interstitial: the connection check failed (offline)");
       return 1;
+    }
+    if (scene) {
+      const int open = Game07Scene::openStageIdxMax();
+      std::snprintf(line, sizeof line, "  rank %d (exp %d of %d), towers open 0-%d", scene->GetRankExp_rank(),
+                    scene->GetRankExp_exp(), scene->rankExp().GetExpMax(), open);
+      Say(line);
     }
   }
   return 0;

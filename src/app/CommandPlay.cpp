@@ -10,8 +10,8 @@
 #include "platform/notify/LocalNotifications.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 
 namespace app {
 namespace {
@@ -23,9 +23,13 @@ const char* DEFAULT_SCENE = "Splash";
 }  // namespace
 
 bool SelectStage(Args& args) {
-  auto stage = args.GetInt("stage", 0, Game07SceneGroup::Game07Manager::STAGE_MAX - 1, 0);
-  if (!stage) return false;
-  Game07SceneGroup::Game07Scene::_stageIdx = static_cast<int>(*stage);
+  using Game07SceneGroup::Game07Scene;
+  Game07Scene::_launchRequest = {};
+  if (args.Get("stage")) {
+    auto stage = args.GetInt("stage", 0, Game07SceneGroup::Game07Manager::STAGE_MAX - 1, 0);
+    if (!stage) return false;
+    Game07Scene::_launchRequest.stageIdx = static_cast<int>(*stage);
+  }
   if (!args.Get("seed")) return true;
   if (auto seed = args.GetInt("seed", 0, UINT32_MAX, std::nullopt)) {
     Game07SceneGroup::Game07Manager::_useFixedSeed = true;
@@ -69,8 +73,10 @@ int RunPlay(Args& args) {
   engine.RequestLoad(scene, platform::LoadSceneMode::Single);
   engine.ProcessSceneLoads();
   auto last = std::chrono::steady_clock::now();
+  // Closing the window ends the loop as the quit dialog's "QUIT" does (no dialog on the desktop's
+  // own close); either way the save is flushed as the store closes.
   bool closed = false;  // by the player, not by --frames running out
-  for (int64_t f = 0; f < *frames && !(closed = !window.PumpEvents()); ++f) {
+  for (int64_t f = 0; f < *frames && !(closed = engine.quitRequested() || !window.PumpEvents()); ++f) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -96,7 +102,7 @@ int RunPlay(Args& args) {
   platform::Engine::Reset();
   platform::LocalNotifications::Shutdown();
   window.Close();
-  platform::Prefs::Close();
+  platform::Prefs::Close();  // flushes what the last frames wrote
   return 0;
 }
 

@@ -3,10 +3,10 @@
 
 #include "app/Commands.h"
 #include "platform/core/Core.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 
 namespace app {

@@ -6,6 +6,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
+#include "progression/Game07Scene.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ int RunShot(Args& args) {
     return 2;
   }
   if (!SelectStage(args)) return 2;
+  // A race: the title presses Play as soon as it is up (on --stage T, open or not).
+  Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
   platform::Engine& engine = platform::Engine::Get();
   if (!engine.IsSceneRegistered(*scene)) {
     std::fprintf(stderr, "ballspire shot: unknown scene '%s'\n", scene->c_str());

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "race/Game07Terrain.h"
 #include "race/LocalRandom.h"
 

@@ -13,9 +13,8 @@ int RunTower(Args& args);          // `tower`: print the tower generated for a s
 int RunRace(Args& args);           // `race`: one headless race with a bot playing the player's ball
 int RunAssets(Args& args);         // `assets`: the packaged assets with their sizes; 1 if any is missing
 int RunShot(Args& args);           // `shot`: a registered scene rendered offscreen into a PNG
-int RunAutoplay(Args& args);
-int RunIcons(Args& args);  // `icons`: the skin icon sheet rendered offscreen into the asset folder  // `autoplay`: the
-                           // app headless, buttons pressed as a player would
+int RunAutoplay(Args& args);       // `autoplay`: the app headless, buttons pressed as a player would
+int RunIcons(Args& args);          // `icons`: the skin icon sheet rendered offscreen into the asset folder
 
 // `notify show|list|cancel ...`: shows a reminder (what a systemd timer runs), or lists or cancels
 // the pending ones. argv[0] is "notify".
@@ -28,7 +27,8 @@ inline constexpr const char* NOTIFY_USAGE =
 // "540x960" -> 540, 960 (each 1..4096); false leaves the outputs alone.
 bool ParseSize(const std::string& text, int& width, int& height);
 
-// `play` and `shot`: --stage T (0-4) picks the race harness's first tower, --seed S fixes its towers.
+// `play` and `shot`: --stage T (0-4) is the tower the first title opens on (instead of the saved
+// one), --seed S fixes the towers races build.
 bool SelectStage(Args& args);
 // Shared by the commands: opens the save store in --data-dir (or the default folder).
 bool OpenSaveStore(Args& args);

@@ -24,11 +24,11 @@ namespace {
 constexpr const char* USAGE = R"(ballspire [COMMAND] [OPTIONS]
   play                    the game in a window (the default command)
       [--fullscreen | --windowed] [--scene NAME] [--size WxH]   F11 toggles fullscreen
-      [--stage T] [--seed S]         the race harness's first tower; every race on seed S
+      [--stage T] [--seed S]         the title opens on tower T; every race on seed S
       [--frames N] [--timing]        quit after N frames; print the time to the first frame
   shot --scene NAME --out FILE.png   render a scene offscreen (no display needed) to a PNG
       [--frames N] [--size WxH]      (default 30 frames at 540x960)
-      [--stage T] [--seed S]
+      [--stage T] [--seed S] [--race]   the title opens on tower T; --race presses Play at once
   run --scene NAME        run a registered scene headless
       [--frames N] [--script FILE] [--seed S]
   autoplay                the app headless from the splash, its buttons pressed as a player
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   // The reminder's own command (run by a systemd timer, or by the player): words of its own, and
   // none of the game's start-up.
   if (argc > 1 && std::strcmp(argv[1], "notify") == 0) return app::RunNotify(argc - 1, argv + 1);
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing", "race"});
   if (args.Has("help") || args.command() == "help") {
     PrintHelp();
     return StdoutWritten() ? 0 : 1;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 
 namespace Game07SceneGroup {
 

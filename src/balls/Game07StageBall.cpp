@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "balls/TouchSensor.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "race/Game07Terrain.h"
 #include "race/LocalRandom.h"
 #include "sound_vibration/SoundManager.h"

@@ -17,22 +17,26 @@ Game07Backdrop::Game07Backdrop(Game07Manager* manager, platform::Camera* camera,
 void Game07Backdrop::OnTick() {
   Game07Manager* m = _manager.get();
   const bool countdown = m && m->IsCountdown();
-  if (countdown && !_wasCountdown) Rebuild();
+  if (countdown && !_wasCountdown)
+    Rebuild(true);
+  else if (_race && m && m->IsPlayEnd())
+    Rebuild(false);  // the race's objects went behind the covered screen
   _wasCountdown = countdown;
 }
 
-void Game07Backdrop::Rebuild() {
+void Game07Backdrop::Rebuild(bool race) {
   for (platform::Ref<platform::GameObject>& o : _objects)
     if (platform::GameObject* g = o.get()) platform::Destroy(g);
   _objects.clear();
   Game07Manager* m = _manager.get();
   platform::Camera* cam = _camera.get();
-  if (!m || !cam) return;
+  _race = race;
+  if (!m || !cam || !race) return;
+  if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
   if (platform::GameObject* core = _prfbCore.Instantiate(&m->transform())) {
     core->AddComponent<Game07TowerCore>(m);
     _objects.emplace_back(core);
   }
-  if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
   if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) _objects.emplace_back(sky);
 }
 

@@ -3,7 +3,8 @@
 // made from templates the scene wires in. The renderer draws opaque things in the order their
 // renderers were made, and these cover most of the screen: made again as each race's countdown
 // starts (after its blocks and balls exist), they come last and the depth test spares most of
-// their pixels.
+// their pixels. Between races (the title) only the ground stays: the title's own towers and its
+// sky colour show.
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -24,11 +25,12 @@ class Game07Backdrop : public platform::Component {
                  platform::Prefab prfbGround, platform::Prefab prfbSky);
 
  protected:
-  void OnCreate() override { Rebuild(); }
+  void OnCreate() override { Rebuild(false); }
   void OnTick() override;
 
  private:
-  void Rebuild();
+  // The ground, and with `race` the core and the sky.
+  void Rebuild(bool race);
 
   platform::Ref<Game07Manager> _manager;
   platform::Ref<platform::Camera> _camera;
@@ -36,6 +38,7 @@ class Game07Backdrop : public platform::Component {
   platform::Prefab _prfbGround;
   platform::Prefab _prfbSky;
   bool _wasCountdown = false;
+  bool _race = false;  // the core and the sky are up
   std::vector<platform::Ref<platform::GameObject>> _objects;
 };
 

@@ -9,8 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
-#include "race/Game07Scene.h"
 #include "race/Game07StageBlock.h"
 #include "race/Game07StageItem.h"
 #include "race/LocalRandom.h"
@@ -130,7 +130,8 @@ void Game07Manager::OnStart() { _scene = Game07Scene::Instance(); }
 //   21  race: the crumbling clock runs         player's ball at the goal -> 22, dead -> 23
 //   22  clear direction (5.1 s)                -> 50
 //   23  miss direction (2 s)                   -> 50
-//   50  play count, interstitial choice        at once -> 51 (even count) or 52 (odd)
+//   50  experience to the rank (until the result screens), play count, interstitial choice
+//                                              at once -> 51 (even count) or 52 (odd)
 //   51  interstitial advert                    advert over -> 52
 //   52  fade-out and clean-up                  fade closed -> 0
 void Game07Manager::OnTick() {
@@ -217,6 +218,12 @@ void Game07Manager::OnTick() {
         if (_gobjCameraScreenEfct) _gobjCameraScreenEfct->SetActive(false);
         for (platform::ParticleSystem* ps : _psClearTowers)
           if (ps) ps->Stop();
+        // Until the result screens are in (their count-up will add it icon by icon), the race's
+        // experience goes to the rank here, saved with the play count.
+        if (_scene) {
+          _scene->AddExp(_playGetExp);
+          _scene->SaveRankExp();
+        }
         // Counted like the other saved counters: it stops at the largest int rather than wrap.
         if (LocalUserData::_g07PlayCount < INT32_MAX) LocalUserData::_g07PlayCount += 1;
         LocalUserData::SaveG07PlayCount();

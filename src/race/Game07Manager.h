@@ -73,9 +73,6 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
 
   // --- Called by the game scene ---
   void StartPlay() { _move = 1; }
-  // Drops a race at once (the harness switching towers): balls stop, the race's objects go and
-  // the manager is idle again.
-  void AbortPlay();
   // What the race is doing, for everyone outside it (the scene, its HUD, the tools): ask these,
   // never the state number, whose post-race states are still to come.
   bool IsPlayEnd() const { return _move == 0; }

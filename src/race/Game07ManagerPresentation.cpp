@@ -202,18 +202,4 @@ void Game07Manager::SyncHudLayers() {
   }
 }
 
-void Game07Manager::AbortPlay() {
-  if (_move == 0) return;
-  for (Game07StageBall* b : _balls)
-    if (b) b->EndPlay();
-  if (_touchSensor) _touchSensor->MoveEnd();
-  for (platform::GameObject* layer : {_gobjGameLayer, _gobjStartLayer, _gobjCameraScreenEfct})
-    if (layer) layer->SetActive(false);
-  for (platform::ParticleSystem* ps : _psClearTowers)
-    if (ps) ps->Stop(true);
-  DestroyRaceObjects();
-  _move = 0;
-  _step = 0;
-}
-
 }  // namespace Game07SceneGroup

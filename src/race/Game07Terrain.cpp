@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "race/Game07Scene.h"
+#include "progression/Game07Scene.h"
 #include "race/LocalRandom.h"
 
 namespace Game07SceneGroup {

@@ -1,6 +1,8 @@
 #include "scenes/CommonStyle.h"
 
+#include "platform/assets/SpriteRepack.h"
 #include "shell/AdjustMask.h"
+#include "ui/AndroidBackBtnClicker.h"
 
 namespace scenes::style {
 
@@ -50,6 +52,36 @@ Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, V
   Label("Caption", &face->transform(), caption, fontSize, Color::White(), TextAnchor::MiddleCenter)
       ->SetShadow(Color(0, 0, 0, 0.22f), {0, -4});
   return face->gameObject().AddComponent<Button>();
+}
+
+Dialog MakeDialog(const char* name, Transform* parent, Vec2 size, Vec2 pos, const std::string& heading,
+                  Color maskColor) {
+  Image* mask = FullScreenMask(name, parent, maskColor);
+  Panel("Shadow", &mask->transform(), {0.5f, 0.5f}, size, pos + Vec2(0, -14), 56, Color(0, 0, 0, 0.18f))
+      ->SetRaycastTarget(false);
+  Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, size, pos, 56, CARD);
+  Text* title = Label("Title", &card->transform(), heading, 76, INK, TextAnchor::UpperCenter);
+  title->rectTransform()->Place({0.5f, 1}, {size.x - 80, 110}, {0, -70}, {0.5f, 1});
+  return {mask, card};
+}
+
+Text* DialogMessage(const Dialog& d, const std::string& text) {
+  Text* body = Label("Message", &d.card->transform(), text, 46, INK_SOFT, TextAnchor::UpperCenter);
+  body->rectTransform()->Place({0.5f, 1}, {d.card->rectTransform()->sizeDelta().x - 100, 200}, {0, -205}, {0.5f, 1});
+  return body;
+}
+
+Button* DialogBackButton(const Dialog& d, const char* name) {
+  Button* back = MakeButton(name, &d.card->transform(), {0.5f, 0}, {0, 130}, {460, 150}, "BACK", BLUE, 64);
+  back->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>();
+  return back;
+}
+
+std::vector<SpritePtr> ScreenSprites(const char* sheet, const std::vector<std::string>& names, bool screenAssets,
+                                     const char* who) {
+  if (!screenAssets) return std::vector<SpritePtr>(names.size());
+  const float fit = Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
+  return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, who);
 }
 
 Image* FullScreenMask(const char* name, Transform* parent, Color color) {

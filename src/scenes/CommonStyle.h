@@ -4,6 +4,7 @@
 // takes its colours and its widgets from here.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
@@ -51,6 +52,23 @@ platform::Image* Picture(platform::RectTransform* rt, std::shared_ptr<platform::
 platform::Button* MakeButton(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 pos,
                              platform::Vec2 size, const std::string& caption, platform::Color color,
                              float fontSize = 60);
+// A modal layer's look: a mask over the whole screen and on it a rounded card with a heading
+// along its top. The mask is the layer (show and hide it); the card holds the rest.
+struct Dialog {
+  platform::Image* mask;
+  platform::Image* card;
+};
+Dialog MakeDialog(const char* name, platform::Transform* parent, platform::Vec2 size, platform::Vec2 pos,
+                  const std::string& heading, platform::Color maskColor = DIM);
+// The dialog's message under its heading.
+platform::Text* DialogMessage(const Dialog& d, const std::string& text);
+// "BACK" at the foot of the dialog; the back key (Escape, the pad's B) presses it too.
+platform::Button* DialogBackButton(const Dialog& d, const char* name);
+// The named pictures of a packaged sheet, copied out for one screen (at half size on screens that
+// show the layout at half size or less: a 540 x 960 window). Without screen assets (headless
+// runs) every entry is null and nothing is decoded. `who` names the screen in warnings.
+std::vector<std::shared_ptr<platform::Sprite>> ScreenSprites(const char* sheet, const std::vector<std::string>& names,
+                                                             bool screenAssets, const char* who);
 // A full-screen image sized by AdjustMask (the screen in canvas units, one unit over each edge).
 platform::Image* FullScreenMask(const char* name, platform::Transform* parent, platform::Color color);
 

@@ -12,7 +12,6 @@
 #include "content/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/ModelTemplateBuilder.h"
-#include "platform/assets/SpriteRepack.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/Camera.h"
@@ -20,17 +19,18 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Backdrop.h"
 #include "race/Game07CountdownLabel.h"
 #include "race/Game07Manager.h"
-#include "race/Game07RaceHarness.h"
-#include "race/Game07Scene.h"
 #include "race/Game07StageItemCoin.h"
 #include "race/Game07StageItemJump.h"
 #include "race/Game07StageItemScratch.h"
 #include "race/Game07SunFollow.h"
 #include "scenes/CommonLayout.h"
 #include "scenes/CommonStyle.h"
+#include "scenes/Game07MenuLayers.h"
+#include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 
 namespace scenes {
@@ -202,22 +202,14 @@ ParticleSettings TowerTopSettings() {
 // ---------------------------------------------------------------------------------------------
 // HUD
 
-// The HUD's pictures, copied out of their sheets (at half size on screens that show the layout
-// at half size or less: a 540 x 960 window).
-std::vector<SpritePtr> HudSprites(const char* sheet, const std::vector<std::string>& names, bool screenAssets) {
-  if (!screenAssets) return std::vector<SpritePtr>(names.size());
-  const float fit = Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
-  return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, "Game07");
-}
-
 // The touch area, the goal orbit's screen effect, the game layer (name labels, height track,
 // place icon, popup, tutorial line) and the countdown overlay, wired into the manager.
 void BuildHud(Game07Manager* m, bool screenAssets) {
-  const std::vector<SpritePtr> ui = HudSprites(catalogue::GAME_UI_SHEET,
-                                               {"place_1", "place_2", "place_3", "place_4", "place_5", "jump_exp_0",
-                                                "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"},
-                                               screenAssets);
-  const SpritePtr circle = HudSprites(catalogue::UI_COMMON_SHEET, {"circle"}, screenAssets)[0];
+  const std::vector<SpritePtr> ui = ScreenSprites(catalogue::GAME_UI_SHEET,
+                                                  {"place_1", "place_2", "place_3", "place_4", "place_5", "jump_exp_0",
+                                                   "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"},
+                                                  screenAssets, "Game07");
+  const SpritePtr circle = ScreenSprites(catalogue::UI_COMMON_SHEET, {"circle"}, screenAssets, "Game07")[0];
 
   Canvas* canvas = CreateCanvas("Game07Canvas", 0);
   Transform* root = &canvas->transform();
@@ -305,21 +297,15 @@ void BuildGame07(const Game07Options& options) {
   RenderSettings::SetAmbient(Color(0.60f, 0.64f, 0.74f), Color(0.46f, 0.43f, 0.42f));
   RenderSettings::SetRimStrength(0.35f);
 
-  // The scene's controller object. Its controller loads the common scene (the event system, the
+  // The scene's controller object, first of the scene: its ticks come before the others', so a
+  // race it starts sets up in the same frame. It loads the common scene (the event system, the
   // transition, the layers, the sound and vibration services) when it is not there yet; without
-  // a controller a headless race gets those services bare.
+  // the title a headless race gets those services bare.
   GameObject* sceneObj = GameObject::Create("Game07Scene");
-  sceneObj->AddComponent<Game07Scene>();
+  auto* scene = sceneObj->AddComponent<Game07Scene>();
+  scene->_raceOnly = !options.controller;
+  scene->_skinModelsFromAssets = options.screenAssets;
   if (!options.controller && !CommonSceneGroup::CommonScene::IsExist()) BuildBareCommonServices();
-  Game07Scene::_skinModelLoader = nullptr;
-  if (options.screenAssets) {
-    Game07Scene::_skinModelLoader = [](int idx) {
-      if (idx < 0 || idx >= Game07Scene::SKIN_MAX) return Prefab();
-      auto t =
-          Assets::LoadObjectTemplate(std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx]);
-      return t ? *t : Prefab();
-    };
-  }
 
   GameObject* camObj = GameObject::Create(GAME07_CAMERA);
   auto* cam = camObj->AddComponent<Camera>();
@@ -351,8 +337,19 @@ void BuildGame07(const Game07Options& options) {
   }
 
   BuildHud(m, options.screenAssets);
-  if (options.screenAssets) Assets::UnloadUnused();  // the sheets the HUD took its pictures from
-  if (options.controller) sceneObj->AddComponent<Game07RaceHarness>(m);
+  if (options.controller) {
+    scene->_manager = m;
+    scene->_cameraGame = cam;
+    // The title and the layers over it, on a canvas of their own that the common scene's UI
+    // camera draws (under the race's HUD, which is all hidden while the title shows).
+    Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
+    BuildGame07Title(scene, &menu->transform(), options.screenAssets);
+    BuildGame07SkinLayer(scene, &menu->transform());
+    BuildGame07OptionLayer(scene, &menu->transform());
+    BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
+    scene->SetUiCameraCanvases({menu});
+  }
+  if (options.screenAssets) Assets::UnloadUnused();  // the sheets the pictures were copied from
 }
 
 }  // namespace scenes

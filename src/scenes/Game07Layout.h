@@ -1,8 +1,9 @@
 #pragma once
-// The game scene "Game07": the race manager with its ball, block and item templates, the race
-// camera with its light, sky, ground and tower core, the HUD layers and the touch area, and the
-// scene's controller (until the title screen exists, the race harness). Every run builds it here,
-// the window's and the headless ones alike, so they all play the same scene.
+// The game scene "Game07": the scene's controller with the title (Game07TitleLayout.cpp) and the
+// layers over it (Game07MenuLayers.h), the race manager with its ball, block and item templates,
+// the race camera with its light, sky, ground and tower core, the HUD layers and the touch area.
+// Every run builds it here, the window's and the headless ones alike, so they all play the same
+// scene.
 #include "platform/core/Core.h"
 
 namespace scenes {
@@ -19,10 +20,11 @@ struct Game07Options {
   // their meshes and textures, and the HUD's sprites. Without them the templates carry the same
   // components on empty objects and the HUD draws plain shapes; nothing is decoded or uploaded.
   bool screenAssets = true;
-  // The scene's controller: it brings the common scene in and starts races as the title would.
-  // Without it the caller drives the race manager, and where no common scene exists its services
-  // are made bare: the transition (covered, so a race's closing fade completes at once), the
-  // connection check and the sound and vibration managers.
+  // The title: the controller brings the common scene in, shows the title and starts races from
+  // its Play button. Without it the controller only answers the race's questions, the caller
+  // drives the race manager, and where no common scene exists its services are made bare: the
+  // transition (covered, so a race's closing fade completes at once), the connection check and
+  // the sound and vibration managers.
   bool controller = true;
   // Installs the silent audio output when no audio output runs, so a run without a window never
   // opens a sound card.

@@ -83,7 +83,7 @@ void ShellAutoplay::WatchAdverts() {
   _closingAdvert = false;
 }
 
-bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
+GameObject* ShellAutoplay::WaitTappable(const std::string& objectName, long long maxFrames) {
   GameObject* target = nullptr;
   bool ok = RunUntil(
       [&] {
@@ -96,8 +96,34 @@ bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
       maxFrames);
   if (!ok) {
     if (_error.empty()) _error = "\"" + objectName + "\" never became tappable";
+    return nullptr;
+  }
+  return target;
+}
+
+bool ShellAutoplay::Swipe(const std::string& objectName, float dxPixels, long long maxFrames) {
+  GameObject* target = WaitTappable(objectName, maxFrames);
+  if (!target) return false;
+  const Vec2 from = target->GetComponent<RectTransform>()->screenRect().center();
+  constexpr int MOVES = 10;
+  Input::QueuePointer(InputEvent::Type::PointerDown, from);
+  Frame();
+  for (int i = 1; i <= MOVES; ++i) {
+    Input::QueuePointer(InputEvent::Type::PointerMove, from + Vec2(dxPixels * static_cast<float>(i) / MOVES, 0.0f));
+    Frame();
+  }
+  Input::QueuePointer(InputEvent::Type::PointerUp, from + Vec2(dxPixels, 0.0f));
+  Frame();
+  if (ErrorLayerShowing()) {
+    _error = ErrorLayerText();
     return false;
   }
+  return true;
+}
+
+bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
+  GameObject* target = WaitTappable(objectName, maxFrames);
+  if (!target) return false;
   Vec2 at = target->GetComponent<RectTransform>()->screenRect().center();
   Input::QueuePointer(InputEvent::Type::PointerDown, at);
   Frame();

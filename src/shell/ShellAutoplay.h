@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class GameObject;
+}
+
 namespace ShellAutoplayGroup {
 
 class ShellAutoplay {
@@ -18,6 +22,11 @@ class ShellAutoplay {
   // Waits until the named object is active, interactable (for a button) and uncovered, then
   // taps its centre. False (with error() set) when that does not happen within maxFrames.
   bool Tap(const std::string& objectName, long long maxFrames = 600);
+
+  // Swipes across the named object as a finger would: down at its centre, `dxPixels` sideways
+  // over a sixth of a second (negative: to the left), up. Waits for it to be shown and uncovered
+  // first, as Tap does. False (with error() set) when it never is.
+  bool Swipe(const std::string& objectName, float dxPixels, long long maxFrames = 600);
 
   // On the terms screen: opens a page with `buttonName`, waits until it has loaded (it is read
   // from disk or the network on another thread, so this waits in real time too, up to about ten
@@ -45,6 +54,8 @@ class ShellAutoplay {
  private:
   void Frame();
   void WatchAdverts();
+  // The named object once it can take a tap (the first such of that name), or null.
+  platform::GameObject* WaitTappable(const std::string& objectName, long long maxFrames);
   float _frameTime;
   int _interstitialsSeen = 0, _rewardedSeen = 0;
   int _interstitialsCounted = 0, _rewardedCounted = 0;  // the advert network's counts already seen

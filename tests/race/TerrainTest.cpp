@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "race/Game07Terrain.h"
 #include "race/LocalRandom.h"
 #include "support/RunBallspire.h"

@@ -5,10 +5,10 @@
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
-#include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 
 namespace Game07SceneGroup {

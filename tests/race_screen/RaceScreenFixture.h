@@ -1,7 +1,7 @@
 #pragma once
-// The "Game07" scene loaded for real (packaged models, HUD, race harness) on a fresh save, with a
-// fixed tower seed. GL tests render offscreen at 540 x 960; with BALLSPIRE_SHOT_DIR set they also
-// write what they looked at as PNGs.
+// The "Game07" scene loaded for real (packaged models, HUD, title) on a fresh save, with a fixed
+// tower seed; its title presses Play on the tower asked for as soon as it is up. GL tests render offscreen at 540 x
+// 960; with BALLSPIRE_SHOT_DIR set they also write what they looked at as PNGs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,12 +19,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
-#include "race/Game07RaceHarness.h"
-#include "race/Game07Scene.h"
 #include "scenes/Game07Layout.h"
 #include "scenes/Scenes.h"
+#include "shell/Transition.h"
 #include "support/SaveShot.h"
 
 class RaceScreenTest : public ::testing::Test {
@@ -37,23 +37,18 @@ class RaceScreenTest : public ::testing::Test {
     platform::Engine::Reset();
     Manager::_useFixedSeed = false;
   }
-  // Loads the scene; the harness starts the race in the first frame.
+  // Loads the scene; the race starts a few frames later, from the title.
   void Load(int stage, uint32_t seed, int width = 540, int height = 960) {
-    platform::Engine::Reset();
-    platform::Input::SetScreenSize(width, height);
-    platform::Prefs::DeleteAll();
-    LocalUserDataGroup::LocalUserData::LoadAll();
-    platform::Renderer::Install();
-    scenes::RegisterScenes();
-    Game07SceneGroup::Game07Scene::_stageIdx = stage;
-    Manager::_useFixedSeed = true;
-    Manager::_fixedSeed = seed;
-    platform::Random::InitState(static_cast<int>(seed));
-    platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
-    platform::Engine::Get().ProcessSceneLoads();
-    manager = Manager::Get();
-    ASSERT_NE(manager, nullptr);
+    LoadScene(stage, true, 1, seed, width, height);
   }
+  // Loads the scene onto its title, opened on `stage`, for a player of `rank`, and waits until the
+  // title is up and uncovered.
+  void LoadTitle(int stage, int rank) {
+    LoadScene(stage, false, rank, 1, 540, 960);
+    using CommonSceneGroup::Transition;
+    ASSERT_TRUE(RunUntil([] { return Title()->IsTitleIdle() && Transition::IsEndClose(); }, 120));
+  }
+  static Game07SceneGroup::Game07Scene* Title() { return Game07SceneGroup::Game07Scene::Instance(); }
   void AttachBot(int level) {
     platform::GameObject::Create("Bot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(level);
   }
@@ -80,6 +75,26 @@ class RaceScreenTest : public ::testing::Test {
   }
 
   static inline Manager* manager = nullptr;
+
+ private:
+  void LoadScene(int stage, bool race, int rank, uint32_t seed, int width, int height) {
+    platform::Engine::Reset();
+    platform::Input::SetScreenSize(width, height);
+    platform::Prefs::DeleteAll();
+    LocalUserDataGroup::LocalUserData::LoadAll();
+    LocalUserDataGroup::LocalUserData::_g07Rank = rank;
+    LocalUserDataGroup::LocalUserData::SaveG07Rank();  // the common scene loads the save again
+    platform::Renderer::Install();
+    scenes::RegisterScenes();
+    Game07SceneGroup::Game07Scene::_launchRequest = {stage, race};
+    Manager::_useFixedSeed = true;
+    Manager::_fixedSeed = seed;
+    platform::Random::InitState(static_cast<int>(seed));
+    platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
+    platform::Engine::Get().ProcessSceneLoads();
+    manager = Manager::Get();
+    ASSERT_NE(manager, nullptr);
+  }
 };
 
 class RaceScreenGlTest : public RaceScreenTest {

@@ -90,7 +90,7 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
   EXPECT_TRUE(BallAt(p, ScreenOf(BallCentre(p))));
 }
 
-TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
+TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheTitleComesBack) {
   Load(0, 12);
   AttachBot(4);
   ASSERT_TRUE(RunUntil([] { return manager->IsClearDrct(); }));
@@ -122,14 +122,14 @@ TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheNextRaceStarts) {
   (void)img;
 
   // When the race is over the screen fades out through the common scene's transition, the race
-  // is cleared away behind it, and the harness starts the next one, uncovering the screen.
+  // is cleared away behind it, and the title comes back, uncovering the screen.
   using CommonSceneGroup::Transition;
-  auto* harness = Engine::Get().FindObject("Game07Scene")->GetComponent<Game07SceneGroup::Game07RaceHarness>();
+  auto* scene = Game07SceneGroup::Game07Scene::Instance();
   ASSERT_TRUE(RunUntil([] { return Transition::IsExist() && Transition::Instance()->move() == 1; }));
-  EXPECT_EQ(harness->racesStarted(), 1) << "covering the screen first";
-  ASSERT_TRUE(RunUntil([&] { return harness->racesStarted() == 2; }));
-  EXPECT_GT(Transition::Instance()->transitionPrm(), 0.9f) << "the next race starts as the screen begins to uncover";
-  ASSERT_TRUE(RunUntil([&] { return manager->IsCountdown(); }));
+  EXPECT_TRUE(scene->IsPlaying()) << "covering the screen first";
+  ASSERT_TRUE(RunUntil([&] { return scene->IsTitleIdle(); }));
+  EXPECT_GT(Transition::Instance()->transitionPrm(), 0.8f) << "the title is back as the screen begins to uncover";
+  EXPECT_EQ(manager->trBlockBase()->childCount(), 0) << "the race's blocks and items are gone";
   ASSERT_TRUE(RunUntil([] { return Transition::IsEndClose(); }, 30)) << "and uncovers it";
   EXPECT_FALSE(manager->_gobjCameraScreenEfct->activeSelf());
 }
@@ -289,16 +289,4 @@ TEST_F(RaceScreenTest, DragSpeedIsOneSpeedHoweverTheMovesArriveAndFollowsTheWind
     Input::QueuePointer(InputEvent::Type::PointerUp, finger - Vec2(20, 0));
     Frame();
   }
-}
-
-TEST_F(RaceScreenTest, NumberKeysSwitchTowersAtOnce) {
-  Load(0, 9);
-  ASSERT_TRUE(RunUntil([] { return manager->IsCountdown(); }));
-  ASSERT_EQ(manager->stageFloorMax(), 50);
-  Input::QueueKey(KeyCode::Num3, true);
-  Frame(3);
-  Input::QueueKey(KeyCode::Num3, false);
-  EXPECT_EQ(Game07SceneGroup::Game07Scene::stageIdx(), 3);
-  EXPECT_EQ(manager->stageFloorMax(), 125);
-  EXPECT_TRUE(manager->IsCountdown()) << "the new race counts down from the start";
 }

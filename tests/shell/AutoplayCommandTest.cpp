@@ -30,10 +30,13 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
   EXPECT_NE(out.find("terms shown"), std::string::npos) << out;
   EXPECT_NE(out.find("page of ButtonPrivacy read"), std::string::npos) << "the packaged pages open offline\n" << out;
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
-  // Both races were played to their end by the bot, one line each.
+  // Both races were started from the title's Play and played to their end by the bot, a line
+  // each, with the rank and the open towers after it.
   EXPECT_NE(out.find("race 1: stage 0 place "), std::string::npos) << out;
   EXPECT_NE(out.find("race 2: stage 0 place "), std::string::npos) << out;
   EXPECT_EQ(out.find("race 3:"), std::string::npos) << out;
+  EXPECT_NE(out.find("  rank "), std::string::npos) << out;
+  EXPECT_NE(out.find("), towers open 0-"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
   std::filesystem::remove_all(tmpl);
   std::filesystem::create_directory(tmpl);

@@ -56,6 +56,7 @@ void Engine::Reset() {
   e._buildingSceneId = -1;
   e._needsCompact = false;
   e._appPaused = false;
+  e._quitRequested = false;
   Time::Reset();
   Input::Reset();
 }

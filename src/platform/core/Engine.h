@@ -45,6 +45,11 @@ class Engine {
   void SetAppPaused(bool paused);
   bool appPaused() const { return _appPaused; }
 
+  // The game asks to end (the quit dialog's yes): the app's loop stops after this frame, as if
+  // the window were closed. Headless runs read the flag themselves.
+  void RequestQuit() { _quitRequested = true; }
+  bool quitRequested() const { return _quitRequested; }
+
   // Installs the subsystem's function in its slot (null empties it). A slot may be filled again
   // while it runs; the new function runs from the next frame.
   using SlotFunction = void (*)();
@@ -145,6 +150,7 @@ class Engine {
   long long _nextOrder = 0;
   bool _needsCompact = false;
   bool _appPaused = false;
+  bool _quitRequested = false;
 };
 
 // RAII build scope (see Engine::BeginBuild).

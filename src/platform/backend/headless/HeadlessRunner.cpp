@@ -30,6 +30,7 @@ long long RunHeadless(const HeadlessRunOptions& o) {
   for (long long f = 0; f < o.frames; ++f) {
     while (next < script.size() && script[next].frame <= f) Input::Queue(script[next++].event);
     engine.Frame(o.frameTime);
+    if (engine.quitRequested()) return f + 1;  // the game ended itself (its quit dialog)
   }
   return o.frames;
 }

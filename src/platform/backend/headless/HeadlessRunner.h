@@ -21,7 +21,8 @@ struct HeadlessRunOptions {
   std::vector<ScriptedInput> script;
 };
 
-// Returns the number of frames run; -1 when the scene is not registered.
+// Returns the number of frames run (fewer when the game asked to quit); -1 when the scene is not
+// registered.
 long long RunHeadless(const HeadlessRunOptions& options);
 
 // Parses an input script for a run of `frames` frames: one event per line, "FRAME down X Y",

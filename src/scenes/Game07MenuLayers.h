@@ -1,0 +1,26 @@
+#pragma once
+// The game scene's further layers over the title, each in its own layout file: the quit dialog
+// (Game07QuitDlgLayout.cpp), the skin collection with its new-skin notice (Game07SkinLayout.cpp)
+// and the options (Game07OptionLayout.cpp). Each builds under `menuRoot` (the scene's menu
+// canvas) and wires itself into the controller; the controller shows and hides them.
+#include "platform/core/Core.h"
+
+namespace Game07SceneGroup {
+class Game07Scene;
+}
+
+namespace scenes {
+
+inline constexpr const char* GAME07_QUIT_DLG_LAYER = "QuitDlgLayer";
+inline constexpr const char* GAME07_BUTTON_QUIT_YES = "ButtonQuitYes";  // reports 0: the game ends
+inline constexpr const char* GAME07_BUTTON_QUIT_NO = "ButtonQuitNo";    // reports 1: back to the title
+inline constexpr const char* GAME07_SKIN_LAYER = "SkinLayer";
+inline constexpr const char* GAME07_BUTTON_SKIN_BACK = "ButtonSkinBack";
+inline constexpr const char* GAME07_OPTION_LAYER = "OptionLayer";
+inline constexpr const char* GAME07_BUTTON_OPTION_BACK = "ButtonOptionBack";
+
+void BuildGame07QuitDlgLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
+void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot);
+void BuildGame07OptionLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot);
+
+}  // namespace scenes
