@@ -51,3 +51,30 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   SubmitUiDrawList(list);
   Engine::Get().Frame(1.0f / 60);
 }
+
+TEST_F(GlRenderTest, PicturesFromASourceKeepNoCopyOnceTheGpuHasThem) {
+  int reads = 0;
+  bool gone = false;
+  auto t = Texture::FromSource([&]() -> std::shared_ptr<const ImageData> {
+    ++reads;
+    if (gone) return nullptr;
+    return std::make_shared<ImageData>(ImageData{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}});
+  });
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_FALSE(t->opaque());
+  EXPECT_EQ(t->pixels().rgba.size(), 8u) << "held until the GPU has them";
+  EXPECT_NE(t->glTexture(), 0u);
+  EXPECT_TRUE(t->pixels().empty()) << "then let go: the driver's copy is the only one";
+  EXPECT_EQ(reads, 1);
+  const ImageData shown = t->ReadPixels();
+  EXPECT_EQ(reads, 2) << "showing them reads the source again";
+  EXPECT_EQ(shown.rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  const uint8_t px[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(t->UpdateRegion(0, 0, 1, 1, px)) << "its pixels are the source's";
+  gone = true;  // the file went away
+  EXPECT_EQ(t->ReadPixels().rgba, std::vector<uint8_t>(8, 255));
+  auto none = Texture::FromSource([]() -> std::shared_ptr<const ImageData> { return nullptr; });
+  EXPECT_EQ(none->width(), 1) << "nothing to read at all: white";
+  EXPECT_TRUE(none->opaque());
+}

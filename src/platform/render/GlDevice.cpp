@@ -13,7 +13,9 @@ namespace {
 bool g_available = false;
 int g_generation = 0;
 unsigned g_screenFbo = 0;
-int g_screenW = 1, g_screenH = 1;
+int g_screenW = 1, g_screenH = 1, g_screenSamples = 0;
+bool g_frameDrawn = true;
+bool g_screenInvalid = true;
 unsigned g_white = 0;
 
 unsigned Compile(const char* name, GLenum type, const char* src) {
@@ -36,6 +38,7 @@ unsigned Compile(const char* name, GLenum type, const char* src) {
 void ContextCreated() {
   g_available = true;
   ++g_generation;
+  g_screenInvalid = true;
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);
@@ -55,14 +58,31 @@ void ContextLost() {
 bool Available() { return g_available; }
 int Generation() { return g_generation; }
 
-void SetScreenTarget(unsigned framebuffer, int width, int height) {
+void SetScreenTarget(unsigned framebuffer, int width, int height, int samples) {
   g_screenFbo = framebuffer;
   g_screenW = width > 0 ? width : 1;
   g_screenH = height > 0 ? height : 1;
+  g_screenSamples = samples > 1 ? samples : 0;
+  g_screenInvalid = true;
 }
 unsigned ScreenFramebuffer() { return g_screenFbo; }
 int ScreenWidth() { return g_screenW; }
 int ScreenHeight() { return g_screenH; }
+int ScreenSamples() { return g_screenSamples; }
+
+void SetFrameDrawn(bool drawn) { g_frameDrawn = drawn; }
+bool FrameDrawn() { return g_frameDrawn; }
+void InvalidateScreen() { g_screenInvalid = true; }
+bool TakeScreenInvalidation() {
+  const bool was = g_screenInvalid;
+  g_screenInvalid = false;
+  return was;
+}
+
+bool EdgeFilterWanted() {
+  const char* env = std::getenv("BALLSPIRE_EDGE_FILTER");
+  return !(env && std::string(env) == "0");
+}
 unsigned WhiteTexture() { return g_white; }
 
 bool IsSoftwareRenderer() {

@@ -11,16 +11,34 @@ void ContextLost();
 bool Available();
 int Generation();
 
-// The framebuffer the cameras (without a target texture) and the UI draw into, with its size in
-// pixels. The window uses 0; the offscreen backend its own multisampled framebuffer.
-void SetScreenTarget(unsigned framebuffer, int width, int height);
+// The framebuffer the frame ends up in, with its size in pixels and its MSAA sample count. A
+// multisampled target has a depth buffer and the cameras draw straight into it; a single-sampled
+// one needs none: the renderer draws the 3D scene into a target of its own and copies it across
+// through the edge filter (see EdgeFilter.h). The window uses 0 or its multisampled framebuffer;
+// the offscreen backend its own. Setting the target makes the next frame draw in full.
+void SetScreenTarget(unsigned framebuffer, int width, int height, int samples = 0);
 unsigned ScreenFramebuffer();
 int ScreenWidth();
 int ScreenHeight();
+int ScreenSamples();
+
+// Whether the last frame drew anything. False when everything it would have drawn was the same
+// as in the frame before: the screen target still holds that picture, so a backend may show it
+// again instead of presenting a new one (the window skips its swap). Set by the renderer.
+void SetFrameDrawn(bool drawn);
+bool FrameDrawn();
+// A backend calls this when what the screen shows was lost (the window was uncovered, restored
+// or resized): the next frame draws in full. The renderer takes the request once.
+void InvalidateScreen();
+bool TakeScreenInvalidation();
+
+// Whether a single-sampled screen gets the edge filter: BALLSPIRE_EDGE_FILTER=0 turns it off.
+bool EdgeFilterWanted();
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment
 // variable, else 4 on a GPU and 0 on a software rasteriser (where 4x costs more than doubles the
-// frame time). Clamped to what the context supports; logs the choice once.
+// frame time, and the edge filter smooths the edges instead). Clamped to what the context
+// supports; logs the choice once.
 int ChooseSamples(int requested);
 // True when the context is a software rasteriser (llvmpipe, softpipe).
 bool IsSoftwareRenderer();

@@ -8,7 +8,12 @@
 //
 // Works without a GL context: the pixels stay on the CPU (pixels()), sizes are answered, and the
 // GPU copy is made on first use once a context exists. Textures may outlive the context.
+//
+// One copy of each picture: a texture made from a source it can read again (a packaged picture,
+// see Assets::LoadTexture) lets go of its pixels once the GPU holds them, and reads them again
+// when a new context needs them. Other pictures keep their CPU copy for that.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +29,11 @@ enum class TextureWrap { Clamp, Repeat };
 // (a glyph atlas: a quarter of the memory on both sides of the bus).
 enum class TextureFormat { Rgba8, Coverage8 };
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
+  // Where a picture can be read again (nullptr when it cannot be read).
+  using ImageSource = std::function<std::shared_ptr<const ImageData>()>;
+
   // A picture. An empty image gives a 1 x 1 white texture (and a warning), never a crash.
   explicit Texture(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
                    TextureWrap wrap = TextureWrap::Clamp);
@@ -38,11 +46,23 @@ class Texture {
 
   static std::shared_ptr<Texture> FromImage(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
                                             TextureWrap wrap = TextureWrap::Clamp);
+  // A picture read from `source` now (for its size) and again whenever a new context needs it; its
+  // pixels are held only until the GPU has them. A source that gives nothing makes a white texture.
+  static std::shared_ptr<Texture> FromSource(ImageSource source, TextureFilter filter = TextureFilter::Linear,
+                                             TextureWrap wrap = TextureWrap::Clamp);
   static std::shared_ptr<Texture> CreateBlank(int width, int height, TextureFilter filter = TextureFilter::Linear,
                                               TextureFormat format = TextureFormat::Rgba8);
   // A render target with a depth buffer (cameras render into it; sample it like any texture).
   // Its pixels live on the GPU only; pixels() is empty.
   static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+
+  // Unique for the texture's life (never reused), and a count of the changes to what it shows
+  // (pixels, filter, wrap): together they tell the renderer whether a frame would look different.
+  uint64_t serial() const { return _serial; }
+  uint64_t version() const { return _version; }
+  // True when every pixel of the picture is fully opaque (blank textures, coverage and render
+  // targets count as not opaque): the UI draws such pictures without blending.
+  bool opaque() const { return _opaque; }
 
   int width() const { return _width; }
   int height() const { return _height; }
@@ -59,8 +79,9 @@ class Texture {
   // data is null, or this is a render target.
   bool UpdateRegion(int x, int y, int w, int h, const uint8_t* data);
 
-  // The CPU copy (row 0 at the top) of an RGBA texture; empty for render targets and Coverage8.
-  const ImageData& pixels() const { return _pixels; }
+  // The CPU copy (row 0 at the top) of an RGBA texture; empty for render targets, Coverage8, and
+  // pictures of a source once the GPU has them (ReadPixels() reads them again).
+  const ImageData& pixels() const { return _source ? *_source : _pixels; }
   // The CPU copy of a Coverage8 texture: width * height bytes, row 0 at the top; empty otherwise.
   const std::vector<uint8_t>& coverage() const { return _coverage; }
   // What the texture shows, as RGBA (row 0 at the top): a render target read back from the GPU,
@@ -82,6 +103,7 @@ class Texture {
   }
   void ReleaseGl() const;
   void EnsureGl() const;
+  void Upload() const;
 
   int _width = 1;
   int _height = 1;
@@ -89,12 +111,19 @@ class Texture {
   TextureWrap _wrap = TextureWrap::Clamp;
   TextureFormat _format = TextureFormat::Rgba8;
   bool _renderTarget = false;
+  bool _opaque = false;
+  uint64_t _serial = 0;
+  uint64_t _version = 0;
   ImageData _pixels;
+  // Source-backed pictures: where to read them, and the pixels while the GPU lacks them.
+  ImageSource _reader;
+  mutable std::shared_ptr<const ImageData> _source;
   std::vector<uint8_t> _coverage;
   // GPU side, made lazily (hence mutable): texture, depth renderbuffer and framebuffer.
   mutable unsigned _glTex = 0, _glDepth = 0, _glFbo = 0;
-  mutable int _glGeneration = -1;  // the context the names belong to
-  mutable bool _dirty = true;      // pixels or sampler state changed since the upload
+  mutable int _glGeneration = -1;     // the context the names belong to
+  mutable bool _dirty = true;         // the pixels changed since the upload
+  mutable bool _samplerDirty = true;  // filter or wrap changed since the upload
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -26,23 +26,25 @@ EGLDisplay OpenDisplay() {
   return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
+// Colour, and depth only where the cameras draw straight in: the multisampled frame. The
+// single-sampled one is where that frame is resolved, or where the renderer copies its 3D scene
+// through the edge filter and draws the UI; neither needs depth.
 void MakeTargets(int w, int h, int samples, unsigned& fbo, unsigned& color, unsigned& depth) {
   glGenFramebuffers(1, &fbo);
   glGenRenderbuffers(1, &color);
-  glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, color);
   if (samples > 1)
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
   else
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  if (samples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (samples > 1) {
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ bool OffscreenGl::Create(int width, int height, int samples) {
     return false;
   }
   gl::ContextCreated();
-  gl::SetScreenTarget(_samples > 1 ? _msFbo : _fbo, _width, _height);
+  gl::SetScreenTarget(_samples > 1 ? _msFbo : _fbo, _width, _height, _samples);
   Input::SetScreenSize(_width, _height);
   glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
   return true;
@@ -116,7 +118,8 @@ void OffscreenGl::Destroy() {
     if (_msFbo) glDeleteFramebuffers(1, &_msFbo);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     const GLuint rbs[] = {_msColor, _msDepth, _color, _depth};
-    glDeleteRenderbuffers(4, rbs);
+    for (GLuint rb : rbs)
+      if (rb) glDeleteRenderbuffers(1, &rb);
     gl::ContextLost();
     gl::SetScreenTarget(0, 1, 1);
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

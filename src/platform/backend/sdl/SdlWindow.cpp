@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -101,7 +103,9 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // No depth buffer in the window's own framebuffer: the 3D scene is drawn into a target of ours
+  // (multisampled, or the edge filter's) and only the finished frame lands here.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
@@ -168,6 +172,7 @@ void SdlWindow::Close() {
   }
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
+  _presented = false;
   if (_sdlStarted) SDL_Quit();
   _sdlStarted = false;
 }
@@ -180,7 +185,7 @@ void SdlWindow::UpdateDrawableSize() {
   _winW = std::max(1, _winW);
   _winH = std::max(1, _winH);
   MakeFramebuffer();
-  gl::SetScreenTarget(_fbo, _drawW, _drawH);
+  gl::SetScreenTarget(_fbo, _drawW, _drawH, _samples);
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -215,9 +220,13 @@ bool SdlWindow::PumpEvents() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+          case SDL_WINDOWEVENT_EXPOSED: gl::InvalidateScreen(); break;  // shown again: draw it in full
           case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimized = false;
+            gl::InvalidateScreen();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
           default: break;
@@ -307,8 +316,27 @@ void SdlWindow::Resolve() {
 
 void SdlWindow::Present() {
   if (!_window) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!gl::FrameDrawn() && _presented) {
+    // Nothing new was drawn: the window keeps showing the last frame. Wait as long as a swap
+    // would have waited for the display, so a still screen costs a frame's time, not a core.
+    const auto next = _lastPresent + RefreshPeriod();
+    if (now < next) std::this_thread::sleep_until(next);
+    _lastPresent = std::max(next, now);
+    return;
+  }
   Resolve();
   SDL_GL_SwapWindow(Win(_window));
+  _lastPresent = std::chrono::steady_clock::now();
+  _presented = true;
+}
+
+std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {
+  SDL_DisplayMode mode;
+  int hz = 60;
+  const int display = SDL_GetWindowDisplayIndex(Win(_window));
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  return std::chrono::nanoseconds(1'000'000'000LL / hz);
 }
 
 ImageData SdlWindow::ReadPixels() {
