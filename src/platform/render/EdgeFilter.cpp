@@ -98,9 +98,9 @@ bool EdgeFilter::EnsureProgram() {
   return _program != 0;
 }
 
-void EdgeFilter::Apply(unsigned framebuffer, int width, int height, bool filter) {
+void EdgeFilter::Apply(unsigned framebuffer, int width, int height) {
   if (!HasTarget(width, height)) return;
-  if (!filter || !EnsureProgram()) {
+  if (!EnsureProgram()) {  // copied as it is
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -17,8 +17,8 @@ class EdgeFilter {
   unsigned Target(int width, int height);
   // Whether the target exists at that size in the current context (and so holds the last scene).
   bool HasTarget(int width, int height) const;
-  // Copies the scene onto `framebuffer` (width x height, no depth needed): filtered, or as it is.
-  void Apply(unsigned framebuffer, int width, int height, bool filter);
+  // Copies the scene onto `framebuffer` (width x height), filtered.
+  void Apply(unsigned framebuffer, int width, int height);
   // Frees the GL objects (before the context goes).
   void Release();
 

@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -17,6 +24,40 @@ int g_screenW = 1, g_screenH = 1, g_screenSamples = 0;
 bool g_frameDrawn = true;
 bool g_screenInvalid = true;
 unsigned g_white = 0;
+
+// Frames to wait after shaders were built before their compiled code's pages are given back:
+// the driver compiles when the frame is flushed, at the swap.
+constexpr int TRIM_DELAY_FRAMES = 2;
+int g_framesSinceShaders = -1;  // -1: nothing to release
+long long g_released = 0;
+
+// Executable, read-only mappings of the GL driver and of the compiler library it loads.
+bool IsDriverCode(const std::string& perms, const std::string& file) {
+  if (perms != "r-xp") return false;
+  const std::string name = file.substr(file.rfind('/') + 1);
+  return name.rfind("libLLVM", 0) == 0 || name.find("_dri.so") != std::string::npos || name.rfind("libgallium", 0) == 0;
+}
+
+void ReleaseDriverCode() {
+  g_released = 0;
+#ifdef __linux__
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::istringstream in(line);
+    std::string range, perms, offset, device, inode, file;
+    in >> range >> perms >> offset >> device >> inode >> file;
+    if (file.empty() || !IsDriverCode(perms, file)) continue;
+    const size_t dash = range.find('-');
+    const auto lo = static_cast<uintptr_t>(std::stoull(range.substr(0, dash), nullptr, 16));
+    const auto hi = static_cast<uintptr_t>(std::stoull(range.substr(dash + 1), nullptr, 16));
+    // The pages of an unwritten private file mapping are the file's: dropped here, they are read
+    // again from the page cache when the code runs next.
+    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0)
+      g_released += static_cast<long long>(hi - lo);
+  }
+#endif
+}
 
 unsigned Compile(const char* name, GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
@@ -39,6 +80,7 @@ void ContextCreated() {
   g_available = true;
   ++g_generation;
   g_screenInvalid = true;
+  ReleaseDriverCode();  // making the context ran the compiler library's start-up code
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);
@@ -79,9 +121,10 @@ bool TakeScreenInvalidation() {
   return was;
 }
 
-bool EdgeFilterWanted() {
+bool EdgeFilterWanted(int width, int height) {
   const char* env = std::getenv("BALLSPIRE_EDGE_FILTER");
-  return !(env && std::string(env) == "0");
+  if (env && *env) return std::string(env) != "0";
+  return static_cast<long long>(width) * height <= EDGE_FILTER_MAX_PIXELS;
 }
 unsigned WhiteTexture() { return g_white; }
 
@@ -111,8 +154,19 @@ int ChooseSamples(int requested) {
   return samples;
 }
 
+void NoteShadersBuilt() { g_framesSinceShaders = 0; }
+
+void TrimDriverCode() {
+  if (g_framesSinceShaders < 0 || ++g_framesSinceShaders < TRIM_DELAY_FRAMES) return;
+  g_framesSinceShaders = -1;
+  ReleaseDriverCode();
+}
+
+long long ReleasedDriverCodeBytes() { return g_released; }
+
 unsigned BuildProgram(const char* name, const char* vs, const char* fs) {
   if (!g_available) return 0;
+  NoteShadersBuilt();
   GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
   GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
   if (!v || !f) {

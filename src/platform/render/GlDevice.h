@@ -11,11 +11,11 @@ void ContextLost();
 bool Available();
 int Generation();
 
-// The framebuffer the frame ends up in, with its size in pixels and its MSAA sample count. A
-// multisampled target has a depth buffer and the cameras draw straight into it; a single-sampled
-// one needs none: the renderer draws the 3D scene into a target of its own and copies it across
-// through the edge filter (see EdgeFilter.h). The window uses 0 or its multisampled framebuffer;
-// the offscreen backend its own. Setting the target makes the next frame draw in full.
+// The framebuffer the frame ends up in (colour and depth), with its size in pixels and its MSAA
+// sample count. The cameras draw straight into it, except on a single-sampled one with the edge
+// filter, where the 3D scene goes through the filter's own target (see EdgeFilter.h). The window
+// uses 0 or its multisampled framebuffer; the offscreen backend its own. Setting the target
+// makes the next frame draw in full.
 void SetScreenTarget(unsigned framebuffer, int width, int height, int samples = 0);
 unsigned ScreenFramebuffer();
 int ScreenWidth();
@@ -32,8 +32,12 @@ bool FrameDrawn();
 void InvalidateScreen();
 bool TakeScreenInvalidation();
 
-// Whether a single-sampled screen gets the edge filter: BALLSPIRE_EDGE_FILTER=0 turns it off.
-bool EdgeFilterWanted();
+// Whether a single-sampled screen of that size gets the edge filter. A software rasteriser pays
+// for the filter on every pixel (about as much as a third of the 3D scene at 540 x 960); past
+// EDGE_FILTER_MAX_PIXELS (a 1080 x 1920 window has 2 million) the frame would run over its budget,
+// and pixels that small show their steps less. BALLSPIRE_EDGE_FILTER=0 or 1 decides instead.
+constexpr int EDGE_FILTER_MAX_PIXELS = 1'200'000;
+bool EdgeFilterWanted(int width, int height);
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment
 // variable, else 4 on a GPU and 0 on a software rasteriser (where 4x costs more than doubles the
@@ -42,6 +46,18 @@ bool EdgeFilterWanted();
 int ChooseSamples(int requested);
 // True when the context is a software rasteriser (llvmpipe, softpipe).
 bool IsSoftwareRenderer();
+
+// The driver's machine code (a software rasteriser's shader compiler above all, tens of MB of
+// it) is paged in when a context is made and when shaders are compiled, and little of it runs
+// again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
+// code mappings of the GL driver and its compiler library, whose pages stay cached by the system
+// and come back on their own when needed. ContextCreated releases once; the renderer calls
+// NoteShadersBuilt when it builds programs and TrimDriverCode at the end of each frame, which
+// releases a couple of frames after new shaders (compiled when the frame is flushed).
+void NoteShadersBuilt();
+void TrimDriverCode();
+// The number of bytes the last release covered (0 when nothing was released), for tools.
+long long ReleasedDriverCodeBytes();
 
 // Shared 1 x 1 white texture (0 without a context).
 unsigned WhiteTexture();

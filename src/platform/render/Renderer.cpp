@@ -769,14 +769,15 @@ void Compose() {
     detail::UiClearQueue();
     return;
   }
+  gl::TrimDriverCode();
   FramePlan& plan = s.plan;
   const unsigned screen = gl::ScreenFramebuffer();
   const int w = gl::ScreenWidth(), h = gl::ScreenHeight();
   const bool invalid = gl::TakeScreenInvalidation();
   const bool covered = detail::UiCoversScreen(w, h);
-  // A single-sampled screen (no depth buffer) gets the 3D scene through the filter's target.
-  const bool viaTarget = gl::ScreenSamples() == 0 && Screen3d() && !covered;
-  const bool filtered = gl::EdgeFilterWanted();
+  // A single-sampled screen gets the 3D scene through the edge filter.
+  const bool filtered = gl::ScreenSamples() == 0 && gl::EdgeFilterWanted(w, h);
+  const bool viaTarget = filtered && Screen3d() && !covered;
 
   FrameSignature& frame = s.frame;
   frame.Clear();
@@ -794,7 +795,7 @@ void Compose() {
   // The 3D scene: again unless the filter's target already holds this very scene.
   const bool keepScene = viaTarget && s.haveDrawnScene && plan.signature == s.drawnScene && s.filter.HasTarget(w, h);
   if (!keepScene) DrawCameras(viaTarget, covered);
-  if (viaTarget) s.filter.Apply(screen, w, h, filtered);
+  if (viaTarget) s.filter.Apply(screen, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   detail::UiDrawQueued(screen, w, h);
   detail::UiClearQueue();
@@ -836,15 +837,14 @@ void Renderer::RenderCameras() {
   const bool useGl = gl::Available() && EnsureGl();
   Record(useGl);
   if (!useGl) return;
-  const bool viaTarget = gl::ScreenSamples() == 0 && Screen3d();
-  DrawCameras(viaTarget, false);
-  if (viaTarget) s.filter.Apply(gl::ScreenFramebuffer(), gl::ScreenWidth(), gl::ScreenHeight(), false);
+  DrawCameras(false, false);
   glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
   s.haveLastFrame = s.haveDrawnScene = false;  // the screen (and the targets) no longer show the last frame
 }
 
 namespace detail {
 void RendererReleaseGl() {
+  Texture::KeepPixelsOverContextLoss();
   ReleaseGl();
   UiReleaseGl();
   S().dot.reset();

@@ -61,6 +61,16 @@ uint64_t NextSerial() {
   return ++next;
 }
 
+// Textures whose pixels only the GPU holds (read back before their context goes).
+std::vector<const Texture*>& GpuOnly() {
+  static auto* live = new std::vector<const Texture*>();
+  return *live;
+}
+void Forget(const Texture* t) {
+  auto& live = GpuOnly();
+  live.erase(std::remove(live.begin(), live.end(), t), live.end());
+}
+
 }  // namespace
 
 void Texture::Init(int width, int height) {
@@ -69,7 +79,10 @@ void Texture::Init(int width, int height) {
   _height = std::clamp(height, 1, MAX_SIZE);
 }
 
-Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap) : _filter(filter), _wrap(wrap) {
+Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
+    : Texture(Usable(image) ? ImageData(image) : ImageData{}, filter, wrap) {}
+
+Texture::Texture(ImageData&& image, TextureFilter filter, TextureWrap wrap) : _filter(filter), _wrap(wrap) {
   if (!Usable(image)) {
     Log::Warning("texture: empty or malformed image, using white");
     Init(1, 1);
@@ -78,7 +91,7 @@ Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
     return;
   }
   Init(image.width, image.height);
-  _pixels = image;
+  _pixels = std::move(image);
   _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
   _opaque = AllOpaque(_pixels);
 }
@@ -94,10 +107,17 @@ Texture::Texture(int width, int height, TextureFilter filter, TextureFormat form
   _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
 }
 
-Texture::~Texture() { ReleaseGl(); }
+Texture::~Texture() {
+  if (_gpuOnly) Forget(this);
+  ReleaseGl();
+}
 
 std::shared_ptr<Texture> Texture::FromImage(const ImageData& image, TextureFilter filter, TextureWrap wrap) {
   return std::make_shared<Texture>(image, filter, wrap);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(ImageData&& image, TextureFilter filter, TextureWrap wrap) {
+  return std::make_shared<Texture>(std::move(image), filter, wrap);
 }
 
 std::shared_ptr<Texture> Texture::FromSource(ImageSource source, TextureFilter filter, TextureWrap wrap) {
@@ -148,9 +168,13 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
   if (_format == TextureFormat::Rgba8) _opaque = false;  // not worth a scan per glyph-sized edit
   const int bpp = bytesPerPixel();
   const size_t src = static_cast<size_t>(w) * bpp;
-  for (int r = 0; r < h; ++r)
-    std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
-  if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
+  const bool direct =
+      _glTex && _glGeneration == gl::Generation() && gl::Available() && !_dirty && _filter != TextureFilter::Trilinear;
+  if (_gpuOnly && !direct) RestoreCpuCopy();  // the edit needs the whole picture on this side
+  if (!_gpuOnly)
+    for (int r = 0; r < h; ++r)
+      std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
+  if (direct) {
     // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
     std::vector<uint8_t> flipped = FlipRows(data, w, h, bpp);
     glBindTexture(GL_TEXTURE_2D, _glTex);
@@ -227,6 +251,17 @@ void Texture::Upload() const {
   const uint8_t* data = cpuData();
   std::shared_ptr<const ImageData> read;
   ImageData white;
+  if (_gpuOnly) {
+    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this.
+    Log::Warning("texture: its pixels went with their context; drawn white");
+    Forget(this);
+    _gpuOnly = false;
+    if (_format == TextureFormat::Coverage8)
+      _coverage.assign(static_cast<size_t>(_width) * _height, 255);
+    else
+      _pixels = {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
+    data = cpuData();
+  }
   if (_reader) {
     read = _source ? _source : _reader();
     if (!read || read->width != _width || read->height != _height || !Usable(*read)) {
@@ -244,14 +279,49 @@ void Texture::Upload() const {
   glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
   if (_filter == TextureFilter::Trilinear)
     UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
+  if (!_reader) {  // the GPU's copy is the one copy now
+    std::vector<uint8_t>().swap(_coverage);
+    _pixels = {};
+    _gpuOnly = true;
+    GpuOnly().push_back(this);
+  }
+}
+
+std::vector<uint8_t> Texture::ReadBack() const {
+  const int bpp = bytesPerPixel();
+  std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * bpp);
+  if (!gl::Available() || !_glTex || _glGeneration != gl::Generation()) return raw;
+  glBindTexture(GL_TEXTURE_2D, _glTex);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, glFormat(), GL_UNSIGNED_BYTE, raw.data());
+  return FlipRows(raw.data(), _width, _height, bpp);
+}
+
+void Texture::RestoreCpuCopy() const {
+  if (!_gpuOnly) return;
+  std::vector<uint8_t> back = ReadBack();
+  if (_format == TextureFormat::Coverage8)
+    _coverage = std::move(back);
+  else
+    _pixels = {_width, _height, std::move(back)};
+  _gpuOnly = false;
+  Forget(this);
+}
+
+void Texture::KeepPixelsOverContextLoss() {
+  const std::vector<const Texture*> live = GpuOnly();
+  for (const Texture* t : live) t->RestoreCpuCopy();
 }
 
 ImageData Texture::ReadPixels() const {
   if (!_renderTarget && _format == TextureFormat::Coverage8) {
+    const std::vector<uint8_t> back = _gpuOnly ? ReadBack() : std::vector<uint8_t>();
+    const std::vector<uint8_t>& coverage = _gpuOnly ? back : _coverage;
     ImageData img{_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
-    for (size_t i = 0; i < _coverage.size(); ++i) img.rgba[i * 4 + 3] = _coverage[i];
+    for (size_t i = 0; i < coverage.size(); ++i) img.rgba[i * 4 + 3] = coverage[i];
     return img;
   }
+  if (_gpuOnly) return {_width, _height, ReadBack()};
   if (_reader) {
     std::shared_ptr<const ImageData> read = _source ? _source : _reader();
     if (read && read->width == _width && read->height == _height) return *read;

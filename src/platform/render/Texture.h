@@ -9,9 +9,10 @@
 // Works without a GL context: the pixels stay on the CPU (pixels()), sizes are answered, and the
 // GPU copy is made on first use once a context exists. Textures may outlive the context.
 //
-// One copy of each picture: a texture made from a source it can read again (a packaged picture,
-// see Assets::LoadTexture) lets go of its pixels once the GPU holds them, and reads them again
-// when a new context needs them. Other pictures keep their CPU copy for that.
+// One copy of each picture: once the GPU holds a texture's pixels, the CPU copy goes. A texture
+// made from a source (a packaged picture, see Assets::LoadTexture) reads them again from there
+// when a new context needs them; any other is read back from the GPU before its context goes
+// (KeepPixelsOverContextLoss, which the backends call through the renderer).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A picture. An empty image gives a 1 x 1 white texture (and a warning), never a crash.
   explicit Texture(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
                    TextureWrap wrap = TextureWrap::Clamp);
+  // The same, taking the pixels over instead of copying them.
+  explicit Texture(ImageData&& image, TextureFilter filter = TextureFilter::Linear,
+                   TextureWrap wrap = TextureWrap::Clamp);
   // Blank (transparent) texture of the size, e.g. a glyph atlas; sizes are clamped to 1..8192.
   Texture(int width, int height, TextureFilter filter = TextureFilter::Linear,
           TextureFormat format = TextureFormat::Rgba8);
@@ -45,6 +49,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture& operator=(const Texture&) = delete;
 
   static std::shared_ptr<Texture> FromImage(const ImageData& image, TextureFilter filter = TextureFilter::Linear,
+                                            TextureWrap wrap = TextureWrap::Clamp);
+  static std::shared_ptr<Texture> FromImage(ImageData&& image, TextureFilter filter = TextureFilter::Linear,
                                             TextureWrap wrap = TextureWrap::Clamp);
   // A picture read from `source` now (for its size) and again whenever a new context needs it; its
   // pixels are held only until the GPU has them. A source that gives nothing makes a white texture.
@@ -80,9 +86,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool UpdateRegion(int x, int y, int w, int h, const uint8_t* data);
 
   // The CPU copy (row 0 at the top) of an RGBA texture; empty for render targets, Coverage8, and
-  // pictures of a source once the GPU has them (ReadPixels() reads them again).
+  // once the GPU has the pixels (ReadPixels() still shows them).
   const ImageData& pixels() const { return _source ? *_source : _pixels; }
-  // The CPU copy of a Coverage8 texture: width * height bytes, row 0 at the top; empty otherwise.
+  // The CPU copy of a Coverage8 texture: width * height bytes, row 0 at the top; empty otherwise,
+  // and once the GPU has them.
   const std::vector<uint8_t>& coverage() const { return _coverage; }
   // What the texture shows, as RGBA (row 0 at the top): a render target read back from the GPU,
   // e.g. to save an icon sheet (empty without a context); otherwise the CPU copy, coverage
@@ -92,6 +99,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Renderer side: GL names (0 without a context). Uploads pending changes first.
   unsigned glTexture() const;
   unsigned glFramebuffer() const;  // render targets only
+
+  // Brings the pixels that only the GPU holds back into memory, while the context is still current
+  // (the renderer calls this when its context is about to go).
+  static void KeepPixelsOverContextLoss();
 
  private:
   void Init(int width, int height);
@@ -104,6 +115,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void ReleaseGl() const;
   void EnsureGl() const;
   void Upload() const;
+  // The GPU's copy of the pixels, row 0 at the top (width * height * bytesPerPixel()).
+  std::vector<uint8_t> ReadBack() const;
+  void RestoreCpuCopy() const;
 
   int _width = 1;
   int _height = 1;
@@ -114,11 +128,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool _opaque = false;
   uint64_t _serial = 0;
   uint64_t _version = 0;
-  ImageData _pixels;
+  // The CPU copy, until the GPU has the pixels (then _gpuOnly).
+  mutable ImageData _pixels;
+  mutable std::vector<uint8_t> _coverage;
+  mutable bool _gpuOnly = false;
   // Source-backed pictures: where to read them, and the pixels while the GPU lacks them.
   ImageSource _reader;
   mutable std::shared_ptr<const ImageData> _source;
-  std::vector<uint8_t> _coverage;
   // GPU side, made lazily (hence mutable): texture, depth renderbuffer and framebuffer.
   mutable unsigned _glTex = 0, _glDepth = 0, _glFbo = 0;
   mutable int _glGeneration = -1;     // the context the names belong to

@@ -26,10 +26,9 @@ EGLDisplay OpenDisplay() {
   return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
-// Colour, and depth only where the cameras draw straight in: the multisampled frame. The
-// single-sampled one is where that frame is resolved, or where the renderer copies its 3D scene
-// through the edge filter and draws the UI; neither needs depth.
-void MakeTargets(int w, int h, int samples, unsigned& fbo, unsigned& color, unsigned& depth) {
+// Colour, and depth where the cameras draw straight in: the multisampled frame, or the
+// single-sampled one when there is no multisampled one (the resolve target needs no depth).
+void MakeTargets(int w, int h, int samples, bool withDepth, unsigned& fbo, unsigned& color, unsigned& depth) {
   glGenFramebuffers(1, &fbo);
   glGenRenderbuffers(1, &color);
   glBindRenderbuffer(GL_RENDERBUFFER, color);
@@ -39,10 +38,13 @@ void MakeTargets(int w, int h, int samples, unsigned& fbo, unsigned& color, unsi
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  if (samples > 1) {
+  if (withDepth) {
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    if (samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
 }
@@ -98,8 +100,8 @@ bool OffscreenGl::Create(int width, int height, int samples) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   _samples = std::min(samples, static_cast<int>(maxSamples));
-  if (_samples > 1) MakeTargets(_width, _height, _samples, _msFbo, _msColor, _msDepth);
-  MakeTargets(_width, _height, 0, _fbo, _color, _depth);
+  if (_samples > 1) MakeTargets(_width, _height, _samples, true, _msFbo, _msColor, _msDepth);
+  MakeTargets(_width, _height, 0, _samples <= 1, _fbo, _color, _depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     _error = "offscreen framebuffer incomplete";
     Destroy();

@@ -103,9 +103,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // No depth buffer in the window's own framebuffer: the 3D scene is drawn into a target of ours
-  // (multisampled, or the edge filter's) and only the finished frame lands here.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
@@ -337,6 +335,25 @@ std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {
   const int display = SDL_GetWindowDisplayIndex(Win(_window));
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   return std::chrono::nanoseconds(1'000'000'000LL / hz);
+}
+
+bool SdlWindow::FrameShowsContent() {
+  if (!_window) return false;
+  Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> row(static_cast<size_t>(_drawW) * 4), column(static_cast<size_t>(_drawH) * 4);
+  glReadPixels(0, _drawH / 2, _drawW, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  glReadPixels(_drawW / 2, 0, 1, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  constexpr uint8_t VISIBLE = 8;  // of 255: darker than this still reads as black
+  auto lit = [](const std::vector<uint8_t>& px) {
+    for (size_t i = 0; i < px.size(); i += 4)
+      if (px[i] > VISIBLE || px[i + 1] > VISIBLE || px[i + 2] > VISIBLE) return true;
+    return false;
+  };
+  return lit(row) || lit(column);
 }
 
 ImageData SdlWindow::ReadPixels() {

@@ -38,6 +38,9 @@ class SdlWindow {
   void Present();
   // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
   ImageData ReadPixels();
+  // Whether the frame drawn so far (call before Present) shows anything but black: a cheap look
+  // at its middle row and column, for start-up timings.
+  bool FrameShowsContent();
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
   int drawableWidth() const { return _drawW; }
