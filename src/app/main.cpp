@@ -47,7 +47,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing", "no-vsync"});
   if (!args.ok()) {
     std::fprintf(stderr, "ballspire: %s (try --help)\n", args.error().c_str());
     return 2;
