@@ -1,6 +1,7 @@
 // A whole race on the highest tower (150 floors) in the "Game07" scene, the bot playing the
-// player's ball, drawn offscreen at 540 x 960 (and 1080 x 1920) without multisampling, so with the
-// edge filter, on whatever GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set).
+// player's ball, drawn offscreen at 540 x 960 (and 1080 x 1920) without multisampling, on whatever
+// GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set; BALLSPIRE_EDGE_FILTER=1
+// adds the edge filter a software rasteriser leaves off).
 // Every frame is Engine::Frame + glFinish. Reported: the mean and 95th percentile frame time in ms
 // over the race (countdown to fade-out), the process's CPU time a frame (all threads: steadier than
 // the wall clock on a busy machine), the race's length, and the process's peak resident memory.
@@ -153,7 +154,7 @@ void BM_RaceRenderTower4(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakRssMb();
 }
 // {seed, MSAA samples, width}: software rasterisers pay for every sample, so the figure is taken
-// without (the edge filter smooths the edges instead).
+// without.
 BENCHMARK(BM_RaceRenderTower4)
     ->ArgNames({"seed", "msaa", "width"})
     ->Args({77, 0, 540})

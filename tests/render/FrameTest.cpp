@@ -74,7 +74,7 @@ TEST_F(FrameTest, TheEdgeFilterSoftensSlantedEdgesAndLeavesFlatAreasAlone) {
   setenv("BALLSPIRE_EDGE_FILTER", "0", 1);
   const ImageData hard = Frame();
   EXPECT_EQ(Blended(hard), 0) << "without the filter a single sample a pixel is all or nothing";
-  unsetenv("BALLSPIRE_EDGE_FILTER");
+  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);  // a software rasteriser (as here) leaves it off unless asked
   const ImageData soft = Frame();
   EXPECT_GT(Blended(soft), 60) << "the square's four slanted edges get in-between shades";
   // Away from the edges nothing moves: the middle stays white, the corners black.
@@ -126,7 +126,7 @@ TEST_F(FrameTest, AFrameLikeTheLastDrawsNothingAndAnyChangeDrawsAgain) {
       {"the UI list", [&] { ui.vertices[0].position.x = 12; }},
       {"a texture's pixels", [&] { texture->UpdateRegion(0, 0, 1, 1, blue); }},
       {"the screen was lost (window uncovered)", [] { gl::InvalidateScreen(); }},
-      {"the edge filter setting", [] { setenv("BALLSPIRE_EDGE_FILTER", "0", 1); }},
+      {"the edge filter setting", [] { setenv("BALLSPIRE_EDGE_FILTER", "1", 1); }},
   };
   for (const Change& c : changes) {
     c.apply();
@@ -158,4 +158,25 @@ TEST_F(FrameTest, AnOpaqueQuadOverTheWholeScreenHidesTheCamerasUnderIt) {
   EXPECT_TRUE(Near(at(W / 2, H / 2), Color(0.2f, 0.4f, 0.6f))) << at(W / 2, H / 2);
   EXPECT_TRUE(Near(at(15, 15), Color(0.2f, 0.4f, 0.6f))) << at(15, 15);
   EXPECT_TRUE(Near(at(45, 45), Color(1, 1, 0))) << at(45, 45);
+}
+
+TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
+  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);
+  SlantedSquare();
+  SubmitUiDrawList(Quad({10, 10}, {30, 30}, Color(1, 0, 0)));
+  const ImageData first = Frame();
+  ASSERT_GT(Renderer::lastFrameStats().drawCalls, 0);
+  SubmitUiDrawList(Quad({12, 10}, {32, 30}, Color(1, 0, 0)));  // the UI moves, the 3D scene does not
+  const ImageData moved = Frame();
+  EXPECT_FALSE(Renderer::lastFrameStats().unchanged);
+  EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0) << "the cameras did not draw again";
+  // The square is still there, filtered as before, and the UI moved over it.
+  const auto at = [](const ImageData& img, int x, int y) {
+    return img.rgba[(static_cast<size_t>(H - 1 - y) * W + x) * 4 + 1];
+  };
+  int same = 0;
+  for (int y = 40; y < H; ++y)
+    for (int x = 0; x < W; ++x) same += at(first, x, y) == at(moved, x, y);
+  EXPECT_EQ(same, (H - 40) * W) << "away from the UI the picture is the same";
+  EXPECT_EQ(moved.rgba[(static_cast<size_t>(H - 1 - 20) * W + 31) * 4], 255) << "the red quad's new right edge";
 }

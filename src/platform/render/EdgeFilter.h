@@ -1,10 +1,9 @@
 #pragma once
 // Between the renderer and its screen (not for game code): the anti-aliasing of single-sampled
-// screens. A software rasteriser pays for every sample, so 4x multisampling would more than
-// double its frame time; instead the cameras draw the 3D scene into a colour + depth target of
-// the screen's size, and one full-screen pass copies it to the screen, blending each pixel on a
-// high-contrast edge with its neighbours along that edge. The UI is drawn afterwards, unfiltered:
-// text and pictures are smooth already.
+// screens (a GPU without multisampling; see gl::EdgeFilterWanted for when it runs). The cameras
+// draw the 3D scene into a colour + depth target of the screen's size, and one full-screen pass
+// copies it to the screen, blending each pixel on a high-contrast edge with its neighbour across
+// that edge. The UI is drawn afterwards, unfiltered: text and pictures are smooth already.
 //
 // The target keeps the scene between frames, so a frame whose 3D part did not change only copies
 // it again (and one where nothing changed draws nothing at all).

@@ -121,18 +121,24 @@ bool TakeScreenInvalidation() {
   return was;
 }
 
-bool EdgeFilterWanted(int width, int height) {
+bool EdgeFilterWanted() {
   const char* env = std::getenv("BALLSPIRE_EDGE_FILTER");
   if (env && *env) return std::string(env) != "0";
-  return static_cast<long long>(width) * height <= EDGE_FILTER_MAX_PIXELS;
+  return !IsSoftwareRenderer();
 }
 unsigned WhiteTexture() { return g_white; }
 
 bool IsSoftwareRenderer() {
   if (!g_available) return false;
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = r ? r : "";
-  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+  static int askedIn = -1;  // the context the answer is for
+  static bool software = false;
+  if (askedIn != g_generation) {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    askedIn = g_generation;
+  }
+  return software;
 }
 
 int ChooseSamples(int requested) {

@@ -32,17 +32,16 @@ bool FrameDrawn();
 void InvalidateScreen();
 bool TakeScreenInvalidation();
 
-// Whether a single-sampled screen of that size gets the edge filter. A software rasteriser pays
-// for the filter on every pixel (about as much as a third of the 3D scene at 540 x 960); past
-// EDGE_FILTER_MAX_PIXELS (a 1080 x 1920 window has 2 million) the frame would run over its budget,
-// and pixels that small show their steps less. BALLSPIRE_EDGE_FILTER=0 or 1 decides instead.
-constexpr int EDGE_FILTER_MAX_PIXELS = 1'200'000;
-bool EdgeFilterWanted(int width, int height);
+// Whether a single-sampled screen gets the edge filter: on a GPU (one without multisampling, or
+// with BALLSPIRE_MSAA=0), where a full-screen pass is nearly free. Not on a software rasteriser:
+// it pays for the filter on every pixel, as much again as the whole 3D scene (the race at
+// 540 x 960: 13 ms of CPU a frame without, 25 ms with), far over a frame's budget.
+// BALLSPIRE_EDGE_FILTER=0 or 1 decides instead.
+bool EdgeFilterWanted();
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment
 // variable, else 4 on a GPU and 0 on a software rasteriser (where 4x costs more than doubles the
-// frame time, and the edge filter smooths the edges instead). Clamped to what the context
-// supports; logs the choice once.
+// frame time). Clamped to what the context supports; logs the choice once.
 int ChooseSamples(int requested);
 // True when the context is a software rasteriser (llvmpipe, softpipe).
 bool IsSoftwareRenderer();

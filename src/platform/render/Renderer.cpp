@@ -671,8 +671,7 @@ int DrawParticles(const CameraPlan& cam) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     GLuint tex = b.texture ? b.texture->glTexture() : 0;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
-    glBufferData(GL_ARRAY_BUFFER, b.count * sizeof(ParticleVertex), &s.plan.particleVertices[b.first], GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++calls;
   }
   return calls;
@@ -726,30 +725,34 @@ int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
   return calls;
 }
 
-// Uploads the instance data of the whole frame once.
-void UploadInstances() {
+// The frame's instance data and particle quads go up once, for every camera.
+void UploadFrameData() {
   State& s = S();
   glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, s.plan.instances.size() * sizeof(Instance), s.plan.instances.data(), GL_STREAM_DRAW);
+  if (!s.plan.particleVertices.empty() && EnsureParticleProgram()) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, s.plan.particleVertices.size() * sizeof(ParticleVertex),
+                 s.plan.particleVertices.data(), GL_STREAM_DRAW);
+  }
 }
 
-// Draws every recorded camera: those with a target texture into it, the screen's into the
-// filter's target (`viaTarget`) or straight onto the screen, unless the UI covers it.
-void DrawCameras(bool viaTarget, bool covered) {
+// Draws every recorded camera: those with a target texture into it, the screen's into
+// `screenTarget` (the screen, or the filter's target when `viaFilter`) unless the UI covers it.
+void DrawCameras(unsigned screenTarget, bool viaFilter, bool covered) {
   State& s = S();
   FramePlan& plan = s.plan;
-  UploadInstances();
-  const unsigned target = viaTarget ? s.filter.Target(gl::ScreenWidth(), gl::ScreenHeight()) : gl::ScreenFramebuffer();
+  UploadFrameData();
   for (size_t i = 0; i < plan.cameraCount; ++i) {
     const CameraPlan& c = plan.cameras[i];
     if (c.target) {
       if (const unsigned fbo = c.target->glFramebuffer()) s.stats.drawCalls += DrawCamera(c, fbo);
-    } else if (!covered && (target || !viaTarget)) {
-      s.stats.drawCalls += DrawCamera(c, target);
+    } else if (!covered) {
+      s.stats.drawCalls += DrawCamera(c, screenTarget);
     }
   }
   s.drawnScene = plan.signature;
-  s.haveDrawnScene = viaTarget;
+  s.haveDrawnScene = viaFilter;
 }
 
 // Whether the screen's cameras draw anything but clears.
@@ -775,9 +778,13 @@ void Compose() {
   const int w = gl::ScreenWidth(), h = gl::ScreenHeight();
   const bool invalid = gl::TakeScreenInvalidation();
   const bool covered = detail::UiCoversScreen(w, h);
-  // A single-sampled screen gets the 3D scene through the edge filter.
-  const bool filtered = gl::ScreenSamples() == 0 && gl::EdgeFilterWanted(w, h);
-  const bool viaTarget = filtered && Screen3d() && !covered;
+  // A single-sampled screen may get the 3D scene through the edge filter (straight onto the
+  // screen if the filter's target cannot be made).
+  const bool filtered = gl::ScreenSamples() == 0 && gl::EdgeFilterWanted();
+  bool viaTarget = filtered && Screen3d() && !covered;
+  const bool hadTarget = s.filter.HasTarget(w, h);  // and with it the last scene drawn into it
+  const unsigned sceneTarget = viaTarget ? s.filter.Target(w, h) : screen;
+  if (!sceneTarget && viaTarget) viaTarget = false;
 
   FrameSignature& frame = s.frame;
   frame.Clear();
@@ -793,8 +800,8 @@ void Compose() {
   }
 
   // The 3D scene: again unless the filter's target already holds this very scene.
-  const bool keepScene = viaTarget && s.haveDrawnScene && plan.signature == s.drawnScene && s.filter.HasTarget(w, h);
-  if (!keepScene) DrawCameras(viaTarget, covered);
+  const bool keepScene = viaTarget && hadTarget && s.haveDrawnScene && plan.signature == s.drawnScene;
+  if (!keepScene) DrawCameras(viaTarget ? sceneTarget : screen, viaTarget, covered);
   if (viaTarget) s.filter.Apply(screen, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   detail::UiDrawQueued(screen, w, h);
@@ -837,7 +844,7 @@ void Renderer::RenderCameras() {
   const bool useGl = gl::Available() && EnsureGl();
   Record(useGl);
   if (!useGl) return;
-  DrawCameras(false, false);
+  DrawCameras(gl::ScreenFramebuffer(), false, false);
   glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
   s.haveLastFrame = s.haveDrawnScene = false;  // the screen (and the targets) no longer show the last frame
 }

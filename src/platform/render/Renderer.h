@@ -3,9 +3,10 @@
 // phase it records what every enabled camera sees, in depth order: the active mesh renderers
 // (opaque ones grouped by mesh and material into instanced calls, nearest first and big
 // backdrops last, then transparent ones farthest first), then the particle effects. At the end
-// of the frame it draws them, then the UI draw lists; on a single-sampled screen the 3D scene
-// goes through the edge filter (EdgeFilter.h). A frame that would draw exactly what the last one
-// drew draws nothing (lastFrameStats().unchanged; the window shows the last picture again).
+// of the frame it draws them, then the UI draw lists; on a single-sampled screen the 3D scene may
+// go through the edge filter (EdgeFilter.h, gl::EdgeFilterWanted). A frame that would draw
+// exactly what the last one drew draws nothing (lastFrameStats().unchanged; the window shows the
+// last picture again).
 // Without a GL context it still runs the visibility tests, so MeshRenderer::isVisible() answers
 // the same headless.
 //
