@@ -374,6 +374,7 @@ void ReleaseGl() {
   s.particleProgram = s.instanceVbo = s.particleVbo = s.particleVao = 0;
   s.generation = s.particleGeneration = -1;
   s.filter.Release();
+  s.plan.Clear();
   s.haveLastFrame = s.haveDrawnScene = false;
 }
 
@@ -796,6 +797,7 @@ void Compose() {
     s.stats.unchanged = true;
     gl::SetFrameDrawn(false);
     detail::UiClearQueue();
+    plan.Clear();  // lets go of what the frame held (meshes, textures of objects gone since)
     return;
   }
 
@@ -809,9 +811,10 @@ void Compose() {
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
 
   s.lastFrame.Swap(frame);
-  s.lastScene = plan.signature;
+  s.lastScene.Swap(plan.signature);
   s.haveLastFrame = true;
   gl::SetFrameDrawn(true);
+  plan.Clear();
 }
 
 }  // namespace
