@@ -180,3 +180,14 @@ TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
   EXPECT_EQ(same, (H - 40) * W) << "away from the UI the picture is the same";
   EXPECT_EQ(moved.rgba[(static_cast<size_t>(H - 1 - 20) * W + 31) * 4], 255) << "the red quad's new right edge";
 }
+
+TEST_F(FrameTest, TheDriversCodePagesAreGivenBackAndDrawingGoesOn) {
+  if (!gl::IsSoftwareRenderer()) GTEST_SKIP() << "the driver here brings no shader compiler of its own";
+  // This suite's context was made in SetUpTestSuite; making it released the driver's code once.
+  EXPECT_GT(gl::ReleasedDriverCodeBytes(), 10LL << 20) << "the compiler library's code is tens of MB";
+  gl::NoteShadersBuilt();
+  SlantedSquare();
+  for (int i = 0; i < 3; ++i) Frame();  // released again along the way, and the code comes back
+  const ImageData img = Frame();
+  EXPECT_EQ(img.rgba[(static_cast<size_t>(H / 2) * W + W / 2) * 4], 255) << "still drawing the square";
+}

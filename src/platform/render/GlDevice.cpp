@@ -25,8 +25,8 @@ bool g_frameDrawn = true;
 bool g_screenInvalid = true;
 unsigned g_white = 0;
 
-// Frames to wait after shaders were built before their compiled code's pages are given back:
-// the driver compiles when the frame is flushed, at the swap.
+// Frames to wait after shaders were built before the compiler's pages are given back: the driver
+// compiles a program's variants at its first draws, which may come a frame later.
 constexpr int TRIM_DELAY_FRAMES = 2;
 int g_framesSinceShaders = -1;  // -1: nothing to release
 long long g_released = 0;

@@ -50,12 +50,12 @@ bool IsSoftwareRenderer();
 // it) is paged in when a context is made and when shaders are compiled, and little of it runs
 // again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
 // code mappings of the GL driver and its compiler library, whose pages stay cached by the system
-// and come back on their own when needed. ContextCreated releases once; the renderer calls
-// NoteShadersBuilt when it builds programs and TrimDriverCode at the end of each frame, which
-// releases a couple of frames after new shaders (compiled when the frame is flushed).
+// and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
+// shaders, and TrimDriverCode (the renderer calls it every frame) releases a couple of frames
+// after them, once the driver has compiled them.
 void NoteShadersBuilt();
 void TrimDriverCode();
-// The number of bytes the last release covered (0 when nothing was released), for tools.
+// The size of the mappings the last release covered (0 when there were none).
 long long ReleasedDriverCodeBytes();
 
 // Shared 1 x 1 white texture (0 without a context).
