@@ -121,3 +121,31 @@ TEST_F(UiTest, OutlineAndShadowDrawCopiesUnderTheText) {
   t->SetColor(Color::Clear());
   EXPECT_EQ(quads(), 0u) << "invisible text costs nothing";
 }
+
+TEST_F(UiTest, TheGlyphAtlasGrowsWhenItFillsAndKeepsEveryGlyphDrawn) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  // Big letters of two sizes: more ink than a small atlas holds.
+  Text* a = Label(canvas, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {4000, 400}, 110);
+  Text* b = Label(canvas, "abcdefghijklm", {4000, 400}, 100);
+  const int before = Font::atlas()->width();
+  UiPainter painter;
+  for (int frame = 0; frame < 8; ++frame) Canvas::PaintAll(painter);
+  const int after = Font::atlas()->width();
+  EXPECT_GT(after, std::min(before, 1024)) << "the atlas grew instead of dropping glyphs every frame";
+  EXPECT_EQ(Font::atlas()->height(), after);
+  // Once it has room, every letter is there and its quad samples inked atlas pixels.
+  ASSERT_EQ(painter.quadCount(), a->glyphs().size() + b->glyphs().size());
+  const ImageData atlas = Font::atlas()->ReadPixels();
+  const auto& v = painter.list().vertices;
+  for (size_t q = 0; q < painter.quadCount(); ++q) {
+    const Vec2 lo = v[q * 4].uv, hi = v[q * 4 + 2].uv;  // bottom-left and top-right
+    ASSERT_GE(lo.x, 0.0f);
+    ASSERT_LE(hi.y, 1.0f);
+    int ink = 0;
+    for (int y = static_cast<int>((1.0f - hi.y) * atlas.height); y < static_cast<int>((1.0f - lo.y) * atlas.height);
+         ++y)
+      for (int x = static_cast<int>(lo.x * atlas.width); x < static_cast<int>(hi.x * atlas.width); ++x)
+        ink += atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 128;
+    EXPECT_GT(ink, 200) << "glyph " << q << " points at empty atlas";
+  }
+}

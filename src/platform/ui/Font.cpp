@@ -29,31 +29,34 @@ FT_Library Library() {
 
 FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 
-constexpr int ATLAS_SIZE = 1024;
+// The atlas starts small and doubles when it fills (a menu's few sizes of text fit in the first),
+// up to the largest; a full largest atlas is emptied and refilled.
+constexpr int ATLAS_FIRST_SIZE = 256;
+constexpr int ATLAS_MAX_SIZE = 2048;
 constexpr int MAX_PIXEL_SIZE = 256;
 
 struct Atlas {
   TexturePtr texture;
+  int size = ATLAS_FIRST_SIZE;
   int shelfX = 1, shelfY = 1, shelfHeight = 0;
   bool full = false;
   std::map<std::tuple<const void*, unsigned, int>, Font::GlyphImage> glyphs;
 };
 Atlas& A() {
   static auto* a = new Atlas();
-  if (!a->texture)
-    a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear, TextureFormat::Coverage8);
+  if (!a->texture) a->texture = Texture::CreateBlank(a->size, a->size, TextureFilter::Linear, TextureFormat::Coverage8);
   return *a;
 }
 
 // Room for a w x h bitmap with a pixel of clear border; false when the atlas is full.
 bool Allocate(Atlas& a, int w, int h, int& x, int& y) {
-  if (w + 2 > ATLAS_SIZE || h + 2 > ATLAS_SIZE) return false;
-  if (a.shelfX + w + 1 > ATLAS_SIZE) {
+  if (w + 2 > a.size || h + 2 > a.size) return false;
+  if (a.shelfX + w + 1 > a.size) {
     a.shelfY += a.shelfHeight + 1;
     a.shelfX = 1;
     a.shelfHeight = 0;
   }
-  if (a.shelfY + h + 1 > ATLAS_SIZE) return false;
+  if (a.shelfY + h + 1 > a.size) return false;
   x = a.shelfX;
   y = a.shelfY;
   a.shelfX += w + 1;
@@ -219,7 +222,7 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
     int x = 0, y = 0;
     if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
       if (!Allocate(a, w, h, x, y)) {
-        a.full = true;  // emptied at the next frame; this glyph is skipped once
+        a.full = true;  // grown or emptied at the next frame; this glyph is skipped once
         return {};
       }
       std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
@@ -231,7 +234,7 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
       g.height = h;
       g.left = face->glyph->bitmap_left;
       g.top = face->glyph->bitmap_top;
-      const float s = static_cast<float>(ATLAS_SIZE);
+      const float s = static_cast<float>(a.size);
       g.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + h) / s};
       g.uvMax = {static_cast<float>(x + w) / s, 1.0f - static_cast<float>(y) / s};
     }
@@ -249,8 +252,13 @@ void Font::BeginFrame() {
   a.glyphs.clear();
   a.shelfX = a.shelfY = 1;
   a.shelfHeight = 0;
-  std::vector<uint8_t> clear(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
-  a.texture->UpdateRegion(0, 0, ATLAS_SIZE, ATLAS_SIZE, clear.data());
+  if (a.size < ATLAS_MAX_SIZE) {
+    a.size *= 2;
+    a.texture = Texture::CreateBlank(a.size, a.size, TextureFilter::Linear, TextureFormat::Coverage8);
+    return;
+  }
+  std::vector<uint8_t> clear(static_cast<size_t>(a.size) * a.size, 0);
+  a.texture->UpdateRegion(0, 0, a.size, a.size, clear.data());
 }
 
 }  // namespace platform

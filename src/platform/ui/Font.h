@@ -61,8 +61,10 @@ class Font {
   GlyphImage Rasterize(char32_t cp, int pixelSize);
 
   // The shared glyph atlas, one coverage byte a pixel (its CPU copy holds them, also without a GPU).
+  // It starts at 256 x 256 and is replaced by one twice the size when it fills, up to 2048 x 2048.
   static const TexturePtr& atlas();
-  // Called once per frame before painting: a full atlas is emptied and refilled from then on.
+  // Called once per frame before painting: a full atlas is replaced by a bigger one (or, at the
+  // largest size, emptied) and refilled from then on.
   static void BeginFrame();
 
  private:

@@ -1,9 +1,8 @@
 // The advert data file: any text. The reader either fills all four identifiers, each exactly the
 // string its member holds, or refuses with a reason and leaves every field as it was.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "FuzzTarget.h"
 #include "platform/core/Core.h"
@@ -50,5 +49,6 @@ std::vector<std::string> stress::FuzzSeeds() {
           R"({"Android_Banner_AppliId": 7, "Android_Banner_UnitId_Banner": null})",
           R"({"Android_Banner_AppliId": "a\u0000b", "Android_Banner_UnitId_Banner": "\ud800",
 "Android_Banner_UnitId_Rectangle": "", "Android_Video_UnitId": "x", "Android_Video_UnitId": "y"})",
-          "[1, 2, 3]", "{\"a\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}"};
+          "[1, 2, 3]",
+          "{\"a\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}"};
 }

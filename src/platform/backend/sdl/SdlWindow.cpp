@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/SdlServerSize.h"
@@ -237,6 +239,7 @@ void SdlWindow::Close() {
   }
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
+  _presented = false;
   if (_sdlStarted) SDL_Quit();
   _sdlStarted = false;
 }
@@ -250,7 +253,7 @@ void SdlWindow::UpdateDrawableSize() {
   _winW = std::max(1, _winW);
   _winH = std::max(1, _winH);
   MakeFramebuffer();
-  gl::SetScreenTarget(_fbo, _drawW, _drawH);
+  gl::SetScreenTarget(_fbo, _drawW, _drawH, _samples);
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -292,11 +295,18 @@ bool SdlWindow::PumpEvents() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+          case SDL_WINDOWEVENT_EXPOSED: gl::InvalidateScreen(); break;  // shown again: draw it in full
           case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimized = false;
+            gl::InvalidateScreen();
+            break;
           case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
-          case SDL_WINDOWEVENT_SHOWN: _hidden = false; break;
+          case SDL_WINDOWEVENT_SHOWN:
+            _hidden = false;
+            gl::InvalidateScreen();
+            break;
           default: break;
         }
         // The game is away when nobody can see it; a window that only lost the focus still shows
@@ -394,8 +404,46 @@ void SdlWindow::Resolve() {
 
 void SdlWindow::Present() {
   if (!_window) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!gl::FrameDrawn() && _presented) {
+    // Nothing new was drawn: the window keeps showing the last frame. Wait as long as a swap
+    // would have waited for the display, so a still screen costs a frame's time, not a core.
+    const auto next = _lastPresent + RefreshPeriod();
+    if (now < next) std::this_thread::sleep_until(next);
+    _lastPresent = std::max(next, now);
+    return;
+  }
   Resolve();
   SDL_GL_SwapWindow(Win(_window));
+  _lastPresent = std::chrono::steady_clock::now();
+  _presented = true;
+}
+
+std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {
+  SDL_DisplayMode mode;
+  int hz = 60;
+  const int display = SDL_GetWindowDisplayIndex(Win(_window));
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  return std::chrono::nanoseconds(1'000'000'000LL / hz);
+}
+
+bool SdlWindow::FrameShowsContent() {
+  if (!_window) return false;
+  Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> row(static_cast<size_t>(_drawW) * 4), column(static_cast<size_t>(_drawH) * 4);
+  glReadPixels(0, _drawH / 2, _drawW, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  glReadPixels(_drawW / 2, 0, 1, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  constexpr uint8_t VISIBLE = 8;  // of 255: darker than this still reads as black
+  auto lit = [](const std::vector<uint8_t>& px) {
+    for (size_t i = 0; i < px.size(); i += 4)
+      if (px[i] > VISIBLE || px[i + 1] > VISIBLE || px[i + 2] > VISIBLE) return true;
+    return false;
+  };
+  return lit(row) || lit(column);
 }
 
 ImageData SdlWindow::ReadPixels() {
