@@ -29,7 +29,7 @@ class Game07ResultEfctMng : public platform::Component {
   // Where each kind flies (anchored canvas units of the reference layout) when the scene gives no
   // counter rectangle: the experience bar, the coin counter.
   static inline std::array<platform::Vec2, ITEM_TYPE_MAX> _resultEfctTgtPoss{platform::Vec2(0.0f, 833.0f),
-                                                                              platform::Vec2(405.0f, 820.0f)};
+                                                                             platform::Vec2(405.0f, 820.0f)};
 
   // Starts handing out pointMax (0 or more; raw experience or coins) of itemType; restarts a run
   // that is still going. One icon per ten experience points or per coin, 10 to 256 of them.

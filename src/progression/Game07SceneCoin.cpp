@@ -43,7 +43,8 @@ void Game07Scene::UpdateDispCoin() {
   if (!_textCoin) return;
   _textCoin->SetText(std::to_string(LocalUserData::_g07Coin));
   if (_rtCoinFrame)
-    _rtCoinFrame->SetSizeDelta(platform::Vec2(_textCoin->preferredWidth() + COIN_FRAME_PADDING, _rtCoinFrame->sizeDelta().y));
+    _rtCoinFrame->SetSizeDelta(
+        platform::Vec2(_textCoin->preferredWidth() + COIN_FRAME_PADDING, _rtCoinFrame->sizeDelta().y));
 }
 
 // --- Scratch items ---
@@ -71,7 +72,9 @@ void Game07Scene::UpdateDispScratchItem(const std::array<platform::Image*, SCRAT
     if (platform::Image* image = images[static_cast<size_t>(i)]) image->SetSprite(i < held ? sprOn : sprOff);
 }
 
-void Game07Scene::UpdateDispScratchItem() { UpdateDispScratchItem(_imageScratchItems, _sprScratchItemOn, _sprScratchItemOff); }
+void Game07Scene::UpdateDispScratchItem() {
+  UpdateDispScratchItem(_imageScratchItems, _sprScratchItemOn, _sprScratchItemOff);
+}
 
 // --- The title's refresh ---
 

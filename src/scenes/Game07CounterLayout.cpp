@@ -24,8 +24,9 @@ const Color COIN_FRAME = Color::Bytes(255, 240, 196);
 }  // namespace
 
 void BuildGame07CounterLayers(Game07Scene* scene, Transform* menuRoot, bool screenAssets) {
-  const std::vector<SpritePtr> ui = ScreenSprites(
-      catalogue::UI_COMMON_SHEET, {"icon_coin", "icon_scratch_on", "icon_scratch_off"}, screenAssets, "Game07 counters");
+  const std::vector<SpritePtr> ui =
+      ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_coin", "icon_scratch_on", "icon_scratch_off"}, screenAssets,
+                    "Game07 counters");
 
   // Coins: a card like the rank's, top right, the coin at its left and the number on a pale gold
   // frame whose right end stays put as it widens with the digits.
@@ -51,8 +52,8 @@ void BuildGame07CounterLayers(Game07Scene* scene, Transform* menuRoot, bool scre
   RectTransform* scratch = CreateUiObject(GAME07_SCRATCH_ITEM_LAYER, menuRoot);
   scratch->Stretch();
   scene->_gobjScratchItemLayer = &scratch->gameObject();
-  Image* pill =
-      Panel("ScratchItems", &scratch->transform(), {1, 1}, {CARD_W, 96}, {-36, -206}, 48, Color(1, 1, 1, 0.82f), {1, 1});
+  Image* pill = Panel("ScratchItems", &scratch->transform(), {1, 1}, {CARD_W, 96}, {-36, -206}, 48,
+                      Color(1, 1, 1, 0.82f), {1, 1});
   pill->SetRaycastTarget(false);
   for (int i = 0; i < Game07Scene::SCRATCH_ITEM_MAX; ++i) {
     RectTransform* ticket = Node(("ScratchItem" + std::to_string(i)).c_str(), &pill->transform(), {0.5f, 0.5f},

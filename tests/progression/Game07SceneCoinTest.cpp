@@ -78,11 +78,8 @@ TEST_F(Game07SceneTest, ScratchItemsStayWithinThreeAndTheIconsShowHowManyAreHeld
     int held, add, after;
   };
   const Case cases[] = {
-      {"2 plus 3: three, the rest lost", 2, 3, 3},
-      {"one of 3 scratched", 3, -1, 2},
-      {"none left to scratch", 0, -1, 0},
-      {"one picked up in a race", 1, 1, 2},
-      {"the card's advert", 0, 3, 3},
+      {"2 plus 3: three, the rest lost", 2, 3, 3}, {"one of 3 scratched", 3, -1, 2}, {"none left to scratch", 0, -1, 0},
+      {"one picked up in a race", 1, 1, 2},        {"the card's advert", 0, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

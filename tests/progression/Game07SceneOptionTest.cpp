@@ -158,7 +158,7 @@ TEST_F(Game07OptionTest, ANameTypedInTheFieldIsSavedAndTheRaceShowsIt) {
   ASSERT_TRUE(Field()->isFocused());
   EXPECT_TRUE(TextInput::active()) << "the system's text entry is on while the name is edited";
   for (int i = 0; i < 7; ++i) Key(KeyCode::Backspace);
-  Type("名前");  // CJK: 2 bytes a character
+  Type("名前");        // CJK: 2 bytes a character
   Type("\U0001F3C0");  // an emoji: 4
   Key(KeyCode::Enter);
   EXPECT_FALSE(Field()->isFocused());
@@ -201,7 +201,11 @@ TEST_F(Game07OptionTest, TheNameFieldTakesAnythingTypedOrPastedAndKeepsAPrintabl
       {"control characters and newlines", "Ann\x01\x1B\n\tie", "", "Annie"},
       {"right-to-left text", "مرحبا", "", "مرحبا"},
       {"ten thousand pasted characters", "", std::string(10000, 'W'), "WWWWWWWWWWWW"},
-      {"invalid UTF-8 from the clipboard", "", "\xFF\xFE" "Bo\xC0\x80" "b\xED\xA0\x80", "Bob"},
+      {"invalid UTF-8 from the clipboard", "",
+       "\xFF\xFE"
+       "Bo\xC0\x80"
+       "b\xED\xA0\x80",
+       "Bob"},
       {"kanji over the limit", "漢字漢字漢字漢字", "", "漢字漢字漢字"},
       {"an emoji that does not fit whole", "Ace\U0001F3C0\U0001F3C0\U0001F3C0", "", "Ace\U0001F3C0\U0001F3C0"},
   };
