@@ -69,7 +69,11 @@ TEST(ResultEfctSplit, IconsAndTimesPerAmount) {
   const Case cases[] = {
       {"1,000 experience: 100 icons of 10 over 1.05 s", ItemType::Exp, 1000, 100, 1.05f, {10, 10, 10, 10}},
       {"3,000 coins: 256 icons of 11 or 12 over 2 s", ItemType::Coin, 3000, 256, 2.0f, {11, 12, 12, 11, 12, 12}},
-      {"5 coins: 10 icons following 0.5, 1.0, 1.5, ...", ItemType::Coin, 5, 10, 1.0025f,
+      {"5 coins: 10 icons following 0.5, 1.0, 1.5, ...",
+       ItemType::Coin,
+       5,
+       10,
+       1.0025f,
        {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
       {"0 coins: 10 icons of nothing", ItemType::Coin, 0, 10, 1.0f, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"95 experience: still 10 icons", ItemType::Exp, 95, 10, 1.00475f, {9, 10, 9, 10}},

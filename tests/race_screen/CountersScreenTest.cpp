@@ -36,7 +36,9 @@ class CountersScreenTest : public RaceScreenGlTest {
     return n;
   }
   static bool Pink(Color c) { return c.r > 0.8f && c.g < 0.55f && c.b > 0.45f; }
-  static bool Grey(Color c) { return std::fabs(c.r - c.g) < 0.06f && std::fabs(c.g - c.b) < 0.08f && c.r > 0.55f && c.r < 0.85f; }
+  static bool Grey(Color c) {
+    return std::fabs(c.r - c.g) < 0.06f && std::fabs(c.g - c.b) < 0.08f && c.r > 0.55f && c.r < 0.85f;
+  }
   static bool Green(Color c) { return c.g > 0.65f && c.r < 0.4f && c.b < 0.5f; }
   static bool Gold(Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.35f; }
   static bool Ink(Color c) { return Diff(c, scenes::style::INK) < 0.3f; }
