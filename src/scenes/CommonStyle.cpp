@@ -84,6 +84,16 @@ std::vector<SpritePtr> ScreenSprites(const char* sheet, const std::vector<std::s
   return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, who);
 }
 
+RectTransform* FocusRingNode(Transform* parent, SpritePtr sprite, Color color) {
+  RectTransform* ring = Node("FocusRing", parent, {0.5f, 0.5f}, {100, 100}, {0, 0});
+  Image* image = Picture(ring, sprite, color);
+  if (sprite)
+    image->SetType(Image::Type::Sliced);
+  else
+    image->SetRoundedRect(40, Color(color.r, color.g, color.b, 0.5f));
+  return ring;
+}
+
 Image* FullScreenMask(const char* name, Transform* parent, Color color) {
   RectTransform* rt = CreateUiObject(name, parent);
   Image* img = rt->gameObject().AddComponent<Image>();

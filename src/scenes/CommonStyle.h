@@ -69,6 +69,10 @@ platform::Button* DialogBackButton(const Dialog& d, const char* name);
 // runs) every entry is null and nothing is decoded. `who` names the screen in warnings.
 std::vector<std::shared_ptr<platform::Sprite>> ScreenSprites(const char* sheet, const std::vector<std::string>& names,
                                                              bool screenAssets, const char* who);
+// The ring a KeyFocusRing draws round the focused button, under `parent` (the buttons' card): the
+// sheet's sliced ring in `color`, or without it (headless) a translucent rounded frame.
+platform::RectTransform* FocusRingNode(platform::Transform* parent, std::shared_ptr<platform::Sprite> sprite,
+                                       platform::Color color);
 // A full-screen image sized by AdjustMask (the screen in canvas units, one unit over each edge).
 platform::Image* FullScreenMask(const char* name, platform::Transform* parent, platform::Color color);
 

@@ -344,8 +344,11 @@ void BuildGame07(const Game07Options& options) {
     // camera draws (under the race's HUD, which is all hidden while the title shows).
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
+    BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
     BuildGame07SkinLayer(scene, &menu->transform());
-    BuildGame07OptionLayer(scene, &menu->transform());
+    BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
+    BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);
+    BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
     scene->SetUiCameraCanvases({menu});
   }

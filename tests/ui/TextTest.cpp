@@ -81,6 +81,20 @@ TEST_F(UiTest, GlyphsMissingInTheDisplayFontComeFromTheFallback) {
   EXPECT_TRUE(font->fallback()->HasGlyph(U'\u0416'));
   EXPECT_GT(font->Advance(U'\u0416'), 0.3f);
   EXPECT_EQ(Font::Load("Font/NoSuchFont"), nullptr) << "a missing font is reported, not a crash";
+  // What a player may type into a name: every script the game's fonts draw, down the chain to the
+  // fonts for CJK and emoji, in the display font and the running text's alike.
+  struct Char {
+    char32_t cp;
+    const char* what;
+  };
+  for (FontPtr f : {font, Font::Body()})
+    for (Char c : {Char{U'\u00E9', "Latin"}, Char{U'\u0416', "Cyrillic"}, Char{U'\u05E9', "Hebrew"},
+                   Char{U'\u0645', "Arabic"}, Char{U'\u540D', "a kanji"}, Char{U'\u3072', "hiragana"},
+                   Char{U'\uD55C', "hangul"}, Char{U'\U0001F3C0', "an emoji"}, Char{U'\u2605', "a star"}}) {
+      EXPECT_TRUE(f->CanDraw(c.cp)) << c.what << " in " << f->name();
+      EXPECT_GT(f->Advance(c.cp), 0.2f) << c.what << " in " << f->name();
+    }
+  EXPECT_FALSE(font->CanDraw(U'\U0010FFFD')) << "a private-use character has no glyph anywhere";
 
   // Painting rasterises into the atlas: ink appears there, headless too.
   Canvas* canvas = CreateCanvas("Canvas");

@@ -108,6 +108,11 @@ namespace {
 struct Defaults {
   std::shared_ptr<Font> main, fallback, body;
   bool made = false;
+  // The fonts for what the default ones lack (Chinese and Japanese, Korean, then emoji and
+  // symbols): found with the others, read only when a character first needs them.
+  std::vector<std::string> lateFiles;
+  std::shared_ptr<Font> late;
+  bool lateMade = false;
 };
 Defaults& D() {
   static auto* d = new Defaults();
@@ -151,6 +156,30 @@ void MakeDefaults() {
     d.body->SetFallback(d.fallback);
   else if (!d.body)
     d.body = d.main;
+  std::string lateMissing;
+  for (const auto& [asset, system] :
+       {std::pair{"Font/DroidSansFallbackFull", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+        std::pair{"Font/NanumSquareRound", "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"},
+        std::pair{"Font/Symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"}})
+    d.lateFiles.push_back(FindFont(asset, ".ttf", system, lateMissing));
+  if (!lateMissing.empty()) Log::Warning("Fonts not packaged (" + lateMissing + "): using the system's copies, if any");
+}
+
+// The chain of the late fonts, read on first use, each the fallback of the one before; null when
+// none exists.
+const Font* LateFallback() {
+  Defaults& d = D();
+  if (!d.lateMade) {
+    d.lateMade = true;
+    std::shared_ptr<Font> next;
+    for (auto file = d.lateFiles.rbegin(); file != d.lateFiles.rend(); ++file)
+      if (std::shared_ptr<Font> f = Font::LoadFile(*file)) {
+        f->SetFallback(next);
+        next = f;
+      }
+    d.late = next;
+  }
+  return d.late.get();
 }
 }  // namespace
 
@@ -176,7 +205,25 @@ Font::Resolved Font::Resolve(char32_t cp) const {
   if (it != _resolved.end()) return it->second;
   Resolved r{this, 0};
   if (_face) r.index = FT_Get_Char_Index(Face(_face), cp);
-  if (r.index == 0 && _fallback && _fallback.get() != this && _fallback->HasGlyph(cp)) r = _fallback->Resolve(cp);
+  // Down the chain of fallbacks (a few fonts long; the depth keeps a loop from running away).
+  static thread_local int depth = 0;
+  if (r.index == 0 && depth < 8) {
+    ++depth;
+    if (_fallback && _fallback.get() != this) {
+      Resolved f = _fallback->Resolve(cp);
+      if (f.index != 0) r = f;
+    } else if (const Font* late = _face ? LateFallback() : nullptr) {
+      // The end of a chain of real fonts: the fonts for what none of them has (unless this is
+      // one of those, the end of theirs).
+      bool lateItself = false;
+      for (const Font* f = late; f && !lateItself; f = f->_fallback.get()) lateItself = f == this;
+      if (!lateItself) {
+        Resolved f = late->Resolve(cp);
+        if (f.index != 0) r = f;
+      }
+    }
+    --depth;
+  }
   _resolved.emplace(cp, r);
   return r;
 }

@@ -18,6 +18,7 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/RenderInternal.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/TextInput.h"
 
 namespace platform {
 namespace {
@@ -125,6 +126,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // An input method's long compositions arrive whole rather than cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // The name the desktop shows for the game's sound stream and its screensaver inhibition.
   SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
   // The desktop finds the window's desktop entry (name, icon) by its class: X11's WM_CLASS and
@@ -191,7 +194,20 @@ bool SdlWindow::Open(const WindowOptions& o) {
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);
   UpdateDrawableSize();
-  SDL_StartTextInput();
+  // Text entry is on only while a field is edited: otherwise an input method would take the
+  // game's keys (Space, the letters) for a composition.
+  SDL_StopTextInput();
+  TextInput::SetHooks(
+      [this](const UiRect& r) {
+        // The field in window coordinates (top-left origin), for the input method's candidates.
+        const float sx = static_cast<float>(_winW) / static_cast<float>(_drawW > 0 ? _drawW : 1);
+        const float sy = static_cast<float>(_winH) / static_cast<float>(_drawH > 0 ? _drawH : 1);
+        SDL_Rect rect{static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(_drawH) - r.max().y) * sy),
+                      static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+      },
+      [] { SDL_StopTextInput(); });
   Clipboard::SetHooks(
       [] {
         char* t = SDL_GetClipboardText();
@@ -236,6 +252,7 @@ void SdlWindow::Close() {
     gl::ContextLost();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     Clipboard::SetHooks(nullptr, nullptr);
+    TextInput::SetHooks(nullptr, nullptr);
   }
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
@@ -366,6 +383,11 @@ bool SdlWindow::PumpEvents() {
         break;
       }
       case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+      case SDL_TEXTEDITING: Input::QueueTextEditing(e.edit.text, e.edit.start); break;
+      case SDL_TEXTEDITING_EXT:
+        Input::QueueTextEditing(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameControllerOpen(e.cdevice.which)) Input::SetGamepadConnected(true);
         break;
