@@ -8,6 +8,7 @@
 // in Game07Scene.cpp.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "content/AssetCatalogue.h"
 #include "platform/core/Core.h"
@@ -100,6 +101,15 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   void SaveStageIdxChangeValue();
   // The back button of the skin layer.
   void OnClickButtonSkinBack();
+
+  // --- Skin collection (Game07SceneSkin.cpp) ---
+  // The icon of skin idx (null headless, where there are no pictures, or for an index outside 0-44).
+  std::shared_ptr<platform::Sprite> GetSprSkinItemIcon(int idx) const;
+  // Shows the notice of newly won skin idx ("NEW BALL UNLOCKED!" / "NEW BLOCK UNLOCKED!") with its
+  // sound, and reports the new-skin event. The skin draws and the scratch card then wait until
+  // gobjNewGetSkinLayer() is hidden again (its OK, Enter or the back key hide it).
+  void OpenNewGetSkinLayer(int idx);
+  platform::GameObject* gobjNewGetSkinLayer() const { return _gobjNewGetSkinLayer; }
 
   // --- What the race asks of the scene ---
   // Model template of skin idx (0-44), loaded on first request and kept until the title comes
@@ -199,6 +209,7 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   platform::GameObject* _gobjSkinLayer = nullptr;
   platform::GameObject* _gobjOptionLayer = nullptr;
   platform::GameObject* _gobjNewGetSkinLayer = nullptr;
+  std::vector<std::shared_ptr<platform::Sprite>> _sprSkinItemIcons;
   platform::GameObject* _gobjQuitDlgLayer = nullptr;
   Game07Manager* _manager = nullptr;
   std::array<platform::Transform*, STAGE_MAX> _trTowers{};

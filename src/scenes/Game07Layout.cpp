@@ -30,6 +30,7 @@
 #include "scenes/CommonLayout.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/Game07MenuLayers.h"
+#include "scenes/Game07ResultLayout.h"
 #include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 
@@ -345,12 +346,13 @@ void BuildGame07(const Game07Options& options) {
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
     BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
-    BuildGame07SkinLayer(scene, &menu->transform());
+    BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
     BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);
     BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
-    scene->SetUiCameraCanvases({menu});
+    Canvas* result = BuildGame07ResultLayers(m, scene, options.screenAssets);
+    scene->SetUiCameraCanvases({menu, result});
   }
   if (options.screenAssets) Assets::UnloadUnused();  // the sheets the pictures were copied from
 }

@@ -34,7 +34,7 @@ inline constexpr const char* GAME07_DEBUG_BUTTONS = "DebugButtons";  // debug bu
 inline constexpr const char* GAME07_TEXT_DEBUG_INFO = "TextDebugInfo";
 
 void BuildGame07QuitDlgLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
-void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot);
+void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
 void BuildGame07OptionLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
 // The coins and the scratch items (Game07CounterLayout.cpp), drawn over the skin collection.
 void BuildGame07CounterLayers(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
