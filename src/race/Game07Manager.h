@@ -291,6 +291,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
 
  private:
   friend class Game07ManagerProbe;  // presentation tests drive the camera steps directly
+  friend class Game07ResultProbe;   // result tests end a race with the places they need
   void SetupRace();
   void InitBall(int& ballStartGX, int& ballStartGY);
   void CratTowerObject();

@@ -54,8 +54,8 @@ using OrvoAdvManagerGroup::OrvoAdvManager;
 using platform::Vec3;
 
 const std::array<const char*, Game07Manager::BALL_MAX> Game07Manager::_strOrdinals = {"st", "nd", "rd", "th", "th"};
-const std::array<int, Game07Manager::SCRT_SELECT_MAX> Game07Manager::_scrtSelectTblBase = {100, 10,  20,   30,   50,
-                                                                                         60,  70, -500, -1000};
+const std::array<int, Game07Manager::SCRT_SELECT_MAX> Game07Manager::_scrtSelectTblBase = {100, 10, 20,   30,   50,
+                                                                                           60,  70, -500, -1000};
 const std::array<int, 18> Game07Manager::_scrtBigWinSkinItemIdxs = {9,  10, 11, 12, 13, 14, 15, 16, 17,
                                                                     27, 28, 29, 30, 31, 32, 33, 34, 35};
 
@@ -390,8 +390,9 @@ void Game07Manager::SetupScratchCard() {
   auto amountOf = [](int v) { return v > 0 ? v : -v / 10; };
   if (candidates.empty()) {
     _scrtBigWinSkinItemIdx = -1;
-    if (_scrtSelBtnBigWin) _scrtSelBtnBigWin->Init(_sprScrtOpenCoin, _sprScrtBtnSeals[0], _sprScrtPeelOffSeals[0],
-                                                   amountOf(_scrtSelectTbl[0]), false);
+    if (_scrtSelBtnBigWin)
+      _scrtSelBtnBigWin->Init(_sprScrtOpenCoin, _sprScrtBtnSeals[0], _sprScrtPeelOffSeals[0],
+                              amountOf(_scrtSelectTbl[0]), false);
   } else {
     _scrtSelectTbl[0] = 0;  // the skin takes the 100 coins' place
     _scrtBigWinSkinItemIdx =
@@ -458,7 +459,8 @@ void Game07Manager::TickScratchTap(float dt) {
     if (b < 0) return;
     if (b < SCRT_SELECT_MAX) {
       // A seal: opened only with a scratch item in hand (and only once).
-      const bool sealed = !_scrtSelBtns[static_cast<size_t>(b)] || !_scrtSelBtns[static_cast<size_t>(b)]->sealOpenFlag();
+      const bool sealed =
+          !_scrtSelBtns[static_cast<size_t>(b)] || !_scrtSelBtns[static_cast<size_t>(b)]->sealOpenFlag();
       if (LocalUserData::_g07ScratchItem <= 0 || !sealed) {
         Game07Scene::_onClickButtonIdx = -1;
         return;

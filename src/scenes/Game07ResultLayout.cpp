@@ -86,8 +86,8 @@ Text* RewardPill(const char* name, Transform* parent, Vec2 pos, const SpritePtr&
 
 void BuildClearCaption(Game07Manager* m) {
   if (!m->_gobjCameraScreenEfct) return;
-  RectTransform* node = Node(GAME07_CLEAR_CAPTION, &m->_gobjCameraScreenEfct->transform(), {0.5f, 0.5f}, {1000, 260},
-                             {0, 520});
+  RectTransform* node =
+      Node(GAME07_CLEAR_CAPTION, &m->_gobjCameraScreenEfct->transform(), {0.5f, 0.5f}, {1000, 260}, {0, 520});
   Text* t = Label("Text", &node->transform(), "GOAL!", 220, GOLD, TextAnchor::MiddleCenter);
   t->SetWrap(false);
   t->SetOutline(GOLD_DEEP, 10.0f);
@@ -105,7 +105,8 @@ void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
   // First place: the gold medal and the cheer.
   RectTransform* first = Node(GAME07_RESULT_RANK_1ST, c, {0.5f, 1}, {900, 250}, {0, -150});
   m->_gobjRsltRank1st = &first->gameObject();
-  Image* burst = Panel("Burst", &first->transform(), {0.5f, 0.5f}, {880, 230}, {0, 0}, 115, Color::Bytes(255, 236, 160));
+  Image* burst =
+      Panel("Burst", &first->transform(), {0.5f, 0.5f}, {880, 230}, {0, 0}, 115, Color::Bytes(255, 236, 160));
   burst->SetRaycastTarget(false);
   RectTransform* medal = Node("Medal", &first->transform(), {0.5f, 0.5f}, {230, 230}, {-270, 0});
   Image* medalImage = Picture(medal, pic.place1);
@@ -181,7 +182,8 @@ void BuildOpenStagePopup(Game07Manager* m, Transform* root) {
   m->_gobjOpenStageLayer = &layer->gameObject();
   Panel("Shadow", &layer->transform(), {0.5f, 0.5f}, {720, 920}, {0, 46}, 56, Color(0, 0, 0, 0.22f))
       ->SetRaycastTarget(false);
-  Image* card = Panel("OpenStageWnd", &layer->transform(), {0.5f, 0.5f}, {720, 920}, {0, 60}, 56, Color::Bytes(255, 248, 224));
+  Image* card =
+      Panel("OpenStageWnd", &layer->transform(), {0.5f, 0.5f}, {720, 920}, {0, 60}, 56, Color::Bytes(255, 248, 224));
   card->SetRaycastTarget(false);
   Transform* c = &card->transform();
   RectTransform* head = Node("Heading", c, {0.5f, 1}, {680, 130}, {0, -90});
@@ -217,14 +219,14 @@ Game07ScratchSelBtn* ScratchPrize(const std::string& name, Transform* parent, Ve
   RectTransform* icon = Node("Icon", &rt->transform(), {0.5f, 0.5f}, {size * 0.56f, size * 0.56f}, {0, size * 0.1f});
   prize->_imageIcon = Picture(icon, nullptr);
   prize->_imageIcon->SetPreserveAspect(true);
-  prize->_imageCountBase =
-      Panel("CountBase", &rt->transform(), {0.5f, 0.5f}, {size * 0.64f, size * 0.26f}, {0, -size * 0.3f}, size * 0.13f, INK);
+  prize->_imageCountBase = Panel("CountBase", &rt->transform(), {0.5f, 0.5f}, {size * 0.64f, size * 0.26f},
+                                 {0, -size * 0.3f}, size * 0.13f, INK);
   prize->_imageCountBase->SetRaycastTarget(false);
   prize->_textCount =
       Label("Count", &prize->_imageCountBase->transform(), "0", size * 0.2f, Color::White(), TextAnchor::MiddleCenter);
   prize->_textCount->SetWrap(false);
-  RectTransform* seal = Node((GAME07_SCRATCH_SEAL + std::to_string(idx)).c_str(), &rt->transform(), {0.5f, 0.5f},
-                             {size, size}, {0, 0});
+  RectTransform* seal =
+      Node((GAME07_SCRATCH_SEAL + std::to_string(idx)).c_str(), &rt->transform(), {0.5f, 0.5f}, {size, size}, {0, 0});
   prize->_imageBtnSeal = seal->gameObject().AddComponent<Image>();
   prize->_imageBtnSeal->SetPreserveAspect(true);
   prize->_btnSeal = seal->gameObject().AddComponent<Button>();
@@ -232,7 +234,8 @@ Game07ScratchSelBtn* ScratchPrize(const std::string& name, Transform* parent, Ve
   prize->_btnSeal->onClick.AddListener([ref] {
     if (Game07ScratchSelBtn* p = ref.get()) p->OnClickButton();
   });
-  RectTransform* peel = Node("PeelOff", &rt->transform(), {1, 1}, {size * 0.6f, size * 0.6f}, {-size * 0.18f, -size * 0.18f});
+  RectTransform* peel =
+      Node("PeelOff", &rt->transform(), {1, 1}, {size * 0.6f, size * 0.6f}, {-size * 0.18f, -size * 0.18f});
   peel->transform().SetLocalEulerAngles(Vec3(0, 0, -20));
   prize->_imagePeelOffSeal = Picture(peel, nullptr, Color(1, 1, 1, 0));
   prize->_imagePeelOffSeal->SetPreserveAspect(true);
@@ -254,7 +257,8 @@ void BuildScratchCard(Game07Manager* m, Transform* root, const Pictures& pic) {
   title->SetWrap(false);
   title->SetShadow(Color(0, 0, 0, 0.25f), {0, -5});
   RectTransform* top = Node("TopPrizeCaption", c, {0, 1}, {560, 90}, {50, -160}, {0, 1});
-  Label("Text", &top->transform(), "Top prize: a new skin!", 50, Color::White(), TextAnchor::MiddleLeft)->SetWrap(false);
+  Label("Text", &top->transform(), "Top prize: a new skin!", 50, Color::White(), TextAnchor::MiddleLeft)
+      ->SetWrap(false);
   m->_scrtSelBtnBigWin = ScratchPrize("ScrtBigWin", c, {330, 490}, 230, -1);
 
   // The tickets held: one seal each.
@@ -279,12 +283,12 @@ void BuildScratchCard(Game07Manager* m, Transform* root, const Pictures& pic) {
   m->_sprScrtBtnSeals = {pic.sealLight, pic.sealDark};
   m->_sprScrtPeelOffSeals = {pic.peelLight, pic.peelDark};
 
-  m->_btnScrtItem = ResultButton(GAME07_BUTTON_SCRATCH_ITEM, c, {0.5f, 0}, {-190, 90}, {520, 150},
-                                 "VIDEO: +3 TICKETS", GREEN, 52, Game07Manager::BTN_IDX_ITEM);
-  m->_btnScrtNoThanks = ResultButton(GAME07_BUTTON_SCRATCH_NO_THANKS, c, {0.5f, 0}, {290, 90}, {340, 150},
-                                     "NO THANKS", GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS);
-  m->_gobjScrtNextBtn = &ResultButton(GAME07_BUTTON_SCRATCH_NEXT, c, {0.5f, 0}, {0, 90}, {520, 150}, "NEXT", BLUE,
-                                      70, Game07Manager::BTN_IDX_NEXT)
+  m->_btnScrtItem = ResultButton(GAME07_BUTTON_SCRATCH_ITEM, c, {0.5f, 0}, {-190, 90}, {520, 150}, "VIDEO: +3 TICKETS",
+                                 GREEN, 52, Game07Manager::BTN_IDX_ITEM);
+  m->_btnScrtNoThanks = ResultButton(GAME07_BUTTON_SCRATCH_NO_THANKS, c, {0.5f, 0}, {290, 90}, {340, 150}, "NO THANKS",
+                                     GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS);
+  m->_gobjScrtNextBtn = &ResultButton(GAME07_BUTTON_SCRATCH_NEXT, c, {0.5f, 0}, {0, 90}, {520, 150}, "NEXT", BLUE, 70,
+                                      Game07Manager::BTN_IDX_NEXT)
                              ->gameObject();
 }
 
