@@ -72,7 +72,7 @@ Button* ResultButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
 
 // An icon with a number beside it, on a pill: the coins or the experience won.
 Text* RewardPill(const char* name, Transform* parent, Vec2 pos, const SpritePtr& icon, Color fallback) {
-  Image* pill = Panel(name, parent, {0.5f, 1}, {380, 140}, pos, 70, Color::Bytes(236, 242, 252));
+  Image* pill = Panel(name, parent, {0.5f, 1}, {380, 130}, pos, 65, Color::Bytes(236, 242, 252));
   pill->SetRaycastTarget(false);
   RectTransform* ic = Node("Icon", &pill->transform(), {0, 0.5f}, {110, 110}, {80, 0});
   Image* image = Picture(ic, icon);
@@ -97,9 +97,9 @@ void BuildClearCaption(Game07Manager* m) {
 void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
   Image* mask = FullScreenMask(GAME07_RESULT_LAYER, root, Color(0.05f, 0.08f, 0.16f, 0.35f));
   m->_gobjResultLayer = &mask->gameObject();
-  Panel("Shadow", &mask->transform(), {0.5f, 0.5f}, {940, 1480}, {0, -164}, 56, Color(0, 0, 0, 0.18f))
+  Panel("Shadow", &mask->transform(), {0.5f, 0.5f}, {940, 1380}, {0, -114}, 56, Color(0, 0, 0, 0.18f))
       ->SetRaycastTarget(false);
-  Image* card = Panel("ResultWnd", &mask->transform(), {0.5f, 0.5f}, {940, 1480}, {0, -150}, 56, CARD);
+  Image* card = Panel("ResultWnd", &mask->transform(), {0.5f, 0.5f}, {940, 1380}, {0, -100}, 56, CARD);
   Transform* c = &card->transform();
 
   // First place: the gold medal and the cheer.
@@ -133,8 +133,8 @@ void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
 
   // The five rows of places.
   for (int row = 0; row < Game07Manager::BALL_MAX; ++row) {
-    Image* frame = Panel(("ResultPlayerFrame" + std::to_string(row)).c_str(), c, {0.5f, 1}, {840, 118},
-                         {0, -330.0f - 132.0f * static_cast<float>(row)}, 30, Color::Bytes(62, 85, 128), {0.5f, 1});
+    Image* frame = Panel(("ResultPlayerFrame" + std::to_string(row)).c_str(), c, {0.5f, 1}, {840, 108},
+                         {0, -310.0f - 120.0f * static_cast<float>(row)}, 30, Color::Bytes(62, 85, 128), {0.5f, 1});
     frame->SetRaycastTarget(false);
     if (pic.framePlayer) {
       frame->SetColor(Color::White());
@@ -160,17 +160,17 @@ void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
   m->_sprResultPlayerFrameNonPlayer = pic.frameOther;
 
   // The winnings.
-  m->_textRsltGetCoin = RewardPill("RsltGetCoin", c, {-200, -1010}, pic.coin, GOLD);
-  m->_textRsltGetExp = RewardPill("RsltGetExp", c, {200, -1010}, pic.exp, Color::Bytes(120, 200, 255));
+  m->_textRsltGetCoin = RewardPill("RsltGetCoin", c, {-200, -975}, pic.coin, GOLD);
+  m->_textRsltGetExp = RewardPill("RsltGetExp", c, {200, -975}, pic.exp, Color::Bytes(120, 200, 255));
 
   // The offers, one after the other in the same place.
-  m->_gobjRsltRewardBtn = &ResultButton(GAME07_BUTTON_RESULT_REWARD, c, {0.5f, 0}, {0, 250}, {760, 170},
-                                        "WATCH A VIDEO: COINS x5", ACCENT, 58, Game07Manager::BTN_IDX_REWARD)
+  m->_gobjRsltRewardBtn = &ResultButton(GAME07_BUTTON_RESULT_REWARD, c, {0.5f, 0}, {0, 230}, {760, 170},
+                                        "WATCH A VIDEO: COINS x5", ACCENT, 54, Game07Manager::BTN_IDX_REWARD)
                                ->gameObject();
-  m->_gobjRsltNoThanksBtn = &ResultButton(GAME07_BUTTON_RESULT_NO_THANKS, c, {0.5f, 0}, {0, 90}, {420, 110},
+  m->_gobjRsltNoThanksBtn = &ResultButton(GAME07_BUTTON_RESULT_NO_THANKS, c, {0.5f, 0}, {0, 80}, {420, 110},
                                           "NO THANKS", GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS)
                                  ->gameObject();
-  m->_gobjRsltScratchBtn = &ResultButton(GAME07_BUTTON_RESULT_SCRATCH, c, {0.5f, 0}, {0, 190}, {760, 190},
+  m->_gobjRsltScratchBtn = &ResultButton(GAME07_BUTTON_RESULT_SCRATCH, c, {0.5f, 0}, {0, 180}, {760, 190},
                                          "SCRATCH CARD!", PINK, 72, Game07Manager::BTN_IDX_SCRATCH)
                                 ->gameObject();
 }
@@ -219,17 +219,21 @@ Game07ScratchSelBtn* ScratchPrize(const std::string& name, Transform* parent, Ve
   RectTransform* icon = Node("Icon", &rt->transform(), {0.5f, 0.5f}, {size * 0.56f, size * 0.56f}, {0, size * 0.1f});
   prize->_imageIcon = Picture(icon, nullptr);
   prize->_imageIcon->SetPreserveAspect(true);
-  prize->_imageCountBase = Panel("CountBase", &rt->transform(), {0.5f, 0.5f}, {size * 0.64f, size * 0.26f},
-                                 {0, -size * 0.3f}, size * 0.13f, INK);
+  prize->_imageCountBase = Panel("CountBase", &rt->transform(), {0.5f, 0.5f}, {size * 0.52f, size * 0.2f},
+                                 {0, -size * 0.25f}, size * 0.1f, INK);
   prize->_imageCountBase->SetRaycastTarget(false);
   prize->_textCount =
-      Label("Count", &prize->_imageCountBase->transform(), "0", size * 0.2f, Color::White(), TextAnchor::MiddleCenter);
+      Label("Count", &prize->_imageCountBase->transform(), "0", size * 0.17f, Color::White(), TextAnchor::MiddleCenter);
   prize->_textCount->SetWrap(false);
   RectTransform* seal =
       Node((GAME07_SCRATCH_SEAL + std::to_string(idx)).c_str(), &rt->transform(), {0.5f, 0.5f}, {size, size}, {0, 0});
   prize->_imageBtnSeal = seal->gameObject().AddComponent<Image>();
   prize->_imageBtnSeal->SetPreserveAspect(true);
   prize->_btnSeal = seal->gameObject().AddComponent<Button>();
+  // A seal that cannot be tapped yet (sliding in, another opening) stays a seal: opaque.
+  ColorBlock tints = prize->_btnSeal->colors();
+  tints.disabled = Color(0.9f, 0.9f, 0.9f, 1.0f);
+  prize->_btnSeal->SetColors(tints);
   Ref<Game07ScratchSelBtn> ref(prize);
   prize->_btnSeal->onClick.AddListener([ref] {
     if (Game07ScratchSelBtn* p = ref.get()) p->OnClickButton();

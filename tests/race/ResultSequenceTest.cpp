@@ -16,10 +16,10 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Vibrator.h"
 #include "progression/Game07SceneFixture.h"
-#include "race/ResultProbe.h"
 #include "race/Game07Manager.h"
 #include "race/Game07ResultPlayerFrame.h"
 #include "race/Game07ScratchSelBtn.h"
+#include "race/ResultProbe.h"
 #include "scenes/Game07ResultLayout.h"
 #include "scenes/Game07TitleLayout.h"
 
@@ -65,9 +65,8 @@ class ResultTest : public Game07SceneTest {
   // Play on the title, then the race ended by hand as asked.
   void Race(const std::array<int, 5>& places, bool clear, int exp = 600, int coin = 10) {
     using CommonSceneGroup::Transition;
-    ASSERT_TRUE(RunUntil([] {
-      return Scene()->IsTitleIdle() && Transition::IsEndClose() && Scene()->_btnPlay->interactable();
-    }));
+    ASSERT_TRUE(RunUntil(
+        [] { return Scene()->IsTitleIdle() && Transition::IsEndClose() && Scene()->_btnPlay->interactable(); }));
     Tap(scenes::GAME07_BUTTON_PLAY);
     ASSERT_TRUE(RunUntil([] { return M()->IsRacing(); }));
     Game07ResultProbe::Finish(*M(), places, clear, exp, coin);
@@ -244,9 +243,9 @@ TEST_F(ResultTest, TheReviewPromptAsksOnce) {
       EXPECT_FALSE(Shown(M()->_gobjReviewDlgLayer));
       EXPECT_TRUE(M()->IsCountUp() || M()->IsResult());
     }
-    const std::vector<std::string> expected =
-        c.answer == Game07Manager::BTN_IDX_REVIEW ? std::vector<std::string>{platform::AppSettings::Current().storeUrl}
-                                                   : std::vector<std::string>{};
+    const std::vector<std::string> expected = c.answer == Game07Manager::BTN_IDX_REVIEW
+                                                  ? std::vector<std::string>{platform::AppSettings::Current().storeUrl}
+                                                  : std::vector<std::string>{};
     EXPECT_EQ(*urls, expected);
     EXPECT_EQ(LocalUserData::_g07ReviewFlag, c.answer >= 0 || c.askedBefore);
   }
