@@ -67,9 +67,10 @@ bool ResultTurn(ShellAutoplayGroup::ShellAutoplay& play, const Game07SceneGroup:
   const int opened = m.scrtSelectCount();
   if (LocalUserData::_g07ScratchItem > 0 && opened < Game07Manager::SCRT_SELECT_MAX) {
     const int v = m.scrtSelect(opened);
-    log.card += v > 0   ? " " + std::to_string(v) + " coins"
-                : v < 0 ? " " + std::to_string(-v) + " exp"
-                        : " skin " + std::to_string(m.scrtBigWinSkinItemIdx());
+    log.card +=
+        std::string(log.card.empty() ? " " : ", ") + (v > 0   ? std::to_string(v) + " coins"
+                                                      : v < 0 ? std::to_string(-v) + " exp"
+                                                              : "skin " + std::to_string(m.scrtBigWinSkinItemIdx()));
     return play.Tap(scenes::GAME07_SCRATCH_SEAL + std::to_string(opened));
   }
   if (opened < Game07Manager::SCRT_SELECT_MAX && !log.itemVideoTaken) {
@@ -96,7 +97,7 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     Say("error: the game scene has no race manager or no title");
     return 1;
   }
-  platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot);
+  platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot, true);
   constexpr long long TITLE_FRAMES = 60 * 30;
   constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
   const float swipe = static_cast<float>(platform::Input::screenWidth()) * 0.6f;
@@ -155,7 +156,8 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
               goal = ball->rankFix() < live->goalRank();
               endTime = Game07Manager::blockDownTimer();
             }
-            raceOver = raceOver || live->IsResult();
+            // The race's own figures, the clear bonus with them, until the result window.
+            raceOver = raceOver || (live->IsResult() && !live->IsClearDrct() && !live->IsMissDrct());
             if (!raceOver) {
               if (ball) {
                 place = ball->rankNow();

@@ -15,6 +15,8 @@
 #include "race/Game07ResultPlayerFrame.h"
 #include "race/Game07ScratchSelBtn.h"
 #include "scenes/CommonStyle.h"
+#include "ui/AndroidBackBtnClicker.h"
+#include "ui/KeyFocusRing.h"
 #include "ui/UIPopupCtrl.h"
 
 namespace scenes {
@@ -36,6 +38,7 @@ const Color GREY_BUTTON = Color::Bytes(150, 158, 178);
 const Color PRIZE_CARD = Color::Bytes(255, 251, 238);
 
 struct Pictures {
+  SpritePtr focusRing;
   SpritePtr place1, sealLight, sealDark, peelLight, peelDark, framePlayer, frameOther;
   SpritePtr coin, exp, ticketOn, ticketOff;
 };
@@ -48,7 +51,8 @@ Pictures LoadPictures(bool screenAssets) {
   const std::vector<SpritePtr> ui =
       ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_coin", "icon_exp", "icon_scratch_on", "icon_scratch_off"},
                     screenAssets, "Game07 result");
-  return {game[0], game[1], game[2], game[3], game[4], game[5], game[6], ui[0], ui[1], ui[2], ui[3]};
+  const SpritePtr ring = ScreenSprites(catalogue::UI_COMMON_SHEET, {"focus_ring"}, screenAssets, "Game07 result")[0];
+  return {ring, game[0], game[1], game[2], game[3], game[4], game[5], game[6], ui[0], ui[1], ui[2], ui[3]};
 }
 
 // A button that hides as one piece (its shadow with it): the returned object carries the Button,
@@ -69,6 +73,20 @@ Button* ResultButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
   b->onClick.AddListener([idx] { Game07Scene::OnClickButtonIdx(idx); });
   return b;
 }
+
+// Keys and the pad for a group of buttons: Tab or the arrows move a ring among them, Enter, Space
+// or the pad's A press the one in it. The ring lives under `holder`, which carries the focus and
+// hides it with itself.
+void KeyButtons(GameObject* holder, const std::vector<Button*>& buttons, int first, const SpritePtr& ringSprite) {
+  RectTransform* ring = FocusRingNode(&holder->transform(), ringSprite, GOLD);
+  auto* focus = holder->AddComponent<KeyFocusRingGroup::KeyFocusRing>();
+  focus->SetButtons(buttons, first);
+  focus->SetRing(ring);
+  focus->SetAxis(KeyFocusRingGroup::KeyFocusRing::Axis::Horizontal);
+}
+
+// The back key (Escape, the pad's B) presses this button while it shows.
+void BackKeyPresses(Button* b) { b->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>(); }
 
 // An icon with a number beside it, on a pill: the coins or the experience won.
 Text* RewardPill(const char* name, Transform* parent, Vec2 pos, const SpritePtr& icon, Color fallback) {
@@ -95,6 +113,7 @@ void BuildClearCaption(Game07Manager* m) {
 }
 
 void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
+  const SpritePtr& ringSprite = pic.focusRing;
   Image* mask = FullScreenMask(GAME07_RESULT_LAYER, root, Color(0.05f, 0.08f, 0.16f, 0.35f));
   m->_gobjResultLayer = &mask->gameObject();
   Panel("Shadow", &mask->transform(), {0.5f, 0.5f}, {940, 1380}, {0, -114}, 56, Color(0, 0, 0, 0.18f))
@@ -164,15 +183,18 @@ void BuildResultWindow(Game07Manager* m, Transform* root, const Pictures& pic) {
   m->_textRsltGetExp = RewardPill("RsltGetExp", c, {200, -975}, pic.exp, Color::Bytes(120, 200, 255));
 
   // The offers, one after the other in the same place.
-  m->_gobjRsltRewardBtn = &ResultButton(GAME07_BUTTON_RESULT_REWARD, c, {0.5f, 0}, {0, 230}, {760, 170},
-                                        "WATCH A VIDEO: COINS x5", ACCENT, 54, Game07Manager::BTN_IDX_REWARD)
-                               ->gameObject();
-  m->_gobjRsltNoThanksBtn = &ResultButton(GAME07_BUTTON_RESULT_NO_THANKS, c, {0.5f, 0}, {0, 80}, {420, 110},
-                                          "NO THANKS", GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS)
-                                 ->gameObject();
-  m->_gobjRsltScratchBtn = &ResultButton(GAME07_BUTTON_RESULT_SCRATCH, c, {0.5f, 0}, {0, 180}, {760, 190},
-                                         "SCRATCH CARD!", PINK, 72, Game07Manager::BTN_IDX_SCRATCH)
-                                ->gameObject();
+  Button* reward = ResultButton(GAME07_BUTTON_RESULT_REWARD, c, {0.5f, 0}, {0, 230}, {760, 170},
+                                "WATCH A VIDEO: COINS x5", ACCENT, 54, Game07Manager::BTN_IDX_REWARD);
+  Button* noThanks = ResultButton(GAME07_BUTTON_RESULT_NO_THANKS, c, {0.5f, 0}, {0, 80}, {420, 110}, "NO THANKS",
+                                  GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS);
+  Button* scratch = ResultButton(GAME07_BUTTON_RESULT_SCRATCH, c, {0.5f, 0}, {0, 180}, {760, 190}, "SCRATCH CARD!",
+                                 PINK, 72, Game07Manager::BTN_IDX_SCRATCH);
+  BackKeyPresses(noThanks);
+  KeyButtons(&reward->gameObject(), {reward, noThanks}, 0, ringSprite);
+  KeyButtons(&scratch->gameObject(), {scratch}, 0, ringSprite);
+  m->_gobjRsltRewardBtn = &reward->gameObject();
+  m->_gobjRsltNoThanksBtn = &noThanks->gameObject();
+  m->_gobjRsltScratchBtn = &scratch->gameObject();
 }
 
 void BuildOpenStagePopup(Game07Manager* m, Transform* root) {
@@ -197,15 +219,17 @@ void BuildOpenStagePopup(Game07Manager* m, Transform* root) {
   Label("Text", &foot->transform(), "Play it from the title", 48, INK_SOFT, TextAnchor::MiddleCenter);
 }
 
-void BuildReviewDlg(Game07Manager* m, Transform* root) {
+void BuildReviewDlg(Game07Manager* m, Transform* root, const SpritePtr& ringSprite) {
   const Dialog d = MakeDialog(GAME07_REVIEW_DLG_LAYER, root, {900, 680}, {0, 60}, "Enjoying Ballspire?");
   m->_gobjReviewDlgLayer = &d.mask->gameObject();
   DialogMessage(d, "A review in the store helps us make more towers.");
   Transform* c = &d.card->transform();
-  ResultButton(GAME07_BUTTON_REVIEW, c, {0.5f, 0}, {-200, 130}, {360, 150}, "REVIEW", GREEN, 64,
-               Game07Manager::BTN_IDX_REVIEW);
-  ResultButton(GAME07_BUTTON_REVIEW_NOT_NOW, c, {0.5f, 0}, {200, 130}, {360, 150}, "NOT NOW", BLUE, 64,
-               Game07Manager::BTN_IDX_NOT_NOW);
+  Button* review = ResultButton(GAME07_BUTTON_REVIEW, c, {0.5f, 0}, {-200, 130}, {360, 150}, "REVIEW", GREEN, 64,
+                                Game07Manager::BTN_IDX_REVIEW);
+  Button* notNow = ResultButton(GAME07_BUTTON_REVIEW_NOT_NOW, c, {0.5f, 0}, {200, 130}, {360, 150}, "NOT NOW", BLUE, 64,
+                                Game07Manager::BTN_IDX_NOT_NOW);
+  BackKeyPresses(notNow);
+  KeyButtons(&d.mask->gameObject(), {review, notNow}, 1, ringSprite);  // the answer that asks nothing first
 }
 
 // One prize of the card: its icon and amount on a pale card, the seal over it (the button), and
@@ -291,9 +315,16 @@ void BuildScratchCard(Game07Manager* m, Transform* root, const Pictures& pic) {
                                  GREEN, 52, Game07Manager::BTN_IDX_ITEM);
   m->_btnScrtNoThanks = ResultButton(GAME07_BUTTON_SCRATCH_NO_THANKS, c, {0.5f, 0}, {290, 90}, {340, 150}, "NO THANKS",
                                      GREY_BUTTON, 50, Game07Manager::BTN_IDX_NO_THANKS);
-  m->_gobjScrtNextBtn = &ResultButton(GAME07_BUTTON_SCRATCH_NEXT, c, {0.5f, 0}, {0, 90}, {520, 150}, "NEXT", BLUE, 70,
-                                      Game07Manager::BTN_IDX_NEXT)
-                             ->gameObject();
+  Button* next = ResultButton(GAME07_BUTTON_SCRATCH_NEXT, c, {0.5f, 0}, {0, 90}, {520, 150}, "NEXT", BLUE, 70,
+                              Game07Manager::BTN_IDX_NEXT);
+  m->_gobjScrtNextBtn = &next->gameObject();
+  BackKeyPresses(m->_btnScrtNoThanks);
+  BackKeyPresses(next);
+  // Keys go round the seals, then the buttons under them.
+  std::vector<Button*> keyed;
+  for (Game07ScratchSelBtn* prize : m->_scrtSelBtns) keyed.push_back(prize->_btnSeal);
+  for (Button* b : {m->_btnScrtItem, m->_btnScrtNoThanks, next}) keyed.push_back(b);
+  KeyButtons(&mask->gameObject(), keyed, 0, pic.focusRing);
 }
 
 }  // namespace
@@ -307,7 +338,7 @@ Canvas* BuildGame07ResultLayers(Game07Manager* manager, Game07Scene* scene, bool
   BuildResultWindow(manager, root, pic);
   BuildOpenStagePopup(manager, root);
   BuildScratchCard(manager, root, pic);
-  BuildReviewDlg(manager, root);
+  BuildReviewDlg(manager, root, pic.focusRing);
   return canvas;
 }
 

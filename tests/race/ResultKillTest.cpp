@@ -3,9 +3,9 @@
 // review prompt, the result, the experience count-up with a tower opening, the video watched,
 // the coin count-up, the scratch card with a coin, an experience and a skin prize and the
 // ticket video. It is killed (SIGKILL) in each state it enters, at the state's start and a few
-// frames into it (mid-way through the count-ups and the videos). After each kill the save, loaded as the next start would load it,
-// must hold exactly what the game had paid when the step in progress began (so nothing paid is
-// lost), and never more than the whole sequence pays (so nothing is paid twice).
+// frames into it (mid-way through the count-ups and the videos). After each kill the save, loaded as the next start
+// would load it, must hold exactly what the game had paid when the step in progress began (so nothing paid is lost),
+// and never more than the whole sequence pays (so nothing is paid twice).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -46,9 +46,14 @@ struct Paid {
     using LocalUserDataGroup::LocalUserData;
     // Skins 0 and 27 are owned whether saved or not.
     const int always = 1 | (1 << 27);
-    return {LocalUserData::_g07Coin,         LocalUserData::_g07Rank,       LocalUserData::_g07Exp,
-            LocalUserData::_g07ScratchItem,  LocalUserData::_g07SkinItem0 | always,  LocalUserData::_g07SkinItem1,
-            LocalUserData::_g07ReviewFlag,   LocalUserData::_g07PlayCount};
+    return {LocalUserData::_g07Coin,
+            LocalUserData::_g07Rank,
+            LocalUserData::_g07Exp,
+            LocalUserData::_g07ScratchItem,
+            LocalUserData::_g07SkinItem0 | always,
+            LocalUserData::_g07SkinItem1,
+            LocalUserData::_g07ReviewFlag,
+            LocalUserData::_g07PlayCount};
   }
   std::string Line() const {
     std::ostringstream s;
@@ -81,7 +86,8 @@ TEST_F(ResultKillChild, PlaysTheResult) {
   platform::HostActivity::currentActivity()->SetUrlOpener(std::make_unique<platform::RecordingUrlOpener>());
   platform::Random::InitState(11);
   using CommonSceneGroup::Transition;
-  ASSERT_TRUE(RunUntil([] { return Scene()->IsTitleIdle() && Transition::IsEndClose() && Scene()->_btnPlay->interactable(); }));
+  ASSERT_TRUE(
+      RunUntil([] { return Scene()->IsTitleIdle() && Transition::IsEndClose() && Scene()->_btnPlay->interactable(); }));
   Tap(scenes::GAME07_BUTTON_PLAY);
   Game07Manager* m = Game07Manager::Get();
   ASSERT_TRUE(RunUntil([&] { return m->IsRacing(); }));
@@ -188,7 +194,8 @@ class ResultKill : public ::testing::Test {
       const int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, STDOUT_FILENO);
       dup2(devnull, STDERR_FILENO);
-      execl("/proc/self/exe", "test_race", "--gtest_filter=ResultKillChild.PlaysTheResult", static_cast<char*>(nullptr));
+      execl("/proc/self/exe", "test_race", "--gtest_filter=ResultKillChild.PlaysTheResult",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
@@ -246,8 +253,8 @@ TEST_F(ResultKill, AKillInAnyStateLosesAtMostTheStepInProgress) {
   // comes back.
   for (int k = 0; k < count; ++k) {
     for (int after : k + 1 < count ? std::vector<int>{0, 1, 30} : std::vector<int>{0}) {
-      SCOPED_TRACE("state " + std::to_string(states[static_cast<size_t>(k)]) + " (entry " + std::to_string(k) +
-                   "), " + std::to_string(after) + " frames in");
+      SCOPED_TRACE("state " + std::to_string(states[static_cast<size_t>(k)]) + " (entry " + std::to_string(k) + "), " +
+                   std::to_string(after) + " frames in");
       const ChildRun r = RunChild(k, after, "kill" + std::to_string(k) + "_" + std::to_string(after));
       ASSERT_TRUE(r.killed) << r.head << " exit " << r.exitCode;
       const Paid saved = Restart();

@@ -367,3 +367,32 @@ TEST_F(ResultTest, PrizesThatOpenATowerOrWinASkin) {
 }
 
 }  // namespace
+
+// Keys and the pad play the result too: Escape is "Not now" and "No thanks", Enter presses what
+// the ring is on (the scratch offer, the seal), the arrows move it from seal to seal.
+TEST_F(ResultTest, TheKeysPlayTheResult) {
+  using platform::KeyCode;
+  StartWith(3, 0);
+  LocalUserData::_g07ScratchItem = 3;
+  Race({1, 2, 3, 4, 5}, true);
+  ASSERT_TRUE(RunUntil([] { return M()->IsReviewDlgWait(); }, 60 * 10));
+  Key(KeyCode::Escape);
+  EXPECT_TRUE(urls->empty()) << "not now";
+  ASSERT_TRUE(RunUntil([] { return M()->IsRewardOfferWait(); }, 60 * 10));
+  Frame(182);
+  const int coinBefore = LocalUserData::_g07Coin;
+  Key(KeyCode::Escape);
+  ASSERT_TRUE(RunUntil([] { return M()->IsScratchOfferWait(); }, 60 * 10));
+  EXPECT_EQ(LocalUserData::_g07Coin - coinBefore, 10) << "no thanks: the plain coins";
+  Key(KeyCode::Enter);
+  ASSERT_TRUE(RunUntil([] { return M()->IsScratchCardWait(); }, 120));
+  Key(KeyCode::Enter);
+  EXPECT_EQ(M()->scrtSelectCount(), 1);
+  EXPECT_TRUE(M()->_scrtSelBtns[0]->sealOpenFlag());
+  ASSERT_TRUE(RunUntil([] { return M()->IsScratchCardWait(); }, 60 * 10));
+  Key(KeyCode::Right);
+  Key(KeyCode::Right);
+  Key(KeyCode::Enter);
+  EXPECT_TRUE(M()->_scrtSelBtns[2]->sealOpenFlag());
+  EXPECT_EQ(M()->scrtSelectCount(), 2);
+}

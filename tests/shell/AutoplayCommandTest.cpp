@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -72,6 +73,29 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
 
   std::string bad;
   EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
+}
+
+// The bot plays through the result screens as a player would (the video on every other race,
+// the scratch card whenever it has picked up three tickets) and says what each race paid; the
+// coins it reports are the coins saved.
+TEST(AutoplayCommandTest, ResultsAndScratchCardsArePlayedThroughAndWhatEachRacePaidIsSaid) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::string out;
+  ASSERT_EQ(RunBinary("autoplay --races 4 --seed 5 --data-dir " + tmpl, out), 0) << out;
+  int races = 0, coins = 0;
+  for (size_t at = out.find("  paid: coins "); at != std::string::npos; at = out.find("  paid: coins ", at + 1)) {
+    ++races;
+    coins += std::atoi(out.c_str() + at + 14);
+  }
+  EXPECT_EQ(races, 4) << out;
+  EXPECT_NE(out.find("(video watched)"), std::string::npos) << out;
+  EXPECT_NE(out.find("(video declined)"), std::string::npos) << out;
+  EXPECT_NE(out.find(", card: "), std::string::npos) << "three tickets picked up, a card scratched\n" << out;
+  ASSERT_TRUE(platform::Prefs::Open(tmpl));
+  EXPECT_EQ(platform::Prefs::GetInt("g07Coin"), coins) << out;
+  platform::Prefs::Close();
+  std::filesystem::remove_all(tmpl);
 }
 
 // With --seed the races replay exactly, whenever they are run: the towers' clock seed and the
