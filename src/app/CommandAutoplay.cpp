@@ -9,7 +9,10 @@
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
 #include "progression/Game07Scene.h"
+#include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
+#include "race/Game07StageBlock.h"
+#include "scenes/Game07MenuLayers.h"
 #include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
@@ -30,12 +33,66 @@ bool ConnectionErrorShowing() {
   return ConnectionErrorLayer::IsExist() && ConnectionErrorLayer::Instance()->gameObject().activeSelf();
 }
 
+// The skin collection, visited from the title as a player would before a race: it opens, pages
+// to the newest owned ball skin that is not worn (else block skin; else it taps the ball skin
+// worn, which changes nothing), chooses it and closes again. One line: the skins owned and what
+// the ball and the blocks wear now. Returns the exit status.
+int VisitSkins(ShellAutoplayGroup::ShellAutoplay& play, platform::Ref<Game07SceneGroup::Game07Scene>& scene,
+               long long maxFrames) {
+  using Game07SceneGroup::Game07Scene;
+  using LocalUserDataGroup::LocalUserData;
+  auto idle = [&] { return !scene || (scene->IsSkinLayerIdle() && scene->IsSkinPageSelAtRest()); };
+  if (!play.Tap(scenes::GAME07_BUTTON_SKIN, maxFrames) || !play.RunUntil(idle, maxFrames) || !scene) {
+    Say("skins: the skin collection did not open (" + play.error() + ")");
+    return 1;
+  }
+  std::string owned;
+  int ownedCount = 0;
+  for (int i = 0; i < Game07Scene::SKIN_MAX; ++i)
+    if (LocalUserData::IsGetG07SkinItem(i)) owned += (ownedCount++ ? " " : "") + std::to_string(i);
+  auto choosable = [](int i) {
+    return LocalUserData::IsGetG07SkinItem(i) && i != LocalUserData::_g07UseBallSkinIdx &&
+           i != LocalUserData::_g07UseBlockSkinIdx;
+  };
+  int choice = -1;
+  for (int i = Game07Scene::SKIN_BLOCK_IDX_START - 1; i >= 0 && choice < 0; --i) choice = choosable(i) ? i : -1;
+  for (int i = Game07Scene::SKIN_MAX - 1; i >= Game07Scene::SKIN_BLOCK_IDX_START && choice < 0; --i)
+    choice = choosable(i) ? i : -1;
+  const bool worn = choice < 0;
+  if (worn) choice = LocalUserData::_g07UseBallSkinIdx;
+  const int page = choice / Game07Scene::SKIN_PAGE_ITEM_MAX;
+  for (int guard = 0; scene && scene->SkinPageIdx() != page && guard < Game07Scene::SKIN_PAGE_MAX * 2; ++guard) {
+    const char* arrow =
+        scene->SkinPageIdx() < page ? scenes::GAME07_SKIN_PAGE_ARROW_R : scenes::GAME07_SKIN_PAGE_ARROW_L;
+    if (!play.Tap(arrow, maxFrames) || !play.RunUntil(idle, maxFrames)) {
+      Say("skins: could not page to skin " + std::to_string(choice) + " (" + play.error() + ")");
+      return 1;
+    }
+  }
+  if (!scene || !play.Tap(scenes::GAME07_SKIN_SEL_BTN + std::to_string(choice), maxFrames)) {
+    Say("skins: skin " + std::to_string(choice) + " could not be chosen (" + play.error() + ")");
+    return 1;
+  }
+  const std::string chose = std::string("chose ") + (choice < Game07Scene::SKIN_BLOCK_IDX_START ? "ball" : "block") +
+                            " skin " + std::to_string(choice) + (worn ? " (worn already)" : "");
+  auto title = [&] { return !scene || scene->IsTitleIdle(); };
+  if (!play.Tap(scenes::GAME07_BUTTON_SKIN_BACK, maxFrames) || !play.RunUntil(title, maxFrames) || !scene) {
+    Say("skins: the skin collection did not close (" + play.error() + ")");
+    return 1;
+  }
+  Say("skins: " + std::to_string(ownedCount) + " of " + std::to_string(Game07Scene::SKIN_MAX) + " owned (" + owned +
+      "), " + chose + "; the ball wears " + std::to_string(LocalUserData::_g07UseBallSkinIdx) + ", the blocks " +
+      std::to_string(LocalUserData::_g07UseBlockSkinIdx));
+  return 0;
+}
+
 // The races, once the shell has reached the game scene. Each goes as a player's would: on the
 // title the bot swipes the tower list over to the next open tower in turn, presses Play, and plays
-// the player's ball through the touch sensor until the title is back. Two lines per race: the
-// tower, the player's place and how the race ended, the highest row, the race time, the
-// experience (raw) and coins collected; then the rank and the towers open after it. Returns the
-// exit status.
+// the player's ball through the touch sensor until the title is back. Before the first, it visits
+// the skin collection. Three lines per race: the tower, the player's place and how the race
+// ended, the highest row, the race time, the experience (raw) and coins collected; the models the
+// player's ball and the blocks were made of; then the rank and the towers open after it. Returns
+// the exit status.
 int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   using Game07SceneGroup::Game07Manager;
   using Game07SceneGroup::Game07Scene;
@@ -49,6 +106,13 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   constexpr long long TITLE_FRAMES = 60 * 30;
   constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
   const float swipe = static_cast<float>(platform::Input::screenWidth()) * 0.6f;
+  if (races > 0) {
+    if (!play.RunUntil([&] { return !scene || (scene->IsTitleIdle() && scene->IsStageSelAtRest()); }, TITLE_FRAMES)) {
+      Say("skins: the title never came (" + play.error() + ")");
+      return 1;
+    }
+    if (int status = VisitSkins(play, scene, TITLE_FRAMES)) return status;
+  }
   for (int race = 1; race <= races; ++race) {
     // The title is up, uncovered, with the tower list at rest.
     auto settled = [&] {
@@ -85,6 +149,13 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     }
     Game07SceneGroup::Game07StageBall* ball = live->ball(live->playerBallIdx());
     const int stage = Game07Scene::stageIdx();
+    // What the player's ball and the tower are made of (the packaged skin models).
+    std::string ballModel = ball && ball->gobjModel() ? ball->gobjModel()->name() : "none", blockModel = "none";
+    for (platform::Transform* child : live->trBlockBase()->children())
+      if (child->gameObject().GetComponent<Game07SceneGroup::Game07StageBlock>()) {
+        blockModel = child->gameObject().name();
+        break;
+      }
     // Until the scene has taken the screen back from the race, the player's figures are read
     // every frame.
     int place = 0, maxRow = 0, exp = 0, coins = 0;
@@ -119,6 +190,7 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
                               : "dead",
                   maxRow, endTime < 0 ? 0.0 : static_cast<double>(endTime), exp, coins);
     Say(line);
+    Say("  ball " + ballModel + ", blocks " + blockModel);
     if (ConnectionErrorShowing()) {
       Say("race " + std::to_string(race) + ": no interstitial: the connection check failed (offline)");
       return 1;

@@ -62,7 +62,7 @@ void Game07Scene::OnCreate() {
     _cameraPoss[static_cast<size_t>(k)] = Vec3(at.x, cameraY, at.z - CAMERA_POS_Z_OFS);
     _cameraLooks[static_cast<size_t>(k)] = Vec3(at.x, cameraY, at.z);
   }
-  // The skin icons and the 45 skin cells are built here with the skin collection.
+  BuildSkinSelBtns();
 }
 
 void Game07Scene::OnStart() {
@@ -93,10 +93,7 @@ void Game07Scene::OnTick() {
       _rankExp.Init(LocalUserData::_g07Rank, LocalUserData::_g07Exp);
       CalcOpenStageIdxMax();
       _openStageIdxMaxOld = _openStageIdxMax;
-      // The two skins every player owns (written now, flushed with the next save). The points of
-      // the point skins go into their cells here with the skin collection.
-      LocalUserData::SaveG07SkinItem(LocalUserData::G07_BALL_SKIN_FIRST);
-      LocalUserData::SaveG07SkinItem(LocalUserData::G07_BLOCK_SKIN_FIRST);
+      InitSkinCollection();
       _move = 1;
       break;
     case 1:
@@ -140,19 +137,10 @@ void Game07Scene::OnTick() {
       UnloadSkinModels();
       _move = 2;
       break;
-    // The skin collection: its grid, purchases and draws fill these states.
-    case 20:
-      Show(_gobjExpLayer, false);
-      Show(_gobjScratchItemLayer, false);
-      Show(_gobjTitleLayer, false);
-      Show(_gobjSkinLayer, true);
-      _move = 21;
-      break;
-    case 21: break;  // the layer's back button leads on
-    case 22:
-      Show(_gobjSkinLayer, false);
-      _move = 2;
-      break;
+    case 20: OpenSkinLayer(); break;
+    case 21: TickSkinLayerIdle(); break;
+    case 22: CloseSkinLayer(); break;
+    // The skin draws and the advert rewards fill these states.
     case 23:
     case 24:
     case 25: _move = 21; break;
@@ -191,6 +179,10 @@ void Game07Scene::TickTitleIdle() {
       _move = 10;
       return;
     }
+  }
+  if (_launchRequest.skinPage >= 0 && list->isSnapFit()) {
+    _move = 20;  // the skin layer uses the page up
+    return;
   }
   if (!covered)
     if (int step = SnapScrollRect::GetPageKeyStep()) list->StepPage(step);
@@ -358,10 +350,6 @@ void Game07Scene::OnClickButtonStageSelArrow(int dir) {
   if (_move == 4 && _srStageSel) _srStageSel->StepPage(dir);
 }
 
-void Game07Scene::OnClickButtonSkinBack() {
-  if (_move == 21) _move = 22;
-}
-
 void Game07Scene::OnClickButtonOptionBack() {
   if (_move == 31) _move = 32;
 }
@@ -412,17 +400,29 @@ void Game07Scene::CalcOpenStageIdxMax() {
 const platform::Prefab& Game07Scene::GetPrfbSkinModel(int idx) {
   static const platform::Prefab none;
   if (idx < 0 || idx >= SKIN_MAX) return none;
-  platform::Prefab& slot = _prfbSkinModels[static_cast<size_t>(idx)];
-  if (!slot.valid() && _skinModelsFromAssets)
-    if (auto t = platform::Assets::LoadObjectTemplate(std::string(catalogue::SKIN_MODEL_CMN_PATH) +
-                                                      catalogue::SKIN_MODEL_NAMES[idx]))
-      slot = *t;
-  if (!slot.valid()) {
+  std::shared_ptr<const platform::Prefab>& slot = _prfbSkinModels[static_cast<size_t>(idx)];
+  if (!slot && _skinModelsFromAssets) {
+    const std::string path = std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx];
+    slot = platform::Assets::LoadObjectTemplate(path);
+    if (!slot) platform::Log::Warning("Game07: skin model " + path + " is missing; that skin is invisible");
+  }
+  if (!slot) {
     // Headless: an empty object named after the skin, so a ball or block still has a model to move.
     std::string name = "SkinModel" + std::to_string(idx);
-    slot = platform::Prefab(name, [name](platform::Transform* parent) { return GameObject::Create(name, parent); });
+    slot = std::make_shared<const platform::Prefab>(
+        name, [name](platform::Transform* parent) { return GameObject::Create(name, parent); });
   }
-  return slot;
+  return *slot;
+}
+
+const std::shared_ptr<const platform::Prefab>& Game07Scene::prfbSkinModel(int idx) const {
+  static const std::shared_ptr<const platform::Prefab> none;
+  return idx >= 0 && idx < SKIN_MAX ? _prfbSkinModels[static_cast<size_t>(idx)] : none;
+}
+
+int Game07Scene::SkinModelCacheCount() const {
+  return static_cast<int>(
+      std::count_if(_prfbSkinModels.begin(), _prfbSkinModels.end(), [](const auto& slot) { return slot != nullptr; }));
 }
 
 void Game07Scene::UnloadSkinModels() {

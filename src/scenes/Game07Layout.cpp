@@ -343,10 +343,11 @@ void BuildGame07(const Game07Options& options) {
     // The title and the layers over it, on a canvas of their own that the common scene's UI
     // camera draws (under the race's HUD, which is all hidden while the title shows).
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
+    BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
-    BuildGame07SkinLayer(scene, &menu->transform());
     BuildGame07OptionLayer(scene, &menu->transform());
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
+    BuildGame07NewGetSkinLayer(scene, &menu->transform(), options.screenAssets);
     scene->SetUiCameraCanvases({menu});
   }
   if (options.screenAssets) Assets::UnloadUnused();  // the sheets the pictures were copied from

@@ -16,11 +16,23 @@ inline constexpr const char* GAME07_BUTTON_QUIT_YES = "ButtonQuitYes";  // repor
 inline constexpr const char* GAME07_BUTTON_QUIT_NO = "ButtonQuitNo";    // reports 1: back to the title
 inline constexpr const char* GAME07_SKIN_LAYER = "SkinLayer";
 inline constexpr const char* GAME07_BUTTON_SKIN_BACK = "ButtonSkinBack";
+inline constexpr const char* GAME07_SKIN_PAGE_SEL_LIST = "SkinPageSelList";
+inline constexpr const char* GAME07_SKIN_PAGE_ARROW_L = "SkinPageArrowL";
+inline constexpr const char* GAME07_SKIN_PAGE_ARROW_R = "SkinPageArrowR";
+inline constexpr const char* GAME07_SKIN_FOCUS_RING = "SkinFocusRing";
+// The controller names each cell SKIN_SEL_BTN + its skin index ("SkinSelBtn27").
+inline constexpr const char* GAME07_SKIN_SEL_BTN = "SkinSelBtn";
+inline constexpr const char* GAME07_NEW_GET_SKIN_LAYER = "NewGetSkinLayer";
+inline constexpr const char* GAME07_BUTTON_NEW_GET_SKIN_OK = "ButtonNewGetSkinOk";
 inline constexpr const char* GAME07_OPTION_LAYER = "OptionLayer";
 inline constexpr const char* GAME07_BUTTON_OPTION_BACK = "ButtonOptionBack";
 
 void BuildGame07QuitDlgLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
-void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot);
+// Built first of the menu canvas, under the title's layers: the coin counter, which stays up over
+// the skin collection, is drawn on top of it.
+void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
+// Built last: the notice shows over everything, the race's result and scratch card included.
+void BuildGame07NewGetSkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
 void BuildGame07OptionLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot);
 
 }  // namespace scenes
