@@ -37,8 +37,8 @@ bool IsSkinIdx(int idx) { return idx >= 0 && idx < Game07Scene::SKIN_MAX; }
 // advert buttons' coin label, cool times and watch-advert marks wait hidden for the draws'
 // refresh to show the one that applies.
 void Game07Scene::BuildSkinSelBtns() {
-  for (platform::Text* text : {_textSkinPage0GetCoin, _textSkinPage0CoolTime, _textSkinPage2CoolTime,
-                               _textSkinPage4CoolTime})
+  for (platform::Text* text :
+       {_textSkinPage0GetCoin, _textSkinPage0CoolTime, _textSkinPage2CoolTime, _textSkinPage4CoolTime})
     if (text) text->gameObject().SetActive(false);
   Show(_gobjSkinPage2WatchAd, false);
   Show(_gobjSkinPage4WatchAd, false);
@@ -71,10 +71,9 @@ void Game07Scene::InitSkinCollection() {
   if (_launchRequest.blockSkinIdx >= SKIN_BLOCK_IDX_START && _launchRequest.blockSkinIdx < SKIN_MAX)
     LocalUserData::_g07UseBlockSkinIdx = _launchRequest.blockSkinIdx;
   _launchRequest.ballSkinIdx = _launchRequest.blockSkinIdx = -1;
-  for (int i = 0; i < SKIN_MAX; ++i) {
-    Game07SkinSelBtn* cell = _skinSelBtns[static_cast<size_t>(i)];
-    if (cell && _skinSelPointMaxs[static_cast<size_t>(i)] > 0)
-      cell->SetUsePoint(LocalUserData::_g07SkinUsePoints[static_cast<size_t>(_skinSelPointSaveIdx[static_cast<size_t>(i)])]);
+  for (size_t i = 0; i < _skinSelBtns.size(); ++i) {
+    if (!_skinSelBtns[i] || _skinSelPointMaxs[i] == 0) continue;
+    _skinSelBtns[i]->SetUsePoint(LocalUserData::_g07SkinUsePoints[static_cast<size_t>(_skinSelPointSaveIdx[i])]);
   }
 }
 
@@ -92,7 +91,8 @@ void Game07Scene::OpenSkinLayer() {
   }
   // Shown first: the page list finds its pages the first time it is shown.
   Show(_gobjSkinLayer, true);
-  if (_launchRequest.skinPage >= 0 && _srSkinPageSel) _srSkinPageSel->SetScrollPrm(static_cast<float>(_launchRequest.skinPage));
+  if (_launchRequest.skinPage >= 0 && _srSkinPageSel)
+    _srSkinPageSel->SetScrollPrm(static_cast<float>(_launchRequest.skinPage));
   _launchRequest.skinPage = -1;
   UpdateSkinLayer();
   _move = 21;
@@ -235,8 +235,6 @@ void Game07Scene::OpenNewGetSkinLayer(int idx) {
 
 void Game07Scene::OnClickButtonNewGetSkinClose() { Show(_gobjNewGetSkinLayer, false); }
 
-bool Game07Scene::IsNewGetSkinLayerShown() const {
-  return _gobjNewGetSkinLayer && _gobjNewGetSkinLayer->activeSelf();
-}
+bool Game07Scene::IsNewGetSkinLayerShown() const { return _gobjNewGetSkinLayer && _gobjNewGetSkinLayer->activeSelf(); }
 
 }  // namespace Game07SceneGroup

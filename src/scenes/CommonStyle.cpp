@@ -1,5 +1,7 @@
 #include "scenes/CommonStyle.h"
 
+#include <algorithm>
+
 #include "platform/assets/SpriteRepack.h"
 #include "shell/AdjustMask.h"
 #include "ui/AndroidBackBtnClicker.h"
@@ -67,6 +69,16 @@ Button* CandyButton(const char* name, Transform* parent, Vec2 pos, Vec2 size, co
   Text* label = Label("Caption", &rt->transform(), caption, fontSize, Color::White(), TextAnchor::MiddleCenter);
   label->rectTransform()->SetAnchoredPosition(Vec2(0, 4));
   label->SetShadow(Color(0, 0, 0, 0.25f), {0, -5});
+  return rt->gameObject().AddComponent<Button>();
+}
+
+Button* PictureButton(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, const SpritePtr& sprite) {
+  RectTransform* rt = Node(name, parent, anchor, size, pos);
+  Image* image = rt->gameObject().AddComponent<Image>();
+  if (sprite)
+    image->SetSprite(sprite);
+  else
+    image->SetRoundedRect(std::min(size.x, size.y) * 0.5f, Color::White());
   return rt->gameObject().AddComponent<Button>();
 }
 

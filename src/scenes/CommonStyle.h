@@ -59,6 +59,11 @@ platform::Button* MakeButton(const char* name, platform::Transform* parent, plat
 platform::Button* CandyButton(const char* name, platform::Transform* parent, platform::Vec2 pos, platform::Vec2 size,
                               const std::shared_ptr<platform::Sprite>& sprite, platform::Color color,
                               const std::string& caption, float fontSize);
+// A button that is a picture of the shared sheet (a page arrow, say); without the sprite
+// (headless) a white disc.
+platform::Button* PictureButton(const char* name, platform::Transform* parent, platform::Vec2 anchor,
+                                platform::Vec2 size, platform::Vec2 pos,
+                                const std::shared_ptr<platform::Sprite>& sprite);
 // The keyboard and pad focus ring of a layer (for KeyFocusRing::SetRing): the shared sheet's ring
 // (sliced) tinted `color`, or without it a half-clear rounded panel. Build it after the buttons it
 // goes round, so that it is drawn over them.

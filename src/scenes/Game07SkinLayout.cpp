@@ -69,9 +69,11 @@ Pictures LoadPictures(bool screenAssets) {
                     {"button_green", "button_orange", "button_blue", "arrow_left", "arrow_right", "focus_ring",
                      "icon_coin", "icon_video", "icon_scratch_on", "icon_scratch_off"},
                     screenAssets, "Game07 skins");
-  Pictures p{game[0], game[1], game[2], game[3], game[4], {game[5], game[6], game[7], game[8], game[9]},
-             ui[0],   ui[1],   ui[2],   ui[3],   ui[4],   ui[5],
-             ui[6],   ui[7],   ui[8],   ui[9]};
+  Pictures p;
+  p.frameOpen = game[0], p.choice = game[1], p.roulette = game[2], p.markOn = game[3], p.markOff = game[4];
+  for (int i = 0; i < PAGE_MAX; ++i) p.frameCloses[static_cast<size_t>(i)] = game[static_cast<size_t>(5 + i)];
+  p.buttonGreen = ui[0], p.buttonOrange = ui[1], p.buttonBlue = ui[2], p.arrowL = ui[3], p.arrowR = ui[4];
+  p.ring = ui[5], p.coin = ui[6], p.video = ui[7], p.scratchOn = ui[8], p.scratchOff = ui[9];
   return p;
 }
 
@@ -205,20 +207,14 @@ RectTransform* BuildPage(Game07Scene* s, int i, Transform* content, const Pictur
 
 // An arrow beside the page marks: a click pages the list that way.
 GameObject* PageArrow(Game07Scene* s, Transform* parent, bool left, const SpritePtr& sprite) {
-  RectTransform* rt = Node(left ? GAME07_SKIN_PAGE_ARROW_L : GAME07_SKIN_PAGE_ARROW_R, parent, {0.5f, 0.5f}, {110, 110},
-                           {left ? -210.0f : 210.0f, MARKS_Y});
-  Image* image = rt->gameObject().AddComponent<Image>();
-  if (sprite)
-    image->SetSprite(sprite);
-  else
-    image->SetRoundedRect(55, Color::White());
-  Button* b = rt->gameObject().AddComponent<Button>();
+  Button* b = PictureButton(left ? GAME07_SKIN_PAGE_ARROW_L : GAME07_SKIN_PAGE_ARROW_R, parent, {0.5f, 0.5f},
+                            {110, 110}, {left ? -210.0f : 210.0f, MARKS_Y}, sprite);
   Ref<Game07Scene> ref(s);
   const int dir = left ? -1 : 1;
   b->onClick.AddListener([ref, dir] {
     if (Game07Scene* scene = ref.get()) scene->OnClickButtonSkinPageArrow(dir);
   });
-  return &rt->gameObject();
+  return &b->gameObject();
 }
 
 }  // namespace

@@ -157,13 +157,7 @@ void BuildSide(Game07Scene* scene, Transform* root, bool left, const SpritePtr& 
     pics[i] = Picture(pic, nullptr, Color(1, 1, 1, 0));
     pics[i]->SetPreserveAspect(true);
   }
-  RectTransform* arrowRt = Node(left ? "ArrowL" : "ArrowR", root, anchor, {132, 132}, {x, SIDE_Y - 290});
-  Image* arrowImage = arrowRt->gameObject().AddComponent<Image>();
-  if (arrow)
-    arrowImage->SetSprite(arrow);
-  else
-    arrowImage->SetRoundedRect(66, Color::White());
-  Button* b = arrowRt->gameObject().AddComponent<Button>();
+  Button* b = PictureButton(left ? "ArrowL" : "ArrowR", root, anchor, {132, 132}, {x, SIDE_Y - 290}, arrow);
   Ref<Game07Scene> ref(scene);
   const int dir = left ? -1 : 1;
   b->onClick.AddListener([ref, dir] {
@@ -173,12 +167,12 @@ void BuildSide(Game07Scene* scene, Transform* root, bool left, const SpritePtr& 
     scene->_imageStageSelSideFrameL = frameImage;
     scene->_imageStageSelSideTowerL0 = pics[0];
     scene->_imageStageSelSideTowerL1 = pics[1];
-    scene->_gobjStageSelArrowL = &arrowRt->gameObject();
+    scene->_gobjStageSelArrowL = &b->gameObject();
   } else {
     scene->_imageStageSelSideFrameR = frameImage;
     scene->_imageStageSelSideTowerR0 = pics[0];
     scene->_imageStageSelSideTowerR1 = pics[1];
-    scene->_gobjStageSelArrowR = &arrowRt->gameObject();
+    scene->_gobjStageSelArrowR = &b->gameObject();
   }
 }
 

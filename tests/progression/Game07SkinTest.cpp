@@ -109,8 +109,8 @@ TEST_F(Game07SkinTest, EveryPlayerOwnsTheFirstBallAndBlockAndTheSavedPointsShowU
     const char* text;
   };
   const Row rows[] = {
-      {18, true, "0/1"},  {21, true, "2/4"},  {22, true, "5/6"}, {26, false, ""},  // won: no label
-      {40, true, "2/5"},  {44, true, "0/1"},  {0, false, ""},    {9, false, ""},   // not point skins
+      {18, true, "0/1"}, {21, true, "2/4"}, {22, true, "5/6"}, {26, false, ""},  // won: no label
+      {40, true, "2/5"}, {44, true, "0/1"}, {0, false, ""},    {9, false, ""},   // not point skins
       {30, false, ""},
   };
   for (const Row& r : rows) {
@@ -192,8 +192,7 @@ TEST_F(Game07SkinTest, ChoosingAnOwnedSkinDressesTheBallOrTheBlocksAndIsKept) {
       {6, 5, 30, false},   // not owned: nothing
       {27, 5, 27, true},   // back to the first blocks
       {13, 13, 27, true},  // a scratch-card ball
-      {0, 0, 27, true},
-      {13, 13, 27, true},
+      {0, 0, 27, true},   {13, 13, 27, true},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.skin);

@@ -100,6 +100,25 @@ TEST_F(SkinScreenTest, EachOfTheFivePages) {
   }
 }
 
+// Keys show the focus ring round the focused cell, in the ring's gold.
+TEST_F(SkinScreenTest, TheFocusRingGoesRoundACell) {
+  LoadCollection();
+  for (int i = 0; i < 4; ++i) {  // the first key shows the ring on the first cell; three more moves
+    Input::QueueKey(KeyCode::Down, true);
+    Frame();
+    Input::QueueKey(KeyCode::Down, false);
+    Frame();
+  }
+  const ImageData img = Grab("skins_focus");
+  const UiRect cell = CellRect(3), ring = RectOf(Engine::Get().FindObject(scenes::GAME07_SKIN_FOCUS_RING));
+  EXPECT_LT(ring.x, cell.x);
+  EXPECT_GT(ring.max().x, cell.max().x);
+  EXPECT_LT(ring.y, cell.y);
+  EXPECT_GT(ring.max().y, cell.max().y);
+  const UiRect left{ring.x, ring.y + ring.height * 0.3f, (cell.x - ring.x), ring.height * 0.4f};
+  EXPECT_GT(CountNear(img, left, scenes::style::FOCUS, 0.25f), 20);
+}
+
 TEST_F(SkinScreenTest, TheNoticeOfANewSkin) {
   LoadCollection();
   Title()->OpenNewGetSkinLayer(22);
