@@ -1,10 +1,12 @@
 // A whole race on the highest tower (150 floors) in the "Game07" scene, started from its title
-// (a few frames), the bot playing the player's ball, drawn offscreen at 540 x 960 without
-// multisampling on whatever GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2 unless set).
+// (a few frames), the bot playing the player's ball, drawn offscreen at 540 x 960 (and 1080 x 1920)
+// without multisampling, on whatever GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2
+// unless set; BALLSPIRE_EDGE_FILTER=1 adds the edge filter a software rasteriser leaves off).
 // Every frame is Engine::Frame + glFinish. Reported: the mean and 95th percentile frame time in ms
-// over the race (countdown to fade-out), the race's length,
-// and the process's peak resident memory. The same race with nothing drawn gives the scene's
-// headless speed, as race seconds per wall-clock second.
+// over the race (countdown to fade-out), the process's CPU time a frame (all threads: steadier than
+// the wall clock on a busy machine), the race's length, and the process's peak resident memory.
+// The same race with nothing drawn gives the scene's headless speed, as race seconds per
+// wall-clock second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -28,6 +31,12 @@
 namespace {
 
 using namespace Game07SceneGroup;
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double PeakRssMb() {
   FILE* f = std::fopen("/proc/self/status", "r");
@@ -108,22 +117,25 @@ void BM_RaceRenderTower4(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   platform::OffscreenGl gl;
   const int samples = static_cast<int>(state.range(1));
-  if (!gl.Create(540, 960, samples)) {
+  const int width = static_cast<int>(state.range(2)), height = width * 16 / 9;
+  if (!gl.Create(width, height, samples)) {
     state.SkipWithError("no offscreen OpenGL");
     return;
   }
   std::vector<double> ms;
-  double raceSeconds = 0;
+  double raceSeconds = 0, cpu = 0;
   for (auto _ : state) {
     Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
     platform::Renderer::Install();
     ms.clear();
+    const double cpu0 = CpuMs();
     RunRace(m, [&] {
       const auto t0 = std::chrono::steady_clock::now();
       platform::Engine::Get().Frame(1.0f / 60.0f);
       gl.Finish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     });
+    cpu = CpuMs() - cpu0;
     raceSeconds = Game07Manager::blockDownTimer();
     platform::Engine::Reset();
   }
@@ -137,11 +149,18 @@ void BM_RaceRenderTower4(benchmark::State& state) {
   state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
   state.counters["p95_ms"] = sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
   state.counters["max_ms"] = sorted.back();
+  state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size());
   state.counters["race_s"] = raceSeconds;
   state.counters["peak_rss_MB"] = PeakRssMb();
 }
-// {seed, MSAA samples}: software rasterisers pay for every sample, so the figure is taken without.
-BENCHMARK(BM_RaceRenderTower4)->ArgNames({"seed", "msaa"})->Args({77, 0})->Iterations(1)->Unit(benchmark::kSecond);
+// {seed, MSAA samples, width}: software rasterisers pay for every sample, so the figure is taken
+// without.
+BENCHMARK(BM_RaceRenderTower4)
+    ->ArgNames({"seed", "msaa", "width"})
+    ->Args({77, 0, 540})
+    ->Args({77, 0, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Ui.h"
 #include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
@@ -205,6 +206,56 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   return 0;
 }
 
+// The options and the name, once, before the races, through the title's own buttons and field:
+// both switches off and on again (each saved at once), back to the title, then a name typed over
+// the old one and confirmed with Enter. Returns the exit status.
+int WalkOptionsAndName(ShellAutoplayGroup::ShellAutoplay& play) {
+  using Game07SceneGroup::Game07Scene;
+  using LocalUserDataGroup::LocalUserData;
+  platform::Ref<Game07Scene> scene(platform::FindFirstObjectOfType<Game07Scene>());
+  auto idle = [&] { return !scene || (scene->IsTitleIdle() && CommonSceneGroup::Transition::IsEndClose()); };
+  if (!play.RunUntil(idle, 60 * 30) || !scene || !play.Tap(scenes::GAME07_BUTTON_OPTION) ||
+      !play.RunUntil([&] { return !scene || scene->IsOptionOpen(); }, 60)) {
+    Say("options: could not be opened (" + play.error() + ")");
+    return 1;
+  }
+  struct Switch {
+    const char* button;
+    const char* what;
+    bool* flag;
+  };
+  for (Switch s : {Switch{scenes::GAME07_BUTTON_OPTION_SOUND, "sound", &LocalUserData::_soundFlag},
+                   Switch{scenes::GAME07_BUTTON_OPTION_VIBRATION, "vibration", &LocalUserData::_vibrationFlag}}) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool before = *s.flag;
+      if (!play.Tap(s.button) || *s.flag == before) {
+        Say(std::string("options: the ") + s.what + " switch did not turn (" + play.error() + ")");
+        return 1;
+      }
+      Say(std::string("options: ") + s.what + (*s.flag ? " on" : " off"));
+    }
+  }
+  if (!play.Tap(scenes::GAME07_BUTTON_OPTION_BACK) || !play.RunUntil(idle, 60 * 5) || !scene) {
+    Say("options: the way back to the title did not work (" + play.error() + ")");
+    return 1;
+  }
+  constexpr const char* NAME = "Autoplay";
+  if (!play.Tap(scenes::GAME07_NAME_FIELD) || !scene->_iptFldPlayerName->isFocused()) {
+    Say("name: the field took no keys (" + play.error() + ")");
+    return 1;
+  }
+  play.PressKey(platform::KeyCode::End);
+  for (size_t i = scene->_iptFldPlayerName->text().size(); i > 0; --i) play.PressKey(platform::KeyCode::Backspace);
+  play.TypeText(NAME);
+  play.PressKey(platform::KeyCode::Enter);
+  if (LocalUserData::_playerName != NAME || !scene->IsTitleIdle()) {
+    Say("name: \"" + LocalUserData::_playerName + "\" was kept, not \"" + NAME + "\"");
+    return 1;
+  }
+  Say(std::string("name: \"") + NAME + "\" saved");
+  return 0;
+}
+
 }  // namespace
 
 int RunAutoplay(Args& args) {
@@ -242,7 +293,7 @@ int RunAutoplay(Args& args) {
     status = 1;
   } else if (!haveGame) {
     Say("reached the terms; no scene \"Game07\" is registered in this build, so the run ends here");
-  } else {
+  } else if ((status = WalkOptionsAndName(play)) == 0) {
     // The shell seeds the engine's random source, and each race its tower, from the clock; with
     // --seed both follow it instead, so that a run replays exactly.
     if (args.Has("seed")) {

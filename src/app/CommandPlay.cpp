@@ -1,13 +1,17 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "app/Commands.h"
 #include "content/AssetCatalogue.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/core/Core.h"
 #include "platform/notify/LocalNotifications.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "progression/Game07Scene.h"
@@ -20,6 +24,27 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 
 // The scene `play` opens; --scene picks another (the widget "Gallery").
 const char* DEFAULT_SCENE = "Splash";
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// --timing: when the first frame was presented, when the first one showed anything but black, and
+// (at the end) the time frames took from one to the next.
+struct Timing {
+  bool on = false;
+  bool content = false;
+  std::vector<double> frameMs;
+  void Report() const {
+    if (frameMs.empty()) return;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : frameMs) sum += v;
+    std::printf("%zu frames: mean %.2f ms, p95 %.2f ms, max %.2f ms\n", frameMs.size(), sum / frameMs.size(),
+                sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))], sorted.back());
+  }
+};
 }  // namespace
 
 bool SelectStage(Args& args) {
@@ -47,7 +72,11 @@ int RunPlay(Args& args) {
     std::fprintf(stderr, "ballspire play: --size must be WIDTHxHEIGHT, each 1..4096 (got '%s')\n", size->c_str());
     return 2;
   }
-  const bool timing = args.Has("timing");
+  Timing timing;
+  timing.on = args.Has("timing");
+  // For measuring: no vsync and no pacing, every frame drawn as fast as it can be.
+  const bool uncapped = args.Has("no-vsync");
+  if (uncapped) o.vsync = false;
   std::string scene = args.Get("scene", DEFAULT_SCENE);
   platform::Engine& engine = platform::Engine::Get();
   if (!engine.IsSceneRegistered(scene)) {
@@ -81,26 +110,33 @@ int RunPlay(Args& args) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Frame(f == 0 ? 1.0f / 60.0f : dt);
+    if (timing.on && !timing.content && platform::gl::FrameDrawn() && window.FrameShowsContent()) {
+      timing.content = true;
+      std::printf("first frame with content drawn %.1f ms after start (frame %lld)\n", MsSince(PROCESS_START),
+                  static_cast<long long>(f));
+    }
     window.Present();
+    if (timing.on && f > 0) timing.frameMs.push_back(dt * 1000.0f);
     // Without vsync, or minimised (where swaps return at once), pace to about 60 frames a second
     // rather than spin a core.
-    if (!window.vsync() || window.minimized()) {
+    if (!uncapped && (!window.vsync() || window.minimized())) {
       auto spent = std::chrono::steady_clock::now() - now;
       auto frame = std::chrono::microseconds(window.minimized() ? 50'000 : 16'667);
       if (spent < frame && f + 1 < *frames) std::this_thread::sleep_for(frame - spent);
     }
-    if (f == 0 && timing) {
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START).count();
-      std::printf("first frame presented %.1f ms after start (%dx%d drawable, %dx MSAA)\n", ms, window.drawableWidth(),
-                  window.drawableHeight(), window.samples());
+    if (f == 0 && timing.on) {
+      std::printf("first frame presented %.1f ms after start (%dx%d drawable, %dx MSAA)\n", MsSince(PROCESS_START),
+                  window.drawableWidth(), window.drawableHeight(), window.samples());
       std::fflush(stdout);
     }
   }
+  if (timing.on) timing.Report();
   // Quitting sends the game away for good: the come-back reminder is scheduled now, and given a
   // moment to reach the desktop before the process ends.
   if (closed) engine.SetAppPaused(true);
   platform::Engine::Reset();
   platform::LocalNotifications::Shutdown();
+  platform::Audio::Shutdown();  // the sound device closes before SDL does
   window.Close();
   platform::Prefs::Close();  // flushes what the last frames wrote
   return 0;

@@ -25,7 +25,9 @@ constexpr const char* USAGE = R"(ballspire [COMMAND] [OPTIONS]
   play                    the game in a window (the default command)
       [--fullscreen | --windowed] [--scene NAME] [--size WxH]   F11 toggles fullscreen
       [--stage T] [--seed S]         the title opens on tower T; every race on seed S
-      [--frames N] [--timing]        quit after N frames; print the time to the first frame
+      [--frames N] [--timing]        quit after N frames; print the times to the first frame, to
+                                     the first frame with content, and of the frames
+      [--no-vsync]                   draw every frame as fast as it can be (for measuring)
   shot --scene NAME --out FILE.png   render a scene offscreen (no display needed) to a PNG
       [--frames N] [--size WxH]      (default 30 frames at 540x960)
       [--stage T] [--seed S] [--race]   the title opens on tower T; --race presses Play at once
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   // The reminder's own command (run by a systemd timer, or by the player): words of its own, and
   // none of the game's start-up.
   if (argc > 1 && std::strcmp(argv[1], "notify") == 0) return app::RunNotify(argc - 1, argv + 1);
-  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing", "race"});
+  app::Args args(argc, argv, {"help", "version", "fullscreen", "windowed", "quiet", "timing", "race", "no-vsync"});
   if (args.Has("help") || args.command() == "help") {
     PrintHelp();
     return StdoutWritten() ? 0 : 1;

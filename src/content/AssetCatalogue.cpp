@@ -33,6 +33,9 @@ const std::vector<CatalogueEntry>& AssetCatalogue() {
     l.push_back({AssetKind::Font, DISPLAY_FONT});
     l.push_back({AssetKind::Font, FALLBACK_FONT});
     l.push_back({AssetKind::Font, BODY_FONT});
+    l.push_back({AssetKind::Font, CJK_FONT});
+    l.push_back({AssetKind::Font, HANGUL_FONT});
+    l.push_back({AssetKind::Font, SYMBOL_FONT});
     return l;
   }();
   return list;

@@ -67,6 +67,10 @@ inline constexpr const char* DISPLAY_FONT = "Font/LeagueSpartan-Black.otf";
 inline constexpr const char* FALLBACK_FONT = "Font/DejaVuSans-Bold.ttf";
 // Running text (the web pages), in a regular weight; licensed with the fallback font.
 inline constexpr const char* BODY_FONT = "Font/DejaVuSans.ttf";
+// The characters the fonts above lack: Chinese and Japanese, Korean, then emoji and symbols.
+inline constexpr const char* CJK_FONT = "Font/DroidSansFallbackFull.ttf";
+inline constexpr const char* HANGUL_FONT = "Font/NanumSquareRound.ttf";
+inline constexpr const char* SYMBOL_FONT = "Font/Symbola.ttf";
 
 enum class AssetKind { AudioClip, ObjectTemplate, SpriteSheet, Text, Font };
 

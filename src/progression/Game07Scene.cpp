@@ -85,6 +85,7 @@ void Game07Scene::OnStart() {
 //   30-32  options open / idle / close                                -> 2
 void Game07Scene::OnTick() {
   if (_raceOnly || !BaseUpdate()) return;
+  TickDebugReward();
   switch (_move) {
     case 0:
       _stageIdx = LocalUserData::_g07SelStgIdx;
@@ -103,7 +104,7 @@ void Game07Scene::OnTick() {
     case 2:
       Transition::Close(Transition::TRANSITION_TIME);
       UpdateDispRankExp();
-      // The coin and scratch-item counters and the name field refresh here with their own work.
+      UpdateDispCoinScratchName();
       Show(_gobjExpLayer, true);
       Show(_gobjCoinLayer, true);
       Show(_gobjScratchItemLayer, true);
@@ -144,20 +145,9 @@ void Game07Scene::OnTick() {
     case 23:
     case 24:
     case 25: _move = 21; break;
-    // The options: their switches and the privacy page fill these states.
     case 30:
-      Show(_gobjExpLayer, false);
-      Show(_gobjCoinLayer, false);
-      Show(_gobjScratchItemLayer, false);
-      Show(_gobjTitleLayer, false);
-      Show(_gobjOptionLayer, true);
-      _move = 31;
-      break;
-    case 31: break;  // the layer's back button leads on
-    case 32:
-      Show(_gobjOptionLayer, false);
-      _move = 2;
-      break;
+    case 31:
+    case 32: TickOption(); break;
     default: break;
   }
 }
@@ -165,7 +155,8 @@ void Game07Scene::OnTick() {
 // The back key (Escape, the pad's B or Back) opens the quit dialog; the paging keys page the list
 // with the swipe's glide; the list's coming to rest saves its tower.
 void Game07Scene::TickTitleIdle() {
-  const bool covered = IsCoveredByCommonLayer();
+  // Keys that end the name field's edit (its Escape) are the field's.
+  const bool covered = IsCoveredByCommonLayer() || platform::EventSystem::KeyboardTaken();
   if (!covered && platform::Input::GetBackKeyUp()) {
     _move = 6;
     _step = 0;
@@ -226,6 +217,9 @@ void Game07Scene::StartRace() {
     _manager->transform().SetRotation(tower->rotation());
   }
   Show(_gobjTitleLayer, false);
+  // The race's place medal takes the coins' corner; the rank stays up for the rewards.
+  Show(_gobjCoinLayer, false);
+  Show(_gobjScratchItemLayer, false);
   for (int k = 0; k < STAGE_MAX; ++k)
     if (platform::Transform* tr = _trTowers[static_cast<size_t>(k)]; tr && k != _stageIdx)
       tr->gameObject().SetActive(false);
@@ -350,10 +344,6 @@ void Game07Scene::OnClickButtonStageSelArrow(int dir) {
   if (_move == 4 && _srStageSel) _srStageSel->StepPage(dir);
 }
 
-void Game07Scene::OnClickButtonOptionBack() {
-  if (_move == 31) _move = 32;
-}
-
 void Game07Scene::SaveStageIdxChangeValue() {
   if (_stageIdx == LocalUserData::_g07SelStgIdx) return;
   LocalUserData::_g07SelStgIdx = _stageIdx;
@@ -428,12 +418,6 @@ int Game07Scene::SkinModelCacheCount() const {
 void Game07Scene::UnloadSkinModels() {
   ClearSkinModelCache();
   platform::Assets::UnloadUnused();
-}
-
-void Game07Scene::AddSaveExecScratchItem(int add) {
-  LocalUserData::_g07ScratchItem = std::clamp(LocalUserData::_g07ScratchItem + add, 0, SCRATCH_ITEM_MAX);
-  LocalUserData::SaveG07ScratchItem();
-  LocalUserData::ExecSave();
 }
 
 }  // namespace Game07SceneGroup

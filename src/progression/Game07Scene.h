@@ -19,6 +19,7 @@ namespace platform {
 class Button;
 class Camera;
 class Image;
+class InputField;
 class Material;
 class RectTransform;
 class Text;
@@ -143,8 +144,6 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   void UpdateStageSelArrowAndSideTower();
   // Saves _stageIdx as the selected tower (and flushes) when it differs from the saved one.
   void SaveStageIdxChangeValue();
-  // The back button of the options layer (its own states fill that layer).
-  void OnClickButtonOptionBack();
 
   // --- Skin collection (Game07SceneSkin.cpp) ---
   // The icon of skin idx (null headless, where there are no pictures, or for an index outside 0-44).
@@ -188,14 +187,75 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   // Empties the model cache; UnloadSkinModels also lets the engine release what nothing uses.
   void ClearSkinModelCache() { _prfbSkinModels = {}; }
   void UnloadSkinModels();
-  // Scratch items held += add, kept within 0-3, saved and flushed.
+
+  // --- Coins, scratch items, options, the player's name (Game07SceneCoin.cpp, Game07SceneOption.cpp) ---
+  static constexpr int COIN_MAX = 999999;
+  static constexpr float COIN_FRAME_PADDING = 24.0f;  // canvas units of the coin frame beside its label
+  // Coins += add, kept within 0..COIN_MAX, and the counter refreshed. Saves nothing (the caller
+  // saves with SaveCoin and flushes). Each arriving coin icon and the debug button call it.
+  void AddCoin(int add);
+  // Coins -= sub, kept within 0..COIN_MAX (a purchase costing more than is held leaves 0).
+  void ConsumeCoin(int sub);
+  bool IsConsumeCoin(int need) const;
+  // The coins into the save data, written but not flushed.
+  void SaveCoin();
+  // The label shows the coins; the frame behind it is as wide as the text plus COIN_FRAME_PADDING.
+  void UpdateDispCoin();
+  int GetScratchItemCount() const;
+  // Scratch items += add, kept within 0..3 (more than 3 are lost), the title's icons refreshed.
+  // Saves nothing.
+  void AddScratchItem(int add);
+  // AddScratchItem, then written and flushed: a scratch item picked up in a race (+1), each
+  // scratched card (-1), the scratch card's advert (+3), the debug button (+3).
   void AddSaveExecScratchItem(int add);
+  bool IsScratchItemFull() const;
+  // The first (scratch items held) of `images` show sprOn, the others sprOff; the title's icons,
+  // the skin layer's rows and the scratch card's all show the count this way.
+  static void UpdateDispScratchItem(const std::array<platform::Image*, SCRATCH_ITEM_MAX>& images,
+                                    const std::shared_ptr<platform::Sprite>& sprOn,
+                                    const std::shared_ptr<platform::Sprite>& sprOff);
+  void UpdateDispScratchItem();
+  // The race hides the title's scratch items during the scratch card.
+  platform::GameObject* gobjScratchItemLayer() const { return _gobjScratchItemLayer; }
+  // The options (states 30-32): each acts only while the options are open (state 31).
+  void OnClickButtonOptionBack();
+  // Sound on or off: saved and flushed, the master volume set at once; the tap is heard only when
+  // the sound comes on.
+  void OnClickButtonOptionSound();
+  // Vibration on or off: saved and flushed; the vibration manager reads it at each buzz.
+  void OnClickButtonOptionVibration();
+  // The privacy policy in the web-view layer.
+  void OnClickButtonOptionPrivacy();
+  // Each switch shows its "on" picture while its flag is set, else its "off" picture.
+  void SetOptionButtonSoundLabel();
+  void SetOptionButtonVibrationLabel();
+  // The end of an edit of the name field: an empty name becomes "Player1"; the name goes back into
+  // the field and is saved and flushed.
+  void OnEndEditPlayerName(const std::string& name);
+  // Debug builds only (the buttons are removed from a release build; the handlers stay callable).
+  // Deletes every key, flushes, loads the defaults and changes to the terms scene.
+  void OnClickButtonDebugClearSaveData();
+  // Mirrors the player's drag steering (_debugMoveScaleX = -_debugMoveScaleX).
+  void OnClickButtonDebugReverseMoveX();
+  // 10000 experience and 1000 coins, each flown to its counter (the count-up effects), then
+  // saved and flushed.
+  void OnClickButtonDebugAddExpAndCoin();
+  // Three scratch items, unless already full.
+  void OnClickButtonDebugScratchAdd();
+  // The debug label: whether the device can vibrate, and the listener's global volume.
+  void OnClickButtonDebugOutputDebugInfo();
+  // Sets the listener's global volume back to 1 and says so in the debug label.
+  void OnClickButtonDebugSoundBugTest();
 
   // --- Questions, for tools and tests (never compare the state number outside this class) ---
   int move() const { return _move; }
   // The title waits for the player (state 4).
   bool IsTitleIdle() const { return _move == 4; }
   bool IsQuitDlgOpen() const { return _move == 6; }
+  // The options layer is up and waits for the player (state 31).
+  bool IsOptionOpen() const { return _move == 31; }
+  // The debug button's experience and coins are still flying.
+  bool IsDebugRewardRunning() const { return _debugRewardStep != 0; }
   // The tower list rests on a page (the title's buttons act only then).
   bool IsStageSelAtRest() const;
   // The race manager has the screen (states 10-11).
@@ -241,6 +301,19 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   platform::RectTransform* _rtExp = nullptr;
   // A locked tower's model is drawn in this colour (an open one white): locked at a glance.
   platform::Color _colorTowerLocked = platform::Color(0.5f, 0.52f, 0.6f);
+  // Coins, scratch items, options and the name field.
+  platform::InputField* _iptFldPlayerName = nullptr;
+  platform::Image* _imageOptionButtonSound = nullptr;
+  std::shared_ptr<platform::Sprite> _sprOptionButtonSoundOn, _sprOptionButtonSoundOff;
+  platform::Image* _imageOptionButtonVibration = nullptr;
+  std::shared_ptr<platform::Sprite> _sprOptionButtonVibrationOn, _sprOptionButtonVibrationOff;
+  platform::Text* _textCoin = nullptr;
+  platform::RectTransform* _rtCoinFrame = nullptr;
+  std::array<platform::Image*, SCRATCH_ITEM_MAX> _imageScratchItems{};
+  std::shared_ptr<platform::Sprite> _sprScratchItemOn, _sprScratchItemOff;
+  // Debug builds only: a release build removes the label with the debug buttons (the reference
+  // then reads null).
+  platform::Ref<platform::Text> _textDebugInfo;
 
   // The skin collection (Game07SkinLayout.cpp): the five pages of nine cells on their paged list,
   // the cell template and its pictures, the skin icons, the notice of a new skin.
@@ -315,8 +388,13 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   void CloseSkinLayer();
   // The focus ring's order for the page in view: its nine cells, its buttons, BACK.
   void UpdateSkinSelFocus(int page);
-  void UpdateSkinScratchItems();
   bool IsNewGetSkinLayerShown() const;
+  // States 30-32 (Game07SceneOption.cpp).
+  void TickOption();
+  // State 2's refresh of the coins, the scratch items and the name field.
+  void UpdateDispCoinScratchName();
+  // The debug button's count-up: experience, then coins, then the save (Game07SceneDebug.cpp).
+  void TickDebugReward();
 
   Game07RankExp _rankExp;
   int _openStageIdxMaxOld = 0;
@@ -331,6 +409,7 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   int _move = 0;
   int _step = 0;
   float _timer = 0.0f;
+  int _debugRewardStep = 0;  // 0 idle, 1 experience flying, 2 coins flying
 };
 
 inline Game07Scene::LaunchRequest Game07Scene::_launchRequest{};

@@ -117,7 +117,8 @@ void Game07Scene::UpdateSkinLayer() {
     if (Game07SkinSelBtn* cell = _skinSelBtns[static_cast<size_t>(i)]) cell->SetChoice(i == ball || i == block);
   // The prices and the purchase controls of pages 0, 2 and 4 are refreshed here with the draws.
   ChangeSkinLayerAllButtonIntrct();
-  UpdateSkinScratchItems();
+  UpdateDispScratchItem(_imageSkinBallPageScratchItems, _sprSkinSelScratchItemOn, _sprSkinSelScratchItemOff);
+  UpdateDispScratchItem(_imageSkinBlockPageScratchItems, _sprSkinSelScratchItemOn, _sprSkinSelScratchItemOff);
 }
 
 void Game07Scene::ChangeSkinLayerAllButtonIntrct() {
@@ -173,14 +174,6 @@ void Game07Scene::UpdateSkinSelFocus(int page) {
   int idx = std::clamp(oldIdx, 0, backIdx);
   if (Button* b = order[static_cast<size_t>(idx)]; !b || !b->gameObject().activeSelf()) idx = backIdx;
   _skinSelFocus->SetButtons(order, idx);
-}
-
-// Both rows show the scratch items held: the first ones "on", the rest "off".
-void Game07Scene::UpdateSkinScratchItems() {
-  for (const auto* row : {&_imageSkinBallPageScratchItems, &_imageSkinBlockPageScratchItems})
-    for (int k = 0; k < SCRATCH_ITEM_MAX; ++k)
-      if (platform::Image* image = (*row)[static_cast<size_t>(k)])
-        image->SetSprite(k < LocalUserData::_g07ScratchItem ? _sprSkinSelScratchItemOn : _sprSkinSelScratchItemOff);
 }
 
 void Game07Scene::OnClickSkinSelBtn(int skinIdx) {

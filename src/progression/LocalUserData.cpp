@@ -5,6 +5,8 @@
 
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Utf8.h"
+#include "ui/StringExtensions.h"
 
 namespace LocalUserDataGroup {
 namespace {
@@ -49,6 +51,13 @@ void MendBlockSkin() {
 void MendLastRankConVic() {
   LUD::_g07LastRank = Mend("last place", LUD::_g07LastRank, 0, LUD::G07_LAST_RANK_MAX, 0);
   LUD::_g07ConVic = Clamp("win streak", LUD::_g07ConVic, 0, LUD::G07_CON_VIC_MAX);
+}
+void MendName() {
+  const std::string mended = LUD::MendPlayerName(LUD::_playerName);
+  if (mended == LUD::_playerName) return;
+  Log::Warning("save data: the player's name is not printable text within " +
+               std::to_string(LUD::PLAYER_NAME_BYTE_MAX) + " bytes; using '" + mended + "'");
+  LUD::_playerName = mended;
 }
 void MendSkinUsePoints() {
   for (int& p : LUD::_g07SkinUsePoints) p = Clamp("skin points", p, 0, LUD::G07_SKIN_USE_POINT_VALUE_MAX);
@@ -132,6 +141,7 @@ void LocalUserData::LoadAll() {
   _g07LastRank = packed >> 10;  // arithmetic shift
   _g07ConVic = packed & 0x3FF;
 
+  MendName();
   MendStageIdx();
   MendRank();
   MendExp();
@@ -146,7 +156,10 @@ void LocalUserData::LoadAll() {
 bool LocalUserData::ExecSave() { return Prefs::Save(); }
 
 void LocalUserData::SaveTuppAgreeFlag() { SaveBool(PPK_TUPP_AGREE_FLAG, _tuppAgreeFlag); }
-void LocalUserData::SavePlayerName() { Prefs::SetString(PPK_PLAYER_NAME, _playerName); }
+void LocalUserData::SavePlayerName() {
+  MendName();
+  Prefs::SetString(PPK_PLAYER_NAME, _playerName);
+}
 void LocalUserData::SaveSoundFlag() { SaveBool(PPK_SOUND_FLAG, _soundFlag); }
 void LocalUserData::SaveVibrationFlag() { SaveBool(PPK_VIBRATION_FLAG, _vibrationFlag); }
 void LocalUserData::SaveG07SelStgIdx() {
@@ -251,6 +264,11 @@ std::string LocalUserData::EncodeSkinUsePoints(const std::array<int, G07_SKIN_US
   std::string text;
   for (int p : points) text += static_cast<char>('0' + std::clamp(p, 0, G07_SKIN_USE_POINT_VALUE_MAX));
   return text;
+}
+
+std::string LocalUserData::MendPlayerName(const std::string& name) {
+  std::string cut = StringExtensions::SafeSubstringInByte(platform::utf8::Sanitize(name), PLAYER_NAME_BYTE_MAX);
+  return cut.empty() ? std::string(DEFAULT_PLAYER_NAME) : cut;
 }
 
 int LocalUserData::PackLastRankConVic(int lastRank, int conVic) {

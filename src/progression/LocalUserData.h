@@ -40,13 +40,17 @@ class LocalUserData {
   static constexpr const char* PPK_G07_LAST_RANK_CON_VIC = "g07LastRankConVic";
 
   static constexpr const char* DEFAULT_PLAYER_NAME = "Player1";
+  // The name's length limit in bytes as the name field counts them (StringExtensions: a letter 1,
+  // a kanji 2, an emoji 4): twelve letters or six kanji, as wide as the race's name label allows.
+  static constexpr int PLAYER_NAME_BYTE_MAX = 12;
   static constexpr int DEFAULT_G07_RANK = 1;
   static constexpr int G07_COOL_TIME_MAX = 3;
   static constexpr int G07_SKIN_USE_POINT_MAX = 18;
   // Longest win streak the opponent table knows; the race manager caps the streak at it.
   static constexpr int G07_CON_VIC_MAX = 12;
 
-  // Ranges the rest of the game relies on; values outside them are mended on load and on save.
+  // Ranges the rest of the game relies on; values outside them are mended on load and on save
+  // (the name too: printable UTF-8 within PLAYER_NAME_BYTE_MAX, never empty).
   static constexpr int G07_STAGE_MAX = catalogue::STAGE_MAX;  // towers 0..4
   static constexpr int G07_SKIN_MAX = catalogue::SKIN_MAX;    // skins 0..44
   static constexpr int G07_BALL_SKIN_FIRST = 0;               // ball skins 0..26
@@ -134,6 +138,9 @@ class LocalUserData {
   static bool DecodeCoolTime(int64_t stored, platform::DateTime* localTime);
   static std::string EncodeSkinUsePoints(const std::array<int, G07_SKIN_USE_POINT_MAX>& points);
   static int PackLastRankConVic(int lastRank, int conVic);
+  // A name as the game can store and show it: malformed UTF-8 and control characters dropped, cut
+  // to PLAYER_NAME_BYTE_MAX without splitting a character; DEFAULT_PLAYER_NAME when nothing is left.
+  static std::string MendPlayerName(const std::string& name);
 };
 
 }  // namespace LocalUserDataGroup

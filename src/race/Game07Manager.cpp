@@ -218,11 +218,14 @@ void Game07Manager::OnTick() {
         if (_gobjCameraScreenEfct) _gobjCameraScreenEfct->SetActive(false);
         for (platform::ParticleSystem* ps : _psClearTowers)
           if (ps) ps->Stop();
-        // Until the result screens are in (their count-up will add it icon by icon), the race's
-        // experience goes to the rank here, saved with the play count.
+        // Until the result screens are in (their count-ups will add them icon by icon), the
+        // race's experience goes to the rank and its coins to the counter here, saved with the
+        // play count.
         if (_scene) {
           _scene->AddExp(_playGetExp);
           _scene->SaveRankExp();
+          _scene->AddCoin(_playGetCoin);
+          _scene->SaveCoin();
         }
         // Counted like the other saved counters: it stops at the largest int rather than wrap.
         if (LocalUserData::_g07PlayCount < INT32_MAX) LocalUserData::_g07PlayCount += 1;

@@ -24,6 +24,7 @@ struct Sprite;
 
 namespace Game07SceneGroup {
 
+class Game07ResultEfctMng;
 class Game07Scene;
 class Game07StageBall;
 class Game07StageBlock;
@@ -202,6 +203,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   std::array<std::shared_ptr<platform::Sprite>, 5> _sprJumpExps{};
   platform::Text* _textTuto = nullptr;
   std::array<platform::ParticleSystem*, 2> _psClearTowers{};
+  // The reward count-ups (flying experience and coin icons) over the title's counters.
+  Game07ResultEfctMng* _resultEfctMng = nullptr;
 
  protected:
   void OnCreate() override;

@@ -14,6 +14,7 @@
 #include "shell/WebViewLayer.h"
 #include "sound_vibration/SoundManager.h"
 #include "sound_vibration/VibrationManager.h"
+#include "ui/AndroidBackBtnClicker.h"
 
 namespace scenes {
 namespace {
@@ -73,6 +74,7 @@ void BuildWebViewLayer() {
   Text* status = Label("TextMsg", &pill->transform(), "0%", 48, INK, TextAnchor::MiddleCenter);
   Button* ok = MakeButton("ButtonOK", m, {0.5f, 0}, {0, 170}, {460, 140}, "OK", GREEN, 68);
   layer->SetSceneData(status, ok);
+  ok->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>();  // once it can be pressed
   Ref<WebViewLayer> ref(layer);
   ok->onClick.AddListener([ref] {
     if (WebViewLayer* l = ref.get()) l->OnClickButtonOK();

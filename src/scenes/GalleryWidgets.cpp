@@ -5,8 +5,11 @@
 #include "platform/core/Core.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07ResultEfctMng.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/GalleryGameWidgets.h"
+#include "scenes/Game07MenuLayers.h"
+#include "tools/GalleryCoinCounter.h"
 #include "tools/GalleryPlayCounter.h"
 #include "ui/StrLenLimiter.h"
 
@@ -37,15 +40,17 @@ void BuildGalleryWidgets() {
   Canvas* canvas = CreateCanvas(GALLERY_UI_CANVAS, 0);
   Transform* root = &canvas->transform();
 
-  // Top: title with a shadow, and a coin counter whose frame follows the label's width.
+  // Top: title with a shadow, and a coin counter whose frame follows the label's width; a tap on
+  // it flies 250 coins into it (the reward count-up).
   Image* bar = Panel("TopBar", root, {0.5f, 1}, {1040, 170}, {0, -24}, 48, Color(1, 1, 1, 0.9f), {0.5f, 1});
   Text* title = Label(GALLERY_TITLE, &bar->transform(), "GALLERY", 96, BLUE, TextAnchor::MiddleLeft);
   title->SetShadow(Color(0, 0.2f, 0.5f, 0.3f), {4, -5});
   title->rectTransform()->SetSizeDelta({-80, 0});  // 40 units in from each side
   Image* coinFrame = Panel(GALLERY_COIN_FRAME, &bar->transform(), {1, 0.5f}, {200, 100}, {-36, 0}, 50,
                            Color::Bytes(255, 214, 64), {1, 0.5f});
-  Text* coins = Label("Coins", &coinFrame->transform(), "12,480", 60, INK, TextAnchor::MiddleCenter);
-  coinFrame->rectTransform()->SetSizeWithCurrentAnchors(0, coins->preferredWidth() + 64);
+  Text* coins = Label("Coins", &coinFrame->transform(), "", 60, INK, TextAnchor::MiddleCenter);
+  auto* counter = coinFrame->gameObject().AddComponent<GalleryGroup::GalleryCoinCounter>(coinFrame->rectTransform(),
+                                                                                         coins, GALLERY_COINS);
 
   // Bottom: the widget panel, low enough to leave the 3D showpieces in view.
   Image* panel = Panel("Panel", root, {0.5f, 0}, {1040, 660}, {0, 24}, 56, Color(1, 1, 1, 0.94f), {0.5f, 0});
@@ -110,6 +115,20 @@ void BuildGalleryWidgets() {
         TextAnchor::LowerCenter);
 
   BuildGalleryGameWidgets(root, play);
+
+  // The count-up over everything, flying into the coin counter.
+  Game07SceneGroup::Game07ResultEfctMng* rewards = BuildGame07ResultEfct(root, GALLERY_REWARDS, true);
+  rewards->_rtResultEfctTgts[static_cast<size_t>(Game07SceneGroup::Game07ResultEfct::ItemType::Coin)] =
+      coinFrame->rectTransform();
+  Ref<GalleryGroup::GalleryCoinCounter> counterRef(counter);
+  rewards->_onAddPoint = [counterRef](Game07SceneGroup::Game07ResultEfct::ItemType, int coins) {
+    if (GalleryGroup::GalleryCoinCounter* c = counterRef.get()) c->Add(coins);
+  };
+  Ref<Game07SceneGroup::Game07ResultEfctMng> rewardsRef(rewards);
+  coinFrame->gameObject().AddComponent<Button>()->onClick.AddListener([rewardsRef] {
+    if (auto* r = rewardsRef.get(); r && r->IsEnd())
+      r->Init(Game07SceneGroup::Game07ResultEfct::ItemType::Coin, GALLERY_REWARD_COINS);
+  });
 }
 
 }  // namespace scenes

@@ -14,7 +14,10 @@ inline constexpr const char* GALLERY_LIST = "GalleryList";
 inline constexpr const char* GALLERY_LIST_CONTENT = "GalleryListContent";
 inline constexpr const char* GALLERY_PARAGRAPH = "GalleryParagraph";
 inline constexpr const char* GALLERY_RAW_IMAGE = "GalleryRawImage";
-inline constexpr int GALLERY_NAME_LIMIT = 12;  // bytes: twelve letters or six kanji
+inline constexpr const char* GALLERY_REWARDS = "GalleryRewards";
+inline constexpr int GALLERY_NAME_LIMIT = 12;     // bytes: twelve letters or six kanji
+inline constexpr int GALLERY_COINS = 12480;       // on the counter at the start
+inline constexpr int GALLERY_REWARD_COINS = 250;  // flown in by a tap on the counter
 inline constexpr int GALLERY_LIST_ITEMS = 8;
 
 // Builds one of every UI widget on a canvas of the scene being built (the "Gallery" scene calls

@@ -345,7 +345,10 @@ void BuildGame07(const Game07Options& options) {
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
     BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
-    BuildGame07OptionLayer(scene, &menu->transform());
+    BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
+    BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
+    BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);
+    BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07NewGetSkinLayer(scene, &menu->transform(), options.screenAssets);
     scene->SetUiCameraCanvases({menu});

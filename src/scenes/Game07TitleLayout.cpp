@@ -10,11 +10,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Ui.h"
 #include "progression/Game07Scene.h"
+#include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
 #include "scenes/CommonStyle.h"
 #include "ui/KeyFocusRing.h"
 #include "ui/ScaleRepeater.h"
 #include "ui/SnapScrollRect.h"
+#include "ui/StrLenLimiter.h"
 #include "ui/UIColorFader.h"
 
 namespace scenes {
@@ -22,12 +24,15 @@ namespace {
 using namespace platform;
 using namespace scenes::style;
 using namespace Game07SceneGroup;
+using LocalUserDataGroup::LocalUserData;
 
 constexpr int STAGE_MAX = Game07Scene::STAGE_MAX;
 constexpr float PAGE_PITCH = 1080.0f;  // one page per screen width
 // The tower select: the band between the rank bar and Play, where a swipe pages the towers.
 constexpr float LIST_Y = 200.0f, LIST_HEIGHT = 1080.0f;
 constexpr float SIDE_Y = 110.0f;  // the side frames' middle
+// The tower's name on its page, below the player's name field.
+constexpr float NAME_ROW_Y = 370.0f;
 
 // The title's sky by scroll position, a soft tint of each tower's own colour.
 Gradient TitleBackground() {
@@ -107,14 +112,15 @@ void BuildStagePage(Game07Scene* scene, int k, Transform* content, Transform* li
   RectTransform* page = Node(("StagePage" + id).c_str(), content, {0, 0.5f}, {PAGE_PITCH, LIST_HEIGHT},
                              {PAGE_PITCH * 0.5f + PAGE_PITCH * static_cast<float>(k), 0});
   Transform* p = &page->transform();
-  RectTransform* nameRow = Node("NameRow", p, {0.5f, 0.5f}, {900, 150}, {0, 440});
+  RectTransform* nameRow = Node("NameRow", p, {0.5f, 0.5f}, {900, 150}, {0, NAME_ROW_Y});
   Text* name = Fading(Label("TowerName", &nameRow->transform(), "TOWER " + std::to_string(k + 1), 124, Color::White(),
                             TextAnchor::MiddleCenter),
                       listBase);
   name->SetWrap(false);
   name->SetShadow(Color(INK.r, INK.g, INK.b, 0.85f), {0, -8});
   Image* floorsPill = Fading(
-      Panel("FloorsPill", p, {0.5f, 0.5f}, {330, 76}, {0, 330}, 38, Color(INK.r, INK.g, INK.b, 0.55f)), listBase);
+      Panel("FloorsPill", p, {0.5f, 0.5f}, {330, 76}, {0, NAME_ROW_Y - 110}, 38, Color(INK.r, INK.g, INK.b, 0.55f)),
+      listBase);
   floorsPill->SetRaycastTarget(false);
   Text* floors =
       Fading(Label("TowerFloors", &floorsPill->transform(), std::to_string(Game07Manager::GetFloorMax(k)) + " FLOORS",
@@ -176,6 +182,35 @@ void BuildSide(Game07Scene* scene, Transform* root, bool left, const SpritePtr& 
   }
 }
 
+// The player's name under the rank card: a field that a click (or tap) edits, its text as the
+// race's label shows it, cut to the name's byte limit as it is typed or pasted.
+void BuildNameField(Game07Scene* scene, Transform* t) {
+  Image* box = Panel(GAME07_NAME_FIELD, t, {0, 1}, {540, 96}, {36, -206}, 48, Color(1, 1, 1, 0.82f), {0, 1});
+  Transform* b = &box->transform();
+  Label("Caption", b, "NAME", 34, INK_SOFT, TextAnchor::MiddleLeft)
+      ->rectTransform()
+      ->Place({0, 0.5f}, {120, 60}, {34, 0}, {0, 0.5f});
+  Text* text = Label("Text", b, "", 50, INK, TextAnchor::MiddleLeft);
+  text->rectTransform()->Place({0, 0.5f}, {310, 80}, {150, 0}, {0, 0.5f});
+  text->SetWrap(false);
+  Text* placeholder = Label("Placeholder", b, LocalUserData::DEFAULT_PLAYER_NAME, 50, Color(INK.r, INK.g, INK.b, 0.35f),
+                            TextAnchor::MiddleLeft);
+  placeholder->rectTransform()->Place({0, 0.5f}, {310, 80}, {150, 0}, {0, 0.5f});
+  // A pencil at the right end: the name can be changed here.
+  Text* pencil = Label("Pencil", b, "\u270E", 48, BLUE, TextAnchor::MiddleCenter);
+  pencil->rectTransform()->Place({1, 0.5f}, {80, 80}, {-16, 0}, {1, 0.5f});
+  auto* field = box->gameObject().AddComponent<InputField>();
+  field->SetTextComponent(text);
+  field->SetPlaceholder(placeholder);
+  field->SetCharacterLimit(LocalUserData::PLAYER_NAME_BYTE_MAX);
+  box->gameObject().AddComponent<StrLenLimiterGroup::StrLenLimiter>();  // the limit counts bytes
+  Ref<Game07Scene> ref(scene);
+  field->onEndEdit.AddListener([ref](const std::string& name) {
+    if (Game07Scene* s = ref.get()) s->OnEndEditPlayerName(name);
+  });
+  scene->_iptFldPlayerName = field;
+}
+
 void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
   const std::vector<SpritePtr> ui = ScreenSprites(
       catalogue::UI_COMMON_SHEET,
@@ -205,6 +240,7 @@ void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
 
   BuildSide(scene, t, true, sideFrame, ui[3]);
   BuildSide(scene, t, false, sideFrame, ui[4]);
+  BuildNameField(scene, t);
 
   // Play, big and green under the tower; Skin and Option beside each other below it, all above
   // the banner's strip.
@@ -245,11 +281,6 @@ void BuildGame07Title(Game07Scene* scene, Transform* menuRoot, bool screenAssets
   scene->_gradBG = TitleBackground();
   const SpritePtr expIcon = ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_exp"}, screenAssets, "Game07 title")[0];
   BuildExpLayer(scene, menuRoot, expIcon);
-  // The counters' layers: coins top right, the scratch items over Play. Their own work fills them.
-  RectTransform* coins = Node("CoinLayer", menuRoot, {1, 1}, {420, 150}, {-36, -40}, {1, 1});
-  scene->_gobjCoinLayer = &coins->gameObject();
-  RectTransform* scratch = Node("ScratchItemLayer", menuRoot, {0.5f, 0.5f}, {420, 110}, {0, -300});
-  scene->_gobjScratchItemLayer = &scratch->gameObject();
   BuildTitleLayer(scene, menuRoot, screenAssets);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game scene's title: the five tower models side by side in the world, the rank and
 // experience layer, and the title layer (the tower select with its side pictures and arrows, the
-// lock labels, Play, Skin and Option with their keyboard focus), wired into the controller. The
-// counters' layers (coins, scratch items) are placed here empty, for their own work to fill.
+// lock labels, the player's name field, Play, Skin and Option with their keyboard focus), wired
+// into the controller. The counters (coins, scratch items) are in Game07CounterLayout.cpp.
 #include "platform/core/Core.h"
 
 namespace platform {
@@ -23,6 +23,7 @@ inline constexpr const char* GAME07_BUTTON_PLAY = "ButtonPlay";
 inline constexpr const char* GAME07_BUTTON_SKIN = "ButtonSkin";
 inline constexpr const char* GAME07_BUTTON_OPTION = "ButtonOption";
 inline constexpr const char* GAME07_FOCUS_RING = "FocusRing";
+inline constexpr const char* GAME07_NAME_FIELD = "NameField";
 // World units between two title towers: far enough that a neighbour stays out of a portrait
 // view at rest (the side pictures hint at it), near enough that half-way through a swipe both
 // towers show, sliding with the finger.

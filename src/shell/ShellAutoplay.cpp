@@ -136,6 +136,18 @@ bool ShellAutoplay::Tap(const std::string& objectName, long long maxFrames) {
   return true;
 }
 
+void ShellAutoplay::TypeText(const std::string& utf8) {
+  Input::QueueText(utf8);
+  Frame();
+}
+
+void ShellAutoplay::PressKey(KeyCode key) {
+  Input::QueueKey(key, true);
+  Frame();
+  Input::QueueKey(key, false);
+  Frame();
+}
+
 bool ShellAutoplay::ReadPage(const std::string& buttonName, const Say& say) {
   using CommonSceneGroup::WebViewLayer;
   if (!Tap(buttonName)) return false;

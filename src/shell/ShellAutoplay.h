@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Input.h"
+
 namespace platform {
 class GameObject;
 }
@@ -27,6 +29,11 @@ class ShellAutoplay {
   // over a sixth of a second (negative: to the left), up. Waits for it to be shown and uncovered
   // first, as Tap does. False (with error() set) when it never is.
   bool Swipe(const std::string& objectName, float dxPixels, long long maxFrames = 600);
+
+  // Types `utf8` as the keyboard (or an input method) would, into whatever has the keyboard focus.
+  void TypeText(const std::string& utf8);
+  // A key pressed in one frame and let go in the next.
+  void PressKey(platform::KeyCode key);
 
   // On the terms screen: opens a page with `buttonName`, waits until it has loaded (it is read
   // from disk or the network on another thread, so this waits in real time too, up to about ten

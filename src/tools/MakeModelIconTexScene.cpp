@@ -32,8 +32,8 @@ std::shared_ptr<const Prefab> ModelTemplate(const std::shared_ptr<const ModelDat
     for (const Vec3& v : data.positions) lo = glm::min(lo, v), hi = glm::max(hi, v);
     auto material = std::make_shared<Material>(p.material);
     if (!p.material.texturePath.empty()) {
-      if (auto image = Assets::LoadImage(p.material.texturePath))
-        material->SetMainTexture(Texture::FromImage(*image, TextureFilter::Trilinear, TextureWrap::Repeat));
+      if (auto tex = Assets::LoadTexture(p.material.texturePath, TextureFilter::Trilinear, TextureWrap::Repeat))
+        material->SetMainTexture(std::move(tex));
     }
     parts->push_back({Mesh::Create(std::move(data)), std::move(material)});
   }

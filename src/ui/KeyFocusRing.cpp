@@ -61,7 +61,7 @@ void KeyFocusRing::OnTick() {
   if (_buttons.empty()) return;
   for (const InputEvent& e : Input::events())
     if (e.type == InputEvent::Type::PointerDown) ShowRing(false);
-  if (EventSystem* es = EventSystem::current(); es && es->selected()) return;  // a text field types
+  if (EventSystem::KeyboardTaken()) return;  // a text field types (its Enter ended the edit)
   const bool horizontal = _axis == Axis::Horizontal;
   const bool prev = horizontal ? Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::GamepadDpadLeft)
                                : Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::GamepadDpadUp);

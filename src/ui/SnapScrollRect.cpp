@@ -124,7 +124,7 @@ bool SnapScrollRect::StepPage(int pages) {
 }
 
 int SnapScrollRect::GetPageKeyStep() {
-  if (EventSystem* es = EventSystem::current(); es && es->selected()) return 0;
+  if (EventSystem::KeyboardTaken()) return 0;  // A/D and the arrows type or move a caret
   const bool home = Input::GetKeyDown(KeyCode::Home), end = Input::GetKeyDown(KeyCode::End);
   if (home != end) return end ? STEP_TO_END : -STEP_TO_END;
   const bool left = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::A) ||

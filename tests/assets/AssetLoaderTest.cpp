@@ -54,6 +54,39 @@ class AssetLoaderTest : public ::testing::Test {
   int _listener = 0;
 };
 
+// PNG files built here (zlib "stored" blocks, no compressor needed) in the forms a decoder must
+// turn into 8-bit RGBA: palettes with transparency, grey, grey with alpha, 16-bit, interlaced.
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+std::string Be32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Be32(static_cast<uint32_t>(data.size())) + type + data + Be32(Crc32(type + data));
+}
+// `scanlines`: each row already starts with its filter byte (0).
+std::string Png(uint32_t w, uint32_t h, int depth, int colourType, const std::string& scanlines,
+                const std::string& extraChunks = "", int interlace = 0) {
+  std::string z = "\x78\x01\x01";  // zlib header, then one final stored block
+  const auto n = static_cast<uint16_t>(scanlines.size());
+  z += {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+        static_cast<char>((~n >> 8) & 0xFF)};
+  z += scanlines;
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : scanlines) a = (a + c) % 65521, b = (b + a) % 65521;
+  z += Be32((b << 16) | a);
+  std::string ihdr = Be32(w) + Be32(h);
+  ihdr += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, static_cast<char>(interlace)};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + extraChunks + Chunk("IDAT", z) + Chunk("IEND", "");
+}
+std::vector<unsigned char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
 const char* TRIANGLE_OBJ =
     "mtllib tri.mtl\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\n"
     "usemtl Red\nf 1/1/1 2/2/1 3/3/1\n";
@@ -135,6 +168,61 @@ TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
     EXPECT_FALSE(loaded);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(c.path), std::string::npos) << warnings[0];
+  }
+}
+
+TEST(DecodePngTest, EveryFormDecodesToPlainRgbaAndBrokenFilesFailCleanly) {
+  using V = std::vector<uint8_t>;
+  // Interlaced 3 x 3: the seven passes of the pattern, pixel (x, y) = (80x, 80y, 7, 255 - x - y).
+  std::string passes;
+  const int starts[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  V grid;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) grid.insert(grid.end(), {uint8_t(x * 80), uint8_t(y * 80), 7, uint8_t(255 - x - y)});
+  for (const auto& p : starts)
+    for (int y = p[1]; y < 3; y += p[3]) {
+      if (p[0] >= 3) break;
+      passes += '\0';
+      for (int x = p[0]; x < 3; x += p[2]) passes.append(reinterpret_cast<const char*>(&grid[(y * 3 + x) * 4]), 4);
+    }
+  struct Case {
+    const char* name;
+    std::string file;
+    int w, h;
+    V rgba;
+  };
+  const Case cases[] = {
+      {"palette with transparency",
+       Png(2, 1, 8, 3, std::string("\0\0\1", 3), Chunk("PLTE", "\x0a\x14\x1e\xc8\x64\x32") + Chunk("tRNS", "\x80")), 2,
+       1, V{10, 20, 30, 128, 200, 100, 50, 255}},
+      {"grey", Png(2, 1, 8, 0, std::string("\0\0\xc8", 3)), 2, 1, V{0, 0, 0, 255, 200, 200, 200, 255}},
+      {"grey with alpha", Png(1, 1, 8, 4, std::string("\0\x4d\x63", 3)), 1, 1, V{77, 77, 77, 99}},
+      {"16-bit: the high byte", Png(1, 1, 16, 2, std::string("\0\x12\x34\xab\xcd\xff\x00", 7)), 1, 1,
+       V{0x12, 0xab, 0xff, 255}},
+      {"interlaced", Png(3, 3, 8, 6, passes, "", 1), 3, 3, grid},
+  };
+  for (const Case& c : cases) {
+    platform::ImageData img;
+    std::string error;
+    ASSERT_TRUE(platform::DecodePng(Bytes(c.file), img, error)) << c.name << ": " << error;
+    EXPECT_EQ(img.width, c.w) << c.name;
+    EXPECT_EQ(img.height, c.h) << c.name;
+    EXPECT_EQ(img.rgba, c.rgba) << c.name;
+  }
+  const std::string good = Png(2, 1, 8, 0, std::string("\0\0\xc8", 3));
+  const std::string broken[] = {
+      good.substr(0, good.size() - 20),                         // cut inside the picture data
+      Png(100000, 100000, 8, 6, std::string(10, '\0')),         // absurd size: refused before any allocation
+      Png(2, 1, 8, 0, std::string("\0\0", 2)),                  // too little data for its rows
+      std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IEND", ""),  // no header
+  };
+  for (const std::string& b : broken) {
+    platform::ImageData img;
+    std::string error;
+    EXPECT_FALSE(platform::DecodePng(Bytes(b), img, error));
+    EXPECT_NE(error.find("PNG does not decode"), std::string::npos) << error;
+    EXPECT_TRUE(img.empty());
   }
 }
 

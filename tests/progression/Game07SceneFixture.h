@@ -1,15 +1,19 @@
 #pragma once
-// The game scene with its title as a player meets it, headless: no pictures or models, the
-// common scene under it, a save folder of its own. Start() is a start of the game on the save
-// as it is; the helpers press keys and buttons as a player would.
+// The game scene as a player meets it, headless: the scene with its title (no pictures or
+// models), the common scene under it, a save folder of its own, and the sounds on the recording
+// backend (what was played can be counted).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Core.h"
+#include "platform/render/Camera.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
@@ -21,35 +25,37 @@
 #include "shell/Transition.h"
 #include "ui/SnapScrollRect.h"
 
-namespace game07_scene_test {
-
-using namespace platform;
-using Game07SceneGroup::Game07Scene;
-using LocalUserDataGroup::LocalUserData;
-namespace fs = std::filesystem;
-
 class Game07SceneTest : public ::testing::Test {
  protected:
+  using Game07Scene = Game07SceneGroup::Game07Scene;
+  using LocalUserData = LocalUserDataGroup::LocalUserData;
+
   void SetUp() override {
+    namespace fs = std::filesystem;
     std::string tmpl = (fs::temp_directory_path() / "ballspire-title-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
-    settings = AppSettings::Current();
+    settings = platform::AppSettings::Current();
     Game07Scene::_launchRequest = {};
     Start();
   }
   void TearDown() override {
-    Engine::Reset();
-    AppSettings::SetCurrent(settings);
-    Prefs::Close();
-    fs::remove_all(dir);
+    platform::Engine::Reset();
+    platform::Audio::Shutdown();
+    platform::AppSettings::SetCurrent(settings);
+    platform::Prefs::Close();
+    std::filesystem::remove_all(dir);
   }
   // A start of the game on the save as it is (straight into the game scene): the title is up.
   void Start(const std::function<void()>& beforeLoad = {}) {
+    using namespace platform;
     Engine::Reset();
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(dir));
     Input::SetScreenSize(1080, 1920);
+    auto backend = std::make_unique<RecordingAudioBackend>();
+    rec = backend.get();
+    Audio::Start(std::move(backend));
     CommonSceneGroup::CommonScene::ResetInitForNewRun();
     LocalUserData::LoadAll();
     if (beforeLoad) beforeLoad();
@@ -74,7 +80,7 @@ class Game07SceneTest : public ::testing::Test {
   }
 
   static void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) Engine::Get().Frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) platform::Engine::Get().Frame(1.0f / 60.0f);
   }
   static bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -83,34 +89,37 @@ class Game07SceneTest : public ::testing::Test {
     }
     return done();
   }
-  static void Key(KeyCode k) {
-    Input::QueueKey(k, true);
+  // A key pressed in one frame and let go in the next.
+  static void Key(platform::KeyCode k) {
+    platform::Input::QueueKey(k, true);
     Frame();
-    Input::QueueKey(k, false);
+    platform::Input::QueueKey(k, false);
     Frame();
   }
+  // Down in one frame, up in the next, at the middle of the named object.
   static void Tap(const char* name) {
-    GameObject* o = Engine::Get().FindObject(name);
+    platform::GameObject* o = platform::Engine::Get().FindObject(name);
     ASSERT_NE(o, nullptr) << name;
-    const Vec2 at = o->GetComponent<RectTransform>()->screenRect().center();
-    Input::QueuePointer(InputEvent::Type::PointerDown, at);
+    const platform::Vec2 at = o->GetComponent<platform::RectTransform>()->screenRect().center();
+    platform::Input::QueuePointer(platform::InputEvent::Type::PointerDown, at);
     Frame();
-    Input::QueuePointer(InputEvent::Type::PointerUp, at);
+    platform::Input::QueuePointer(platform::InputEvent::Type::PointerUp, at);
     Frame();
   }
-  static Game07Scene* Scene() { return FindFirstObjectOfType<Game07Scene>(); }
+  static Game07Scene* Scene() { return platform::FindFirstObjectOfType<Game07Scene>(); }
   static SnapScrollRectGroup::SnapScrollRect* List() { return Scene()->_srStageSel; }
   static bool AtRestOn(int page) {
     return Scene()->IsTitleIdle() && List()->isSnapFit() && List()->GetScrollPrm() == static_cast<float>(page);
   }
-  static bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
+  static bool Shown(platform::GameObject* o) { return o && o->activeInHierarchy(); }
   static bool LockShown(int k) { return Shown(&Scene()->_textUnlockTowers[k]->transform().parent()->gameObject()); }
-  static Button* ButtonNamed(const char* name) { return Engine::Get().FindObject(name)->GetComponent<Button>(); }
+  static platform::Button* ButtonNamed(const char* name) {
+    return platform::Engine::Get().FindObject(name)->GetComponent<platform::Button>();
+  }
+  // Plays of a packaged sound effect ("s_01" is the tap) since the last start.
+  int Plays(const char* file) const { return rec->StartCount(std::string("Sound/SE/Game07/") + file); }
 
   std::string dir;
-  AppSettings settings;
+  platform::AppSettings settings;
+  platform::RecordingAudioBackend* rec = nullptr;
 };
-
-}  // namespace game07_scene_test
-
-using game07_scene_test::Game07SceneTest;

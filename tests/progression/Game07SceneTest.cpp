@@ -1,30 +1,14 @@
 // The title and tower select as a player meets them, headless: the game scene with its title
 // (no pictures or models), the common scene under it, a save folder of its own.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/core/Core.h"
-#include "platform/render/Camera.h"
-#include "platform/settings/AppSettings.h"
-#include "platform/storage/Prefs.h"
-#include "platform/ui/Ui.h"
-#include "progression/Game07Scene.h"
 #include "progression/Game07SceneFixture.h"
-#include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
-#include "scenes/Game07Layout.h"
 #include "scenes/Game07MenuLayers.h"
 #include "scenes/Game07TitleLayout.h"
-#include "scenes/Scenes.h"
-#include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
-#include "shell/Transition.h"
 #include "ui/KeyFocusRing.h"
 #include "ui/SnapScrollRect.h"
 
@@ -34,7 +18,6 @@ using Game07SceneGroup::Game07Scene;
 using LocalUserDataGroup::LocalUserData;
 
 namespace {
-
 
 TEST_F(Game07SceneTest, ANewPlayerSeesTheFourLockedTowersAndCannotPlayThem) {
   Game07Scene* s = Scene();

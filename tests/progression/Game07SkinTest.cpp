@@ -35,17 +35,6 @@ constexpr const char* OPEN_DIALOG_FILE = "Sound/SE/Game07/s_11";
 
 class Game07SkinTest : public Game07SceneTest {
  protected:
-  // The sounds are recorded: the choice of a skin is heard, a refused one is not.
-  void SetUp() override {
-    auto backend = std::make_unique<RecordingAudioBackend>();
-    rec = backend.get();
-    Audio::Start(std::move(backend));
-    Game07SceneTest::SetUp();
-  }
-  void TearDown() override {
-    Game07SceneTest::TearDown();
-    Audio::Shutdown();
-  }
   // A save from an earlier session: these skins owned, these in use, these points collected.
   void StartOwning(std::vector<int> owned, int ball = 0, int block = 27,
                    std::array<int, LocalUserData::G07_SKIN_USE_POINT_MAX> points = {}) {
@@ -73,8 +62,6 @@ class Game07SkinTest : public Game07SceneTest {
     std::ifstream in(fs::path(dir) / LocalEventLog::FILE_NAME);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  RecordingAudioBackend* rec = nullptr;
 };
 
 TEST_F(Game07SkinTest, EveryPlayerOwnsTheFirstBallAndBlockAndTheSavedPointsShowUnderTheirSkins) {

@@ -393,4 +393,35 @@ TEST_F(LocalUserDataTest, ValuesOutOfRangeAreMendedOnLoadAndOnSave) {
   }
 }
 
+// A saved name is what the name field could have typed: printable UTF-8 within 12 bytes (a
+// letter 1, a kanji 2, an emoji 4), never empty. Anything else an older install, a hand edit or a
+// damaged file left is mended on load, and the same on save.
+TEST_F(LocalUserDataTest, ASavedNameIsCutToTheFieldsLimitAndCleanedOnLoad) {
+  struct Case {
+    const char* what;
+    std::string stored, loaded;
+  };
+  const Case cases[] = {
+      {"fits", "Zoë 'O'", "Zoë 'O'"},
+      {"twelve letters exactly", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+      {"too long: cut at 12 bytes", "Speedy Ballerina 2000", "Speedy Balle"},
+      {"six kanji fit, the seventh is cut", "漢字漢字漢字漢", "漢字漢字漢字"},
+      {"an emoji is kept whole or not at all", "Ace🏀🏀🏀", "Ace🏀🏀"},
+      {"right-to-left text is kept as it is", "שלום", "שלום"},
+      {"control characters and newlines go", "Bad\nName\t\x01", "BadName"},
+      {"malformed UTF-8 goes", "Ok\xFF\xC3(", "Ok("},
+      {"nothing printable left: the default", "\n\r\x7F", "Player1"},
+      {"empty: the default", "", "Player1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stored(LocalUserData::PPK_PLAYER_NAME, c.stored);
+    EXPECT_EQ(LocalUserData::_playerName, c.loaded);
+    LocalUserData::_playerName = c.stored;
+    LocalUserData::SavePlayerName();
+    EXPECT_EQ(LocalUserData::_playerName, c.loaded);
+    EXPECT_EQ(Prefs::GetString(LocalUserData::PPK_PLAYER_NAME), c.loaded);
+  }
+}
+
 }  // namespace

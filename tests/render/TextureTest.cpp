@@ -51,3 +51,56 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   SubmitUiDrawList(list);
   Engine::Get().Frame(1.0f / 60);
 }
+
+TEST_F(GlRenderTest, PicturesFromASourceKeepNoCopyOnceTheGpuHasThem) {
+  int reads = 0;
+  bool gone = false;
+  auto t = Texture::FromSource([&]() -> std::shared_ptr<const ImageData> {
+    ++reads;
+    if (gone) return nullptr;
+    return std::make_shared<ImageData>(ImageData{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}});
+  });
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_FALSE(t->opaque());
+  EXPECT_EQ(t->pixels().rgba.size(), 8u) << "held until the GPU has them";
+  EXPECT_NE(t->glTexture(), 0u);
+  EXPECT_TRUE(t->pixels().empty()) << "then let go: the driver's copy is the only one";
+  EXPECT_EQ(reads, 1);
+  const ImageData shown = t->ReadPixels();
+  EXPECT_EQ(reads, 2) << "showing them reads the source again";
+  EXPECT_EQ(shown.rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  const uint8_t px[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(t->UpdateRegion(0, 0, 1, 1, px)) << "its pixels are the source's";
+  gone = true;  // the file went away
+  EXPECT_EQ(t->ReadPixels().rgba, std::vector<uint8_t>(8, 255));
+  auto none = Texture::FromSource([]() -> std::shared_ptr<const ImageData> { return nullptr; });
+  EXPECT_EQ(none->width(), 1) << "nothing to read at all: white";
+  EXPECT_TRUE(none->opaque());
+}
+
+TEST_F(GlRenderTest, OtherPicturesKeepOnlyTheGpuCopyUntilTheirContextGoes) {
+  using V = std::vector<uint8_t>;
+  auto t = Texture::FromImage({2, 1, {10, 20, 30, 255, 40, 50, 60, 255}});
+  auto mipmapped = Texture::FromImage({2, 1, {10, 20, 30, 255, 40, 50, 60, 255}}, TextureFilter::Trilinear);
+  auto atlas = Texture::CreateBlank(2, 1, TextureFilter::Nearest, TextureFormat::Coverage8);
+  for (const TexturePtr& each : {t, mipmapped, atlas}) ASSERT_NE(each->glTexture(), 0u);
+  EXPECT_TRUE(t->pixels().empty()) << "the driver's copy is the only one";
+  EXPECT_TRUE(atlas->coverage().empty());
+  EXPECT_EQ(t->ReadPixels().rgba, (V{10, 20, 30, 255, 40, 50, 60, 255})) << "read back from the GPU";
+
+  // Edits go straight to the GPU; a mipmapped picture takes its pixels back to rebuild its levels.
+  const uint8_t px[4] = {1, 2, 3, 4}, ink = 200;
+  EXPECT_TRUE(t->UpdateRegion(1, 0, 1, 1, px));
+  EXPECT_TRUE(atlas->UpdateRegion(0, 0, 1, 1, &ink));
+  EXPECT_TRUE(mipmapped->UpdateRegion(0, 0, 1, 1, px));
+  EXPECT_TRUE(t->pixels().empty());
+  EXPECT_EQ(mipmapped->pixels().rgba, (V{1, 2, 3, 4, 40, 50, 60, 255}));
+  EXPECT_EQ(t->ReadPixels().rgba, (V{10, 20, 30, 255, 1, 2, 3, 4}));
+  EXPECT_EQ(atlas->ReadPixels().rgba[3], 200);
+
+  // Before the context goes, the pixels come back into memory, so the next context gets them.
+  Texture::KeepPixelsOverContextLoss();
+  EXPECT_EQ(t->pixels().rgba, (V{10, 20, 30, 255, 1, 2, 3, 4}));
+  EXPECT_EQ(atlas->coverage(), (V{200, 0}));
+}

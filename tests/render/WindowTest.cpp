@@ -39,7 +39,11 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
   Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
   cam->SetBackgroundColor(Color(0, 0, 1));
   auto mat = Material::Create(Color(1, 0, 0), false);
-  mat->SetMainTexture(Texture::FromImage({1, 1, {255, 255, 255, 255}}));
+  int reads = 0;  // a picture the texture can read again keeps no copy once uploaded
+  mat->SetMainTexture(Texture::FromSource([&reads] {
+    ++reads;
+    return std::make_shared<const ImageData>(ImageData{1, 1, {255, 255, 255, 255}});
+  }));
   MeshRenderer* cube = MakeCube({0, 0, 0}, mat);
   Engine::Get().Frame(1.0f / 60);
   auto centreAndCorner = [&](SdlWindow& w) {
@@ -60,8 +64,10 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
   EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
   ASSERT_TRUE(OpenOffscreen(window, reason, 4)) << reason;  // and through the multisampled frame
   EXPECT_EQ(window.samples(), 4);
+  const int readsBefore = reads;
   Engine::Get().Frame(1.0f / 60);
   EXPECT_EQ(centreAndCorner(window), std::make_pair(255, 255));
+  EXPECT_EQ(reads, readsBefore + 1) << "the new context reads the picture from its source again";
   window.Present();
   EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
   Engine::Reset();

@@ -41,6 +41,20 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
   EXPECT_NE(out.find("  rank "), std::string::npos) << out;
   EXPECT_NE(out.find("), towers open 0-"), std::string::npos) << out;
   EXPECT_TRUE(std::filesystem::exists(tmpl + "/save.sqlite3"));
+  // Before the races: both switches off and back on, through the options' buttons, and a name
+  // typed into the title's field.
+  const size_t options =
+      out.find("options: sound off\noptions: sound on\noptions: vibration off\noptions: vibration on\n");
+  EXPECT_NE(options, std::string::npos) << out;
+  EXPECT_LT(options, out.find("name: \"Autoplay\" saved")) << out;
+  EXPECT_LT(out.find("name: \"Autoplay\" saved"), out.find("race 1:")) << out;
+  {
+    ASSERT_TRUE(platform::Prefs::Open(tmpl));
+    EXPECT_EQ(platform::Prefs::GetString("playerName"), "Autoplay");
+    EXPECT_EQ(platform::Prefs::GetInt("soundFlag"), 1);
+    EXPECT_EQ(platform::Prefs::GetInt("vibrationFlag"), 1);
+    platform::Prefs::Close();
+  }
   std::filesystem::remove_all(tmpl);
   std::filesystem::create_directory(tmpl);
 

@@ -222,6 +222,22 @@ TEST_F(GalleryTest, CoinFrameFollowsItsLabel) {
   Text* coins = frame->gameObject().GetComponentInChildren<Text>();
   EXPECT_NEAR(frame->size().x, coins->preferredWidth() + 64, 1e-3);
   EXPECT_GT(coins->preferredWidth(), 100.0f);
+
+  // A tap on it flies 250 coins in; the number grows as they land and the frame follows.
+  EXPECT_EQ(coins->text(), "12,480");
+  Tap(Center(GALLERY_COIN_FRAME));
+  GameObject* rewards = Engine::Get().FindObject(GALLERY_REWARDS);
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_TRUE(rewards->activeSelf());
+  bool between = false;
+  for (int i = 0; i < 60 * 5 && rewards->activeSelf(); ++i) {
+    Frame();
+    between = between || (coins->text() != "12,480" && coins->text() != "12,730");
+  }
+  EXPECT_FALSE(rewards->activeSelf());
+  EXPECT_TRUE(between) << "it counts up, not at once";
+  EXPECT_EQ(coins->text(), "12,730");
+  EXPECT_NEAR(frame->size().x, coins->preferredWidth() + 64, 1e-3);
 }
 
 // Rendered with the real renderer into an offscreen GL context.

@@ -81,6 +81,20 @@ TEST_F(UiTest, GlyphsMissingInTheDisplayFontComeFromTheFallback) {
   EXPECT_TRUE(font->fallback()->HasGlyph(U'\u0416'));
   EXPECT_GT(font->Advance(U'\u0416'), 0.3f);
   EXPECT_EQ(Font::Load("Font/NoSuchFont"), nullptr) << "a missing font is reported, not a crash";
+  // What a player may type into a name: every script the game's fonts draw, down the chain to the
+  // fonts for CJK and emoji, in the display font and the running text's alike.
+  struct Char {
+    char32_t cp;
+    const char* what;
+  };
+  for (FontPtr f : {font, Font::Body()})
+    for (Char c : {Char{U'\u00E9', "Latin"}, Char{U'\u0416', "Cyrillic"}, Char{U'\u05E9', "Hebrew"},
+                   Char{U'\u0645', "Arabic"}, Char{U'\u540D', "a kanji"}, Char{U'\u3072', "hiragana"},
+                   Char{U'\uD55C', "hangul"}, Char{U'\U0001F3C0', "an emoji"}, Char{U'\u2605', "a star"}}) {
+      EXPECT_TRUE(f->CanDraw(c.cp)) << c.what << " in " << f->name();
+      EXPECT_GT(f->Advance(c.cp), 0.2f) << c.what << " in " << f->name();
+    }
+  EXPECT_FALSE(font->CanDraw(U'\U0010FFFD')) << "a private-use character has no glyph anywhere";
 
   // Painting rasterises into the atlas: ink appears there, headless too.
   Canvas* canvas = CreateCanvas("Canvas");
@@ -120,4 +134,32 @@ TEST_F(UiTest, OutlineAndShadowDrawCopiesUnderTheText) {
   t->ClearEffects();
   t->SetColor(Color::Clear());
   EXPECT_EQ(quads(), 0u) << "invisible text costs nothing";
+}
+
+TEST_F(UiTest, TheGlyphAtlasGrowsWhenItFillsAndKeepsEveryGlyphDrawn) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  // Big letters of two sizes: more ink than a small atlas holds.
+  Text* a = Label(canvas, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {4000, 400}, 110);
+  Text* b = Label(canvas, "abcdefghijklm", {4000, 400}, 100);
+  const int before = Font::atlas()->width();
+  UiPainter painter;
+  for (int frame = 0; frame < 8; ++frame) Canvas::PaintAll(painter);
+  const int after = Font::atlas()->width();
+  EXPECT_GT(after, std::min(before, 1024)) << "the atlas grew instead of dropping glyphs every frame";
+  EXPECT_EQ(Font::atlas()->height(), after);
+  // Once it has room, every letter is there and its quad samples inked atlas pixels.
+  ASSERT_EQ(painter.quadCount(), a->glyphs().size() + b->glyphs().size());
+  const ImageData atlas = Font::atlas()->ReadPixels();
+  const auto& v = painter.list().vertices;
+  for (size_t q = 0; q < painter.quadCount(); ++q) {
+    const Vec2 lo = v[q * 4].uv, hi = v[q * 4 + 2].uv;  // bottom-left and top-right
+    ASSERT_GE(lo.x, 0.0f);
+    ASSERT_LE(hi.y, 1.0f);
+    int ink = 0;
+    for (int y = static_cast<int>((1.0f - hi.y) * atlas.height); y < static_cast<int>((1.0f - lo.y) * atlas.height);
+         ++y)
+      for (int x = static_cast<int>(lo.x * atlas.width); x < static_cast<int>(hi.x * atlas.width); ++x)
+        ink += atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 128;
+    EXPECT_GT(ink, 200) << "glyph " << q << " points at empty atlas";
+  }
 }

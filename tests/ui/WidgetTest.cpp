@@ -1,3 +1,4 @@
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Utf8.h"
 #include "ui/UiFixture.h"
 
@@ -228,6 +229,89 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsEditOnEnterOrFocusLoss) {
   field->SetCharacterLimit(3);
   EXPECT_EQ(field->text(), "ABC");
   EXPECT_EQ(changed.back(), "ABC");
+}
+
+// An input method: its composition shows at the caret while the player composes (it is not the
+// field's text yet), the chosen text arrives as typed text, and the system's text entry is on
+// only while the field is edited, beside the field.
+TEST_F(UiTest, InputFieldShowsAnInputMethodsCompositionAndTurnsTextEntryOnWhileEdited) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  Image* box = Box("Field", &canvas->transform(), {600, 100}, {0, 200});
+  auto* label = CreateUiObject("Text", &box->transform());
+  label->Stretch();
+  Text* text = label->gameObject().AddComponent<Text>();
+  auto* field = box->gameObject().AddComponent<InputField>();
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+  Frame();
+  EXPECT_FALSE(TextInput::active());
+  Tap(Center(box->rectTransform()));
+  ASSERT_TRUE(field->isFocused());
+  EXPECT_TRUE(TextInput::active());
+  EXPECT_EQ(TextInput::fieldRect(), box->rectTransform()->screenRect());
+
+  Input::QueueText("ab");
+  Input::QueueKey(KeyCode::Left, true);
+  Frame();
+  Input::QueueTextEditing("\u306B\u307B", 1);  // "nihon" half composed, its caret after the first kana
+  Frame();
+  EXPECT_EQ(field->text(), "ab");
+  EXPECT_EQ(text->text(), "a\u306B\u307Bb") << "shown at the caret";
+  EXPECT_EQ(field->composition(), "\u306B\u307B");
+  Input::QueueTextEditing("", 0);
+  Input::QueueText("\u65E5\u672C");  // the chosen kanji
+  Frame();
+  EXPECT_EQ(field->text(), "a\u65E5\u672Cb");
+  EXPECT_EQ(text->text(), field->text());
+  EXPECT_TRUE(field->composition().empty());
+
+  // Escape ends the edit as Enter does; an unfinished composition is dropped with it.
+  Input::QueueTextEditing("\u306B", 1);
+  Input::QueueKey(KeyCode::Escape, true);
+  Frame();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(TextInput::active());
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0], "a\u65E5\u672Cb");
+  EXPECT_EQ(text->text(), ended[0]);
+  // A composition reaches only a field being edited.
+  Input::QueueTextEditing("x", 1);
+  Frame();
+  EXPECT_EQ(text->text(), ended[0]);
+
+  // A field hidden or destroyed while edited turns the text entry off.
+  Tap(Center(box->rectTransform()));
+  ASSERT_TRUE(TextInput::active());
+  Destroy(&box->gameObject());
+  Frame();
+  EXPECT_FALSE(TextInput::active());
+}
+
+// Keys of a frame in which a field took any: screens that read keys themselves leave them alone,
+// including the release of a key that went down in the field after the edit has ended.
+TEST_F(UiTest, TheKeysAFieldTookAreNotTheScreens) {
+  Canvas* canvas = CreateCanvas("Canvas");
+  Image* box = Box("Field", &canvas->transform(), {600, 100}, {0, 200});
+  CreateUiObject("Text", &box->transform())->gameObject().AddComponent<Text>();
+  auto* field = box->gameObject().AddComponent<InputField>();
+  Frame();
+  EXPECT_FALSE(EventSystem::KeyboardTaken());
+  Tap(Center(box->rectTransform()));
+  EXPECT_TRUE(EventSystem::KeyboardTaken()) << "a field is edited";
+  Input::QueueKey(KeyCode::Escape, true);
+  Frame();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_TRUE(EventSystem::KeyboardTaken()) << "the Escape that ended the edit";
+  Input::QueueKey(KeyCode::Escape, false);
+  Frame();
+  EXPECT_TRUE(Input::GetBackKeyUp());
+  EXPECT_TRUE(EventSystem::KeyboardTaken()) << "... and its release a frame later";
+  Frame();
+  EXPECT_FALSE(EventSystem::KeyboardTaken());
+  Input::QueueKey(KeyCode::Escape, true);
+  Input::QueueKey(KeyCode::Escape, false);
+  Frame();
+  EXPECT_FALSE(EventSystem::KeyboardTaken()) << "a key with no field edited is the screen's";
 }
 
 TEST(Utf8, DecodesMalformedInputAsReplacementCharacters) {

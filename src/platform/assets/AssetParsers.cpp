@@ -1,9 +1,10 @@
 // The file formats of packaged assets: Wavefront OBJ/MTL, PNG, sprite lists (JSON) and WAV.
-#include <stb_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -276,21 +277,83 @@ bool ParseObj(const std::string& text, const std::function<std::string(const std
   return true;
 }
 
+namespace {
+
+constexpr png_uint_32 PNG_MAX_SIDE = 16384;  // pixels; bigger is a broken or hostile file
+
+struct PngReader {
+  const std::vector<unsigned char>* bytes = nullptr;
+  size_t at = 0;
+  char message[200] = {};
+};
+
+void PngRead(png_structp png, png_bytep out, size_t size) {
+  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+  if (size > r->bytes->size() - r->at) png_error(png, "file ends early");
+  std::memcpy(out, r->bytes->data() + r->at, size);
+  r->at += size;
+}
+
+void PngFail(png_structp png, png_const_charp message) {
+  auto* r = static_cast<PngReader*>(png_get_error_ptr(png));
+  std::snprintf(r->message, sizeof r->message, "%s", message ? message : "unknown error");
+  png_longjmp(png, 1);
+}
+
+void PngWarn(png_structp, png_const_charp) {}
+
+// Rows straight into `out` (libpng's own buffers are a row or two), so a picture takes its own
+// size in memory while it decodes, not two or three times that. Only plain values live in this
+// frame across the jump libpng makes on an error.
+bool DecodePngRows(PngReader& reader, ImageData& out) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &reader, PngRead);
+  png_set_user_limits(png, PNG_MAX_SIDE, PNG_MAX_SIDE);
+  png_read_info(png, info);
+  // Everything as 8-bit RGBA: palettes and small greys expanded, transparency keys made alpha,
+  // 16-bit channels cut to their high byte; colours as stored (no gamma conversion).
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
+    png_error(png, "unexpected layout");
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.rgba.data() + static_cast<size_t>(y) * w * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  out.width = static_cast<int>(w);
+  out.height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
 bool DecodePng(const std::vector<unsigned char>& bytes, ImageData& out, std::string& error) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
     error = "not a PNG file";
     return false;
   }
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-  if (!px) {
-    error = std::string("PNG does not decode: ") + stbi_failure_reason();
+  PngReader reader;
+  reader.bytes = &bytes;
+  ImageData decoded;
+  if (!DecodePngRows(reader, decoded)) {
+    error = std::string("PNG does not decode: ") + (reader.message[0] ? reader.message : "out of memory");
     return false;
   }
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-  stbi_image_free(px);
+  out = std::move(decoded);
   return true;
 }
 

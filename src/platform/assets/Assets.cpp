@@ -180,6 +180,11 @@ std::shared_ptr<const ImageData> Assets::LoadImage(const std::string& path) {
   });
 }
 
+std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, TextureFilter filter, TextureWrap wrap) {
+  if (!LoadImage(path)) return nullptr;
+  return Texture::FromSource([path] { return LoadImage(path); }, filter, wrap);
+}
+
 std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& path) {
   return Cached(S().sheets, path, [&]() -> std::shared_ptr<const SpriteSheet> {
     std::string file = FindAssetFile(path, {".png"});

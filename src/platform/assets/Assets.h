@@ -11,6 +11,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/render/ImageData.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -49,6 +50,11 @@ class Assets {
   static std::shared_ptr<const SpriteSheet> LoadAllSprites(const std::string& path);
   // A single picture (model textures), RGBA8.
   static std::shared_ptr<const ImageData> LoadImage(const std::string& path);
+  // A single picture as a texture that keeps no pixels of its own once the GPU has them: it
+  // reads the picture again (LoadImage) when a new context needs it, so the picture lives once
+  // in memory, in the driver. nullptr when the picture is missing or malformed.
+  static std::shared_ptr<Texture> LoadTexture(const std::string& path, TextureFilter filter = TextureFilter::Linear,
+                                              TextureWrap wrap = TextureWrap::Clamp);
   static std::shared_ptr<const TextAsset> LoadText(const std::string& path);
 
   using TemplateBuilder = std::function<Prefab(const std::string& path, std::shared_ptr<const ModelData> model)>;

@@ -28,8 +28,8 @@ Prefab BuildTemplate(const std::string& path, std::shared_ptr<const ModelData> m
       for (Vec2& uv : mesh.uvs) uv.y = 1.0f - uv.y;
       PartGpu g{Mesh::Create(std::move(mesh)), std::make_shared<Material>(p.material)};
       if (!p.material.texturePath.empty()) {
-        if (auto img = Assets::LoadImage(p.material.texturePath))
-          g.material->SetMainTexture(Texture::FromImage(*img, TextureFilter::Linear, TextureWrap::Repeat));
+        if (auto tex = Assets::LoadTexture(p.material.texturePath, TextureFilter::Linear, TextureWrap::Repeat))
+          g.material->SetMainTexture(std::move(tex));
         else
           Log::Warning("model " + path + ": texture " + p.material.texturePath + " is missing; drawn untextured");
       }

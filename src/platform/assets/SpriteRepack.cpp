@@ -96,7 +96,7 @@ std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath,
     }
     ppu = 0.5f;
   }
-  TexturePtr tex = Texture::FromImage(img);
+  TexturePtr tex = Texture::FromImage(std::move(img));
   for (size_t i = 0; i < names.size(); ++i)
     if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i], ppu);
   return out;

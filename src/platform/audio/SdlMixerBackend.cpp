@@ -6,8 +6,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/Audio.h"
@@ -21,30 +24,21 @@ namespace {
 constexpr int CHANNEL_GROWTH = 16;
 constexpr int BUFFER_FRAMES = 1024;  // about 23 ms at 44100 Hz
 
+// Opening the device is slow (a sound server to reach, or drivers to try one after another: tens
+// to hundreds of milliseconds), and nothing is heard before the player's first tap: it happens
+// on a thread of its own while the first frames are drawn. The first sound waits for it if it
+// is not done by then; every other call finds out without waiting.
 class SdlMixerBackend final : public AudioBackend {
  public:
   SdlMixerBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-      Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game plays on silently");
-      return;
-    }
-    // No format changes allowed: SDL converts to the device, so the mix format is ours.
-    if (Mix_OpenAudioDevice(SoundClip::FREQUENCY, AUDIO_F32SYS, SoundClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
-      Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); the game plays on silently");
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return;
-    }
-    _open = true;
-    Mix_SetPostMix(&SdlMixerBackend::PostMix, &_limiter);
-    _channels = Mix_AllocateChannels(CHANNEL_GROWTH);
-    for (int c = _channels - 1; c >= 0; --c) _free.push_back(c);
-    const char* driver = SDL_GetCurrentAudioDriver();
-    _name = std::string("sdl-mixer:") + (driver ? driver : "?");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0))
-      Log::Info(std::string("audio: output goes to SDL's '") + driver + "' driver");
+    _opener = std::thread([this] {
+      _problem = OpenDevice();
+      _opened.store(true, std::memory_order_release);
+    });
   }
 
   ~SdlMixerBackend() override {
+    Ready(true);
     if (!_open) return;
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
@@ -53,10 +47,13 @@ class SdlMixerBackend final : public AudioBackend {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  const char* name() const override { return _open ? _name.c_str() : "sdl-mixer:none"; }
+  const char* name() const override {
+    const_cast<SdlMixerBackend*>(this)->Ready(true);
+    return _open ? _name.c_str() : "sdl-mixer:none";
+  }
 
   void StartVoice(int voice, const SoundClip& clip, bool loop, float gain, float pan) override {
-    if (!_open || clip.pcm().empty()) return;
+    if (!Ready(true) || clip.pcm().empty()) return;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
     if (_free.empty()) Reclaim();
@@ -104,7 +101,9 @@ class SdlMixerBackend final : public AudioBackend {
     if (it != _voices.end()) Apply(it->second, gain, pan);
   }
 
-  void Update(float) override { Reclaim(); }
+  void Update(float) override {
+    if (Ready(false)) Reclaim();
+  }
 
   void ReleaseClip(int clipId) override {
     auto it = _chunks.find(clipId);
@@ -114,6 +113,40 @@ class SdlMixerBackend final : public AudioBackend {
   }
 
  private:
+  // On the opener thread: the device, or what went wrong (empty when it opened).
+  static std::string OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return SDL_GetError();
+    // No format changes allowed: SDL converts to the device, so the mix format is ours.
+    if (Mix_OpenAudioDevice(SoundClip::FREQUENCY, AUDIO_F32SYS, SoundClip::CHANNELS, BUFFER_FRAMES, nullptr, 0) < 0) {
+      std::string problem = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return problem.empty() ? "unknown error" : problem;
+    }
+    return {};
+  }
+
+  // Whether the device is open, once the opener is done (waiting for it with `wait`); the rest of
+  // the setup and the messages happen here, on the game's thread.
+  bool Ready(bool wait) {
+    if (_settled) return _open;
+    if (!wait && !_opened.load(std::memory_order_acquire)) return false;
+    _opener.join();
+    _settled = true;
+    if (!_problem.empty()) {
+      Log::Warning("audio: no audio device (" + _problem + "); the game plays on silently");
+      return false;
+    }
+    _open = true;
+    Mix_SetPostMix(&SdlMixerBackend::PostMix, &_limiter);
+    _channels = Mix_AllocateChannels(CHANNEL_GROWTH);
+    for (int c = _channels - 1; c >= 0; --c) _free.push_back(c);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _name = std::string("sdl-mixer:") + (driver ? driver : "?");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0))
+      Log::Info(std::string("audio: output goes to SDL's '") + driver + "' driver");
+    return true;
+  }
+
   Mix_Chunk* ChunkOf(const SoundClip& clip) {
     auto it = _chunks.find(clip.id());
     if (it != _chunks.end()) return it->second.chunk;
@@ -176,6 +209,10 @@ class SdlMixerBackend final : public AudioBackend {
     Log::Warning(message);
   }
 
+  std::thread _opener;
+  std::atomic<bool> _opened{false};  // the opener is done; _problem is set
+  std::string _problem;
+  bool _settled = false;  // Ready() has taken the opener's result
   bool _open = false;
   bool _warned = false;
   int _channels = 0;

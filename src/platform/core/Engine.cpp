@@ -95,8 +95,9 @@ void Engine::Frame(float unscaledSeconds) {
   phase(_lateTickers, &Component::_lateTickUnused, &Component::OnLateTick);  // after every step
 
   // What the frame shows and sounds like.
-  RunFrameSlot(FrameSlot::Cameras);   // the 3D view of every camera, by depth
-  RunFrameSlot(FrameSlot::Canvases);  // the UI, over every camera
+  RunFrameSlot(FrameSlot::Cameras);   // the 3D view of every camera, by depth, recorded
+  RunFrameSlot(FrameSlot::Canvases);  // the UI's draw lists, to go over every camera
+  RunFrameSlot(FrameSlot::Screen);    // the frame drawn: the 3D, then the UI (nothing if nothing changed)
   RunFrameSlot(FrameSlot::AudioMix);  // the mix follows this frame's listener, positions and volumes
 
   // The frame's aftermath.

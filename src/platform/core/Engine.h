@@ -23,8 +23,9 @@ enum class FrameSlot {
   WebViews,  // web views hand the pages loaded on other threads to their handlers
   UiEvents,  // the UI event system delivers the frame's pointer and key events
   Adverts,   // the advert service advances: loads answer, the advert on screen counts down
-  Cameras,   // the renderer draws every 3D camera, by depth
-  Canvases,  // the UI canvases paint, drawn over every camera
+  Cameras,   // the renderer records what every 3D camera sees, by depth
+  Canvases,  // the UI canvases paint their draw lists, to go over every camera
+  Screen,    // the renderer draws the frame: the 3D, then the UI lists (nothing when nothing changed)
   AudioMix,  // the mix follows this frame's listener, positions and volumes
   Devices,   // device services that run on real time (a gamepad's rumble)
   Count,

@@ -53,6 +53,14 @@ void Input::QueueText(const std::string& utf8) {
   Queue(e);
 }
 
+void Input::QueueTextEditing(const std::string& utf8, int cursor) {
+  InputEvent e;
+  e.type = InputEvent::Type::TextEditing;
+  e.text = utf8;
+  e.cursor = cursor;
+  Queue(e);
+}
+
 void Input::QueueScroll(Vec2 position, Vec2 notches) {
   InputEvent e;
   e.type = InputEvent::Type::Scroll;
@@ -118,6 +126,7 @@ void Input::BeginFrame() {
         break;
       case InputEvent::Type::Text: s.text += e.text; break;
       case InputEvent::Type::Scroll: s.scroll += e.scroll; break;
+      case InputEvent::Type::TextEditing: break;  // only a field being edited shows it
     }
   }
 }

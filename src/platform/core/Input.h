@@ -80,11 +80,15 @@ enum class KeyCode {
 };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll };
+  // TextEditing: an input method's composition so far (not typed yet; the Text event that ends
+  // it brings the chosen text), `text` the whole composition and `cursor` its caret, in code
+  // points. An empty composition ends one without typing anything.
+  enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll, TextEditing };
   Type type = Type::PointerMove;
   Vec2 position{0, 0};  // pointer events, and where the pointer was for Scroll events
   KeyCode key = KeyCode::None;
-  std::string text;   // Text events: UTF-8
+  std::string text;   // Text and TextEditing events: UTF-8
+  int cursor = 0;     // TextEditing events: the composition's caret, in code points
   int pointerId = 0;  // pointer events: 0 for the mouse and the first finger, others for more fingers
   // Scroll events (the mouse wheel, a touchpad's two-finger scroll): notches, fractional on
   // touchpads; +x to the right, +y away from the player (the wheel turned up).
@@ -102,6 +106,7 @@ class Input {
   static void QueuePointer(InputEvent::Type type, Vec2 position, int pointerId = 0);
   static void QueueKey(KeyCode key, bool down);
   static void QueueText(const std::string& utf8);
+  static void QueueTextEditing(const std::string& utf8, int cursor);
   static void QueueScroll(Vec2 position, Vec2 notches);
 
   // This frame's events, in the order they happened.

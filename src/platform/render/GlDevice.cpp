@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -13,8 +20,44 @@ namespace {
 bool g_available = false;
 int g_generation = 0;
 unsigned g_screenFbo = 0;
-int g_screenW = 1, g_screenH = 1;
+int g_screenW = 1, g_screenH = 1, g_screenSamples = 0;
+bool g_frameDrawn = true;
+bool g_screenInvalid = true;
 unsigned g_white = 0;
+
+// Frames to wait after shaders were built before the compiler's pages are given back: the driver
+// compiles a program's variants at its first draws, which may come a frame later.
+constexpr int TRIM_DELAY_FRAMES = 2;
+int g_framesSinceShaders = -1;  // -1: nothing to release
+long long g_released = 0;
+
+// Executable, read-only mappings of the GL driver and of the compiler library it loads.
+bool IsDriverCode(const std::string& perms, const std::string& file) {
+  if (perms != "r-xp") return false;
+  const std::string name = file.substr(file.rfind('/') + 1);
+  return name.rfind("libLLVM", 0) == 0 || name.find("_dri.so") != std::string::npos || name.rfind("libgallium", 0) == 0;
+}
+
+void ReleaseDriverCode() {
+  g_released = 0;
+#ifdef __linux__
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::istringstream in(line);
+    std::string range, perms, offset, device, inode, file;
+    in >> range >> perms >> offset >> device >> inode >> file;
+    if (file.empty() || !IsDriverCode(perms, file)) continue;
+    const size_t dash = range.find('-');
+    const auto lo = static_cast<uintptr_t>(std::stoull(range.substr(0, dash), nullptr, 16));
+    const auto hi = static_cast<uintptr_t>(std::stoull(range.substr(dash + 1), nullptr, 16));
+    // The pages of an unwritten private file mapping are the file's: dropped here, they are read
+    // again from the page cache when the code runs next.
+    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0)
+      g_released += static_cast<long long>(hi - lo);
+  }
+#endif
+}
 
 unsigned Compile(const char* name, GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
@@ -36,6 +79,8 @@ unsigned Compile(const char* name, GLenum type, const char* src) {
 void ContextCreated() {
   g_available = true;
   ++g_generation;
+  g_screenInvalid = true;
+  ReleaseDriverCode();  // making the context ran the compiler library's start-up code
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);
@@ -55,21 +100,45 @@ void ContextLost() {
 bool Available() { return g_available; }
 int Generation() { return g_generation; }
 
-void SetScreenTarget(unsigned framebuffer, int width, int height) {
+void SetScreenTarget(unsigned framebuffer, int width, int height, int samples) {
   g_screenFbo = framebuffer;
   g_screenW = width > 0 ? width : 1;
   g_screenH = height > 0 ? height : 1;
+  g_screenSamples = samples > 1 ? samples : 0;
+  g_screenInvalid = true;
 }
 unsigned ScreenFramebuffer() { return g_screenFbo; }
 int ScreenWidth() { return g_screenW; }
 int ScreenHeight() { return g_screenH; }
+int ScreenSamples() { return g_screenSamples; }
+
+void SetFrameDrawn(bool drawn) { g_frameDrawn = drawn; }
+bool FrameDrawn() { return g_frameDrawn; }
+void InvalidateScreen() { g_screenInvalid = true; }
+bool TakeScreenInvalidation() {
+  const bool was = g_screenInvalid;
+  g_screenInvalid = false;
+  return was;
+}
+
+bool EdgeFilterWanted() {
+  const char* env = std::getenv("BALLSPIRE_EDGE_FILTER");
+  if (env && *env) return std::string(env) != "0";
+  return !IsSoftwareRenderer();
+}
 unsigned WhiteTexture() { return g_white; }
 
 bool IsSoftwareRenderer() {
   if (!g_available) return false;
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = r ? r : "";
-  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+  static int askedIn = -1;  // the context the answer is for
+  static bool software = false;
+  if (askedIn != g_generation) {
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    askedIn = g_generation;
+  }
+  return software;
 }
 
 int ChooseSamples(int requested) {
@@ -91,8 +160,19 @@ int ChooseSamples(int requested) {
   return samples;
 }
 
+void NoteShadersBuilt() { g_framesSinceShaders = 0; }
+
+void TrimDriverCode() {
+  if (g_framesSinceShaders < 0 || ++g_framesSinceShaders < TRIM_DELAY_FRAMES) return;
+  g_framesSinceShaders = -1;
+  ReleaseDriverCode();
+}
+
+long long ReleasedDriverCodeBytes() { return g_released; }
+
 unsigned BuildProgram(const char* name, const char* vs, const char* fs) {
   if (!g_available) return 0;
+  NoteShadersBuilt();
   GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
   GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
   if (!v || !f) {

@@ -11,12 +11,33 @@ void ContextLost();
 bool Available();
 int Generation();
 
-// The framebuffer the cameras (without a target texture) and the UI draw into, with its size in
-// pixels. The window uses 0; the offscreen backend its own multisampled framebuffer.
-void SetScreenTarget(unsigned framebuffer, int width, int height);
+// The framebuffer the frame ends up in (colour and depth), with its size in pixels and its MSAA
+// sample count. The cameras draw straight into it, except on a single-sampled one with the edge
+// filter, where the 3D scene goes through the filter's own target (see EdgeFilter.h). The window
+// uses 0 or its multisampled framebuffer; the offscreen backend its own. Setting the target
+// makes the next frame draw in full.
+void SetScreenTarget(unsigned framebuffer, int width, int height, int samples = 0);
 unsigned ScreenFramebuffer();
 int ScreenWidth();
 int ScreenHeight();
+int ScreenSamples();
+
+// Whether the last frame drew anything. False when everything it would have drawn was the same
+// as in the frame before: the screen target still holds that picture, so a backend may show it
+// again instead of presenting a new one (the window skips its swap). Set by the renderer.
+void SetFrameDrawn(bool drawn);
+bool FrameDrawn();
+// A backend calls this when what the screen shows was lost (the window was uncovered, restored
+// or resized): the next frame draws in full. The renderer takes the request once.
+void InvalidateScreen();
+bool TakeScreenInvalidation();
+
+// Whether a single-sampled screen gets the edge filter: on a GPU (one without multisampling, or
+// with BALLSPIRE_MSAA=0), where a full-screen pass is nearly free. Not on a software rasteriser:
+// it pays for the filter on every pixel, as much again as the whole 3D scene (the race at
+// 540 x 960: 13 ms of CPU a frame without, 25 ms with), far over a frame's budget.
+// BALLSPIRE_EDGE_FILTER=0 or 1 decides instead.
+bool EdgeFilterWanted();
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment
 // variable, else 4 on a GPU and 0 on a software rasteriser (where 4x costs more than doubles the
@@ -24,6 +45,18 @@ int ScreenHeight();
 int ChooseSamples(int requested);
 // True when the context is a software rasteriser (llvmpipe, softpipe).
 bool IsSoftwareRenderer();
+
+// The driver's machine code (a software rasteriser's shader compiler above all, tens of MB of
+// it) is paged in when a context is made and when shaders are compiled, and little of it runs
+// again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
+// code mappings of the GL driver and its compiler library, whose pages stay cached by the system
+// and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
+// shaders, and TrimDriverCode (the renderer calls it every frame) releases a couple of frames
+// after them, once the driver has compiled them.
+void NoteShadersBuilt();
+void TrimDriverCode();
+// The size of the mappings the last release covered (0 when there were none).
+long long ReleasedDriverCodeBytes();
 
 // Shared 1 x 1 white texture (0 without a context).
 unsigned WhiteTexture();

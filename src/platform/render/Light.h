@@ -1,6 +1,8 @@
 #pragma once
 // The scene's one directional light (the first active Light; the others are ignored) and the
 // ambient that fills the shadows. The light shines along its transform's +z.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -8,10 +10,18 @@ namespace platform {
 
 class Light : public Component {
  public:
+  Light();
+  ~Light() override;
+  Light(const Light&) = delete;
+  Light& operator=(const Light&) = delete;
+
   Color color() const { return _color; }
   void SetColor(Color c) { _color = c; }
   float intensity() const { return _intensity; }
   void SetIntensity(float i) { _intensity = i < 0 ? 0 : i; }
+
+  // Every live light, in creation order.
+  static const std::vector<Light*>& all();
 
  private:
   Color _color{1.0f, 0.97f, 0.92f, 1.0f};

@@ -26,6 +26,8 @@ Bounds TransformBounds(const Bounds& b, const Mat4& m) {
 }
 
 Mesh::Mesh(MeshData data) : _data(std::move(data)) {
+  static uint64_t nextSerial = 0;
+  _serial = ++nextSerial;
   const size_t n = _data.positions.size();
   auto check = [&](auto& v, const char* what) {
     if (!v.empty() && v.size() != n) {

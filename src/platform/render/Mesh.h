@@ -28,6 +28,9 @@ class Mesh {
   static std::shared_ptr<Mesh> Create(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
 
   const MeshData& data() const { return _data; }
+  // Unique for the mesh's life (never reused): a mesh's data never changes, so the serial names
+  // what it looks like.
+  uint64_t serial() const { return _serial; }
   const Bounds& bounds() const { return _bounds; }  // local space
   int triangleCount() const { return static_cast<int>(_data.indices.size() / 3); }
 
@@ -37,6 +40,7 @@ class Mesh {
  private:
   MeshData _data;
   Bounds _bounds;
+  uint64_t _serial = 0;
   mutable unsigned _vao = 0, _vbo = 0, _ibo = 0;
   mutable int _glGeneration = -1;
 };

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/EdgeFilter.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,11 +29,15 @@ struct RendererAccess {
 
 namespace {
 
+using detail::FrameSignature;
+
 // Lighting is worked out per vertex (diffuse, ambient, rim): the game's shapes are low-poly and
 // flat-faced, where that looks the same as per pixel, and it keeps software rasterisers fast.
 // Only the optional highlight is per pixel.
-// Two variants of one program: matte, and glossy (GLOSS defined) with its per-pixel highlight.
-// Few varyings on the matte one: interpolating them is a real cost on software rasterisers.
+// Variants of one program: with or without a texture (untextured surfaces, such as the tower's
+// core, the ground and the sky, skip the texture read every pixel would pay for), and matte or
+// glossy (GLOSS defined) with its per-pixel highlight. Few varyings on the matte ones:
+// interpolating them is a real cost on software rasterisers.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -52,7 +58,9 @@ uniform float uRim;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform int uOrtho;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vTint;  // vertex colour times light
 out vec3 vAdd;   // added on top (rim)
 #ifdef GLOSS
@@ -67,7 +75,9 @@ void main() {
   vNormal = n;
   vView = v;
 #endif
+#ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
   if (uLit == 1) {
     float ndl = dot(n, -uLightDir);
     float diffuse = clamp((ndl + 0.6) / 1.6, 0.0, 1.0);  // wrapped: the dark side stays soft
@@ -85,7 +95,10 @@ void main() {
 )";
 
 const char* MESH_FS = R"(
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTex;
+#endif
 in vec4 vTint;
 in vec3 vAdd;
 #ifdef GLOSS
@@ -95,11 +108,14 @@ uniform float uGloss;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 #endif
-uniform sampler2D uTex;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTex, vUv) * uColor;
+#else
+  vec4 base = uColor;
+#endif
   vec4 c = base * vTint;
   c.rgb += vAdd;
 #ifdef GLOSS
@@ -148,8 +164,12 @@ Instance MakeInstance(const Mat4& model) {
   return {model, {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
 }
 
+enum ProgramFlags { GLOSS = 1, TEXTURED = 2, PROGRAM_VARIANTS = 4 };
+
 struct MeshProgram {
   GLuint id = 0;
+  int generation = -1;  // the context it was built in (each variant is built on first use)
+  int camera = -1;      // the camera whose uniforms it holds
   GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho;
 };
 
@@ -169,16 +189,88 @@ struct Frustum {
   }
 };
 
+// What a material looked like when the frame was recorded (drawing happens at the frame's end).
+struct MaterialState {
+  Color color;
+  Vec2 scale, offset;
+  float gloss = 0;
+  int lit = 1;
+};
+
+// One draw: `count` instances of a mesh with a material, their data from instances[first].
+struct Batch {
+  MeshPtr mesh;
+  TexturePtr texture;
+  MaterialState material;
+  uint32_t first = 0, count = 0;
+  bool transparent = false;
+};
+
+struct ParticleBatch {
+  TexturePtr texture;  // nullptr: the soft dot
+  bool additive = false;
+  uint32_t first = 0, count = 0;  // vertices in particleVertices
+};
+
+// One camera's part of the frame.
+struct CameraPlan {
+  TexturePtr target;  // nullptr: the screen
+  Mat4 viewProj;
+  Vec3 position, forward;
+  bool ortho = false;
+  int x = 0, y = 0, width = 1, height = 1;  // viewport, pixels of the target
+  CameraClear clear = CameraClear::SolidColor;
+  Color background;
+  std::vector<Batch> batches;  // opaque ones first (nearest first), then transparent (farthest first)
+  std::vector<ParticleBatch> particles;
+  bool DrawsSomething() const { return !batches.empty() || !particles.empty(); }
+};
+
+// Everything a frame draws, recorded in the camera slot and drawn in the screen slot.
+struct FramePlan {
+  std::vector<CameraPlan> cameras;  // in drawing order
+  size_t cameraCount = 0;           // cameras[0, cameraCount) are this frame's (the rest are kept for reuse)
+  std::vector<Instance> instances;
+  std::vector<ParticleVertex> particleVertices;
+  Vec3 lightDir{0, -1, 0};
+  Vec3 lightColor{0, 0, 0};
+  Color sky, ground;
+  float rim = 0;
+  FrameSignature signature;  // of all the above
+  void Clear() {
+    for (size_t i = 0; i < cameraCount; ++i) {
+      cameras[i].batches.clear();
+      cameras[i].particles.clear();
+      cameras[i].target.reset();
+    }
+    cameraCount = 0;
+    instances.clear();
+    particleVertices.clear();
+    signature.Clear();
+  }
+  CameraPlan& AddCamera() {
+    if (cameraCount == cameras.size()) cameras.emplace_back();
+    return cameras[cameraCount++];
+  }
+};
+
 struct State {
   Renderer::Stats stats;
   int generation = -1;
-  MeshProgram mesh[2];  // matte, glossy
+  MeshProgram mesh[PROGRAM_VARIANTS];
   GLuint particleProgram = 0, particleVao = 0, particleVbo = 0, instanceVbo = 0;
   GLint pViewProj = -1, pTex = -1;
+  int particleGeneration = -1;
   TexturePtr dot;
+  FramePlan plan;
+  detail::EdgeFilter filter;
+  // The last frame: the signature of its setup and UI, and of its 3D scene; and the 3D scene the
+  // cameras last drew, when they drew the screen's part into the filter's target.
+  FrameSignature frame, lastFrame, lastScene, drawnScene;
+  bool haveLastFrame = false, haveDrawnScene = false;
+  int cameraStamp = 0;
   // Per-frame scratch kept between frames to avoid allocations.
-  std::vector<Instance> instances;
-  std::vector<ParticleVertex> particleVerts;
+  std::vector<ParticleSystem*> systems;
 };
 
 State& S() {
@@ -202,36 +294,54 @@ TexturePtr SoftDot() {
   return Texture::FromImage(img);
 }
 
+// The buffers every frame uses; programs are built when first needed (see Program).
 bool EnsureGl() {
   State& s = S();
   if (!gl::Available()) return false;
-  if (s.generation == gl::Generation()) return s.mesh[0].id != 0 && s.mesh[1].id != 0;
+  if (s.generation == gl::Generation()) return true;
   s.generation = gl::Generation();
+  glGenBuffers(1, &s.instanceVbo);
+  return true;
+}
+
+const MeshProgram* Program(int flags) {
+  MeshProgram& m = S().mesh[flags];
+  if (m.generation == gl::Generation()) return m.id ? &m : nullptr;
+  m.generation = gl::Generation();
+  m.camera = -1;
+  std::string head = "#version 330 core\n";
+  if (flags & GLOSS) head += "#define GLOSS\n";
+  if (flags & TEXTURED) head += "#define TEXTURED\n";
+  const std::string name =
+      std::string("mesh") + (flags & GLOSS ? " glossy" : "") + (flags & TEXTURED ? " textured" : "");
+  m.id = gl::BuildProgram(name.c_str(), (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
+  if (!m.id) return nullptr;
+  auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+  m.viewProj = u("uViewProj");
+  m.texST = u("uTexST");
+  m.tex = u("uTex");
+  m.color = u("uColor");
+  m.lit = u("uLit");
+  m.lightDir = u("uLightDir");
+  m.lightColor = u("uLightColor");
+  m.sky = u("uSky");
+  m.ground = u("uGround");
+  m.rim = u("uRim");
+  m.gloss = u("uGloss");
+  m.camPos = u("uCamPos");
+  m.camFwd = u("uCamFwd");
+  m.ortho = u("uOrtho");
+  return &m;
+}
+
+bool EnsureParticleProgram() {
+  State& s = S();
+  if (s.particleGeneration == gl::Generation()) return s.particleProgram != 0;
+  s.particleGeneration = gl::Generation();
   s.particleProgram = gl::BuildProgram("particles", PARTICLE_VS, PARTICLE_FS);
-  for (int variant = 0; variant < 2; ++variant) {
-    MeshProgram& m = s.mesh[variant];
-    const std::string head = variant ? "#version 330 core\n#define GLOSS\n" : "#version 330 core\n";
-    m.id = gl::BuildProgram(variant ? "mesh (glossy)" : "mesh", (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
-    if (!m.id || !s.particleProgram) return false;
-    auto u = [&](const char* name) { return glGetUniformLocation(m.id, name); };
-    m.viewProj = u("uViewProj");
-    m.texST = u("uTexST");
-    m.tex = u("uTex");
-    m.color = u("uColor");
-    m.lit = u("uLit");
-    m.lightDir = u("uLightDir");
-    m.lightColor = u("uLightColor");
-    m.sky = u("uSky");
-    m.ground = u("uGround");
-    m.rim = u("uRim");
-    m.gloss = u("uGloss");
-    m.camPos = u("uCamPos");
-    m.camFwd = u("uCamFwd");
-    m.ortho = u("uOrtho");
-  }
+  if (!s.particleProgram) return false;
   s.pViewProj = glGetUniformLocation(s.particleProgram, "uViewProj");
   s.pTex = glGetUniformLocation(s.particleProgram, "uTex");
-  glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.particleVao);
   glGenBuffers(1, &s.particleVbo);
   glBindVertexArray(s.particleVao);
@@ -244,23 +354,31 @@ bool EnsureGl() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, c)));
   glBindVertexArray(0);
-  if (!s.dot) s.dot = SoftDot();
   return true;
 }
 
 void ReleaseGl() {
   State& s = S();
-  if (gl::Available() && s.generation == gl::Generation()) {
-    for (MeshProgram& m : s.mesh)
-      if (m.id) glDeleteProgram(m.id);
+  const bool live = gl::Available();
+  for (MeshProgram& m : s.mesh) {
+    if (live && m.id && m.generation == gl::Generation()) glDeleteProgram(m.id);
+    m = MeshProgram{};
+  }
+  if (live && s.particleGeneration == gl::Generation()) {
     if (s.particleProgram) glDeleteProgram(s.particleProgram);
-    glDeleteBuffers(1, &s.instanceVbo);
     glDeleteBuffers(1, &s.particleVbo);
     glDeleteVertexArrays(1, &s.particleVao);
   }
-  s.mesh[0].id = s.mesh[1].id = s.particleProgram = s.instanceVbo = s.particleVbo = s.particleVao = 0;
-  s.generation = -1;
+  if (live && s.generation == gl::Generation()) glDeleteBuffers(1, &s.instanceVbo);
+  s.particleProgram = s.instanceVbo = s.particleVbo = s.particleVao = 0;
+  s.generation = s.particleGeneration = -1;
+  s.filter.Release();
+  s.plan.Clear();
+  s.haveLastFrame = s.haveDrawnScene = false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Recording (the camera slot): what each camera sees, in the order it is drawn.
 
 // A renderer that may be drawn this frame, with its placement worked out once for all cameras.
 struct Candidate {
@@ -270,59 +388,48 @@ struct Candidate {
 };
 
 struct Visible {
-  MeshRenderer* renderer;
-  Mat4 model;
-  float viewDepth;
+  const Candidate* c;
+  float depth;     // of the bounds' centre, along the view
+  float farDepth;  // of the bounds' far end: big backdrops (ground, sky) reach far and go last
 };
 
-// Picks the material's program variant and sets its uniforms and texture.
-void BindMaterial(const MeshProgram (&programs)[2], const MeshProgram*& current, const Material& m) {
-  const MeshProgram& p = programs[m.glossiness() > 0 ? 1 : 0];
-  if (current != &p) glUseProgram(p.id);
-  current = &p;
-  Color c = m.color();
-  glUniform4f(p.color, c.r, c.g, c.b, c.a);
-  Vec2 sc = m.mainTextureScale(), of = m.mainTextureOffset();
-  glUniform4f(p.texST, sc.x, sc.y, of.x, of.y);
-  glUniform1i(p.lit, m.lit() ? 1 : 0);
-  glUniform1f(p.gloss, m.glossiness());
-  GLuint tex = m.mainTexture() ? m.mainTexture()->glTexture() : 0;
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
+void AddMaterial(FrameSignature& sig, const Batch& b) {
+  sig.Add(b.mesh->serial());
+  sig.Add(b.texture ? b.texture->serial() : 0);
+  sig.Add(b.texture ? b.texture->version() : 0);
+  const MaterialState& m = b.material;
+  const float values[10] = {m.color.r, m.color.g,  m.color.b,  m.color.a, m.scale.x,
+                            m.scale.y, m.offset.x, m.offset.y, m.gloss,   static_cast<float>(m.lit)};
+  sig.Add(values);
+  const uint32_t range[3] = {b.first, b.count, b.transparent ? 1u : 0u};
+  sig.Add(range);
 }
 
-// Draws `count` instances of the mesh whose model matrices start at s.instances[first].
-void DrawInstances(const Mesh& mesh, size_t first, size_t count) {
-  State& s = S();
-  GLuint vao = mesh.glVertexArray();
-  if (!vao || mesh.data().indices.empty()) return;
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  for (int i = 0; i < 7; ++i) {
-    glEnableVertexAttribArray(4 + i);
-    glVertexAttribPointer(4 + i, i < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(Vec4)));
-    glVertexAttribDivisor(4 + i, 1);
-  }
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.data().indices.size()), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
-  ++s.stats.drawCalls;
+Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool transparent) {
+  const Material& m = *r.material();
+  return {r.mesh(),
+          m.mainTexture(),
+          MaterialState{m.color(), m.mainTextureScale(), m.mainTextureOffset(), m.glossiness(), m.lit() ? 1 : 0},
+          first,
+          count,
+          transparent};
 }
 
-void DrawParticles(const Camera& cam, const std::vector<ParticleSystem*>& systems) {
+void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
   State& s = S();
-  if (systems.empty()) return;
-  const Quat r = cam.transform().rotation();
-  const Vec3 right = r * Vec3(1, 0, 0), up = r * Vec3(0, 1, 0);
-  glUseProgram(s.particleProgram);
-  Mat4 vp = cam.viewProjectionMatrix();
-  glUniformMatrix4fv(s.pViewProj, 1, GL_FALSE, &vp[0][0]);
-  glUniform1i(s.pTex, 0);
-  glBindVertexArray(s.particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
-  glDisable(GL_CULL_FACE);
+  std::vector<ParticleSystem*>& systems = s.systems;
+  systems.clear();
+  for (ParticleSystem* ps : ParticleSystem::all())
+    if (ps->IsAlive() && ps->isActiveAndEnabled() && ps->particleCount() > 0) systems.push_back(ps);
+  // Farthest effect first.
+  std::stable_sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+    return (view * Vec4(a->transform().position(), 1)).z > (view * Vec4(b->transform().position(), 1)).z;
+  });
+  const Quat rot = cam.transform().rotation();
+  const Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
+  auto& v = s.plan.particleVertices;
   for (ParticleSystem* ps : systems) {
-    auto& v = s.particleVerts;
-    v.clear();
+    const size_t first = v.size();
     const Material* mat = ps->material().get();
     const Color tint = mat ? mat->color() : Color::White();
     for (const auto& p : ps->particles()) {
@@ -338,168 +445,123 @@ void DrawParticles(const Camera& cam, const std::vector<ParticleSystem*>& system
       for (int k : order)
         v.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uvs[k][0], uvs[k][1]}, {col.r, col.g, col.b, col.a}});
     }
-    if (v.empty()) continue;
-    if (ps->settings().additive)
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    GLuint tex = mat && mat->mainTexture() ? mat->mainTexture()->glTexture() : s.dot->glTexture();
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
-    glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(ParticleVertex), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    ++s.stats.drawCalls;
-    s.stats.particles += static_cast<int>(v.size() / 6);
+    if (v.size() == first) continue;
+    s.stats.particles += static_cast<int>((v.size() - first) / 6);
+    out.particles.push_back({mat && mat->mainTexture() ? mat->mainTexture() : s.dot, ps->settings().additive,
+                             static_cast<uint32_t>(first), static_cast<uint32_t>(v.size() - first)});
   }
 }
 
-const Light* FindLight() {
-  for (const Light* l : Engine::Get().FindAllOfType<Light>())
-    if (l->isActiveAndEnabled()) return l;
-  return nullptr;
-}
-
-void DrawCamera(Camera& cam, const std::vector<Candidate>& candidates, bool useGl) {
+// Opaque renderers go in one instanced call per (mesh, material); the calls are ordered by how
+// near their nearest member's far end is, and each call's instances nearest first, so the depth
+// test rejects hidden pixels before they are shaded (big backdrops come last whatever order the
+// scene made them in). Transparent ones follow, farthest first, one call each.
+void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool withGl) {
   State& s = S();
   const Mat4 vp = cam.viewProjectionMatrix();
   const Frustum frustum(vp);
-  const Mat4 view = cam.worldToCameraMatrix();
+  const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
   std::vector<Visible> opaque, transparent;
   for (const Candidate& c : candidates) {
     if (!frustum.Intersects(c.bounds)) continue;
     RendererAccess::Seen(c.renderer, true);
-    float depth = (view * Vec4(c.bounds.center(), 1.0f)).z;
-    (c.renderer->material()->transparent() ? transparent : opaque).push_back({c.renderer, c.model, depth});
+    const Vec3 e = c.bounds.extents();
+    const float depth = glm::dot(c.bounds.center() - eye, fwd);
+    const float reach = std::fabs(e.x * fwd.x) + std::fabs(e.y * fwd.y) + std::fabs(e.z * fwd.z);
+    (c.renderer->material()->transparent() ? transparent : opaque).push_back({&c, depth, depth + reach});
   }
-  if (!useGl) return;
+  if (!withGl) return;
 
-  // Target and clear.
-  const Texture* target = cam.targetTexture().get();
-  GLuint fbo = target ? target->glFramebuffer() : gl::ScreenFramebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  CameraPlan& plan = s.plan.AddCamera();
+  plan.target = cam.targetTexture();
+  plan.viewProj = vp;
+  plan.position = eye;
+  plan.forward = fwd;
+  plan.ortho = cam.orthographic();
   const ViewportRect rc = cam.rect();
-  const int tw = cam.targetWidth(), th = cam.targetHeight();
-  const int vx = static_cast<int>(std::lround(rc.x * tw)), vy = static_cast<int>(std::lround(rc.y * th));
-  glViewport(vx, vy, cam.pixelWidth(), cam.pixelHeight());
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, cam.pixelWidth(), cam.pixelHeight());
-  glDepthMask(GL_TRUE);
-  if (cam.clearFlags() == CameraClear::SolidColor) {
-    Color b = cam.backgroundColor();
-    glClearColor(b.r, b.g, b.b, b.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (cam.clearFlags() == CameraClear::DepthOnly) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
-  glDisable(GL_SCISSOR_TEST);
+  plan.x = static_cast<int>(std::lround(rc.x * cam.targetWidth()));
+  plan.y = static_cast<int>(std::lround(rc.y * cam.targetHeight()));
+  plan.width = cam.pixelWidth();
+  plan.height = cam.pixelHeight();
+  plan.clear = cam.clearFlags();
+  plan.background = cam.backgroundColor();
 
-  // Shared uniforms, on both variants.
-  const Light* light = FindLight();
-  const Vec3 dir = light ? light->transform().forward() : glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
-  const Color lc = light ? light->color() : Color(0, 0, 0, 1);
-  const float li = light ? light->intensity() : 0.0f;
-  const Color sky = RenderSettings::ambientSky(), ground = RenderSettings::ambientGround();
-  const Vec3 cp = cam.transform().position(), cf = cam.transform().forward();
-  for (const MeshProgram& p : s.mesh) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
-    glUniform1i(p.tex, 0);
-    glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
-    glUniform3f(p.lightColor, lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(p.sky, sky.r, sky.g, sky.b);
-    glUniform3f(p.ground, ground.r, ground.g, ground.b);
-    glUniform1f(p.rim, RenderSettings::rimStrength());
-    glUniform3f(p.camPos, cp.x, cp.y, cp.z);
-    glUniform3f(p.camFwd, cf.x, cf.y, cf.z);
-    glUniform1i(p.ortho, cam.orthographic() ? 1 : 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  const MeshProgram* current = nullptr;
-
-  // Opaque: one instanced call per (mesh, material), in order of first appearance.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // our front faces wind clockwise on screen
-  glDisable(GL_BLEND);
   struct Group {
     const Mesh* mesh;
     const Material* material;
+    float key;  // the nearest far end of its members
     std::vector<const Visible*> members;
   };
   std::vector<Group> groups;
-  std::unordered_map<const void*, std::vector<size_t>> byMesh;
+  std::unordered_map<const Mesh*, std::vector<size_t>> byMesh;
   for (const Visible& v : opaque) {
-    const Mesh* mesh = v.renderer->mesh().get();
-    const Material* mat = v.renderer->material().get();
+    const Mesh* mesh = v.c->renderer->mesh().get();
+    const Material* mat = v.c->renderer->material().get();
     size_t gi = SIZE_MAX;
     for (size_t cand : byMesh[mesh])
       if (groups[cand].material == mat) gi = cand;
     if (gi == SIZE_MAX) {
       gi = groups.size();
-      groups.push_back({mesh, mat, {}});
+      groups.push_back({mesh, mat, v.farDepth, {}});
       byMesh[mesh].push_back(gi);
     }
+    groups[gi].key = std::min(groups[gi].key, v.farDepth);
     groups[gi].members.push_back(&v);
   }
-  s.instances.clear();
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
+  auto& instances = s.plan.instances;
   for (Group& g : groups) {
-    // Nearest first, so the depth test rejects hidden pixels before they are shaded.
     std::stable_sort(g.members.begin(), g.members.end(),
-                     [](const Visible* a, const Visible* b) { return a->viewDepth < b->viewDepth; });
-    for (const Visible* v : g.members) s.instances.push_back(MakeInstance(v->model));
+                     [](const Visible* a, const Visible* b) { return a->depth < b->depth; });
+    const auto first = static_cast<uint32_t>(instances.size());
+    for (const Visible* v : g.members) instances.push_back(MakeInstance(v->c->model));
+    plan.batches.push_back(
+        MakeBatch(*g.members.front()->c->renderer, first, static_cast<uint32_t>(g.members.size()), false));
   }
-  for (const Visible& v : transparent) s.instances.push_back(MakeInstance(v.model));
-  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, s.instances.size() * sizeof(Instance), s.instances.data(), GL_STREAM_DRAW);
-  size_t first = 0;
-  for (const Group& g : groups) {
-    BindMaterial(s.mesh, current, *g.material);
-    DrawInstances(*g.mesh, first, g.members.size());
-    first += g.members.size();
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+  for (const Visible& v : transparent) {
+    plan.batches.push_back(MakeBatch(*v.c->renderer, static_cast<uint32_t>(instances.size()), 1, true));
+    instances.push_back(MakeInstance(v.c->model));
   }
-
-  // Transparent: farthest first, blended, not writing depth.
-  std::vector<size_t> order(transparent.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return transparent[a].viewDepth > transparent[b].viewDepth; });
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (size_t i : order) {
-    const Visible& v = transparent[i];
-    BindMaterial(s.mesh, current, *v.renderer->material());
-    DrawInstances(*v.renderer->mesh(), first + i, 1);
-  }
-
-  // Particles last, farthest effect first.
-  std::vector<ParticleSystem*> systems;
-  for (ParticleSystem* ps : ParticleSystem::all())
-    if (ps->IsAlive() && ps->isActiveAndEnabled() && ps->particleCount() > 0) systems.push_back(ps);
-  std::stable_sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
-    return (view * Vec4(a->transform().position(), 1)).z > (view * Vec4(b->transform().position(), 1)).z;
-  });
-  DrawParticles(cam, systems);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  RecordParticles(cam, cam.worldToCameraMatrix(), plan);
 }
 
-}  // namespace
+// The signature of the recorded 3D scene: what each camera draws, where, and with what light.
+void SignPlan() {
+  FramePlan& p = S().plan;
+  FrameSignature& sig = p.signature;
+  const float light[13] = {p.lightDir.x,   p.lightDir.y, p.lightDir.z, p.lightColor.x, p.lightColor.y,
+                           p.lightColor.z, p.sky.r,      p.sky.g,      p.sky.b,        p.ground.r,
+                           p.ground.g,     p.ground.b,   p.rim};
+  sig.Add(light);
+  for (size_t i = 0; i < p.cameraCount; ++i) {
+    const CameraPlan& c = p.cameras[i];
+    sig.Add(c.target ? c.target->serial() : 0);
+    sig.Add(c.viewProj);
+    sig.Add(c.position);
+    sig.Add(c.forward);
+    const int view[7] = {
+        c.ortho ? 1 : 0, c.x, c.y, c.width, c.height, static_cast<int>(c.clear), static_cast<int>(c.batches.size())};
+    sig.Add(view);
+    sig.Add(c.background);
+    for (const Batch& b : c.batches) AddMaterial(sig, b);
+    for (const ParticleBatch& pb : c.particles) {
+      sig.Add(pb.texture ? pb.texture->serial() : 0);
+      sig.Add(pb.texture ? pb.texture->version() : 0);
+      const uint32_t range[3] = {pb.first, pb.count, pb.additive ? 1u : 0u};
+      sig.Add(range);
+    }
+  }
+  for (const Instance& in : p.instances) sig.Add(in.model);
+  sig.AddBytes(p.particleVertices.data(), p.particleVertices.size() * sizeof(ParticleVertex));
+}
 
-void Renderer::Install() { Engine::Get().SetFrameSlot(FrameSlot::Cameras, RenderCameras); }
-
-void Renderer::Uninstall() { Engine::Get().SetFrameSlot(FrameSlot::Cameras, nullptr); }
-
-bool Renderer::IsInstalled() { return Engine::Get().HasFrameSlot(FrameSlot::Cameras); }
-
-const Renderer::Stats& Renderer::lastFrameStats() { return S().stats; }
-
-void Renderer::RenderCameras() {
+void Record(bool withGl) {
   State& s = S();
   s.stats = {};
-  const bool useGl = EnsureGl();
+  s.plan.Clear();
+  if (withGl && !s.dot) s.dot = SoftDot();
   std::vector<Candidate> candidates;
   candidates.reserve(MeshRenderer::all().size());
   for (MeshRenderer* r : MeshRenderer::all()) {
@@ -513,17 +575,277 @@ void Renderer::RenderCameras() {
   for (Camera* c : Camera::all())
     if (c->IsAlive() && c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-  for (Camera* c : cams) DrawCamera(*c, candidates, useGl);
+  for (Camera* c : cams) RecordCamera(*c, candidates, withGl);
   s.stats.cameras = static_cast<int>(cams.size());
   for (MeshRenderer* r : MeshRenderer::all()) {
     RendererAccess::SetVisible(r, RendererAccess::WasSeen(r));
     if (r->isVisible()) ++s.stats.visibleRenderers;
   }
-  if (useGl) glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
+  if (!withGl) return;
+  FramePlan& p = s.plan;
+  const Light* light = nullptr;
+  for (const Light* l : Light::all())
+    if (l->IsAlive() && l->isActiveAndEnabled()) {
+      light = l;
+      break;
+    }
+  p.lightDir = light ? light->transform().forward() : glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+  const Color lc = light ? light->color() : Color(0, 0, 0, 1);
+  const float li = light ? light->intensity() : 0.0f;
+  p.lightColor = Vec3(lc.r * li, lc.g * li, lc.b * li);
+  p.sky = RenderSettings::ambientSky();
+  p.ground = RenderSettings::ambientGround();
+  p.rim = RenderSettings::rimStrength();
+  SignPlan();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (the end of the frame).
+
+// Picks the batch's program variant, with the camera's uniforms, and sets the material's.
+const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camera, const MeshProgram*& current) {
+  const FramePlan& plan = S().plan;
+  const int flags = (b.material.gloss > 0 ? GLOSS : 0) | (b.texture ? TEXTURED : 0);
+  const MeshProgram* pp = Program(flags);
+  if (!pp) return nullptr;
+  MeshProgram& p = S().mesh[flags];
+  if (current != pp) glUseProgram(p.id);
+  current = pp;
+  if (p.camera != camera) {
+    p.camera = camera;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &cam.viewProj[0][0]);
+    glUniform1i(p.tex, 0);
+    glUniform3f(p.lightDir, plan.lightDir.x, plan.lightDir.y, plan.lightDir.z);
+    glUniform3f(p.lightColor, plan.lightColor.x, plan.lightColor.y, plan.lightColor.z);
+    glUniform3f(p.sky, plan.sky.r, plan.sky.g, plan.sky.b);
+    glUniform3f(p.ground, plan.ground.r, plan.ground.g, plan.ground.b);
+    glUniform1f(p.rim, plan.rim);
+    glUniform3f(p.camPos, cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(p.camFwd, cam.forward.x, cam.forward.y, cam.forward.z);
+    glUniform1i(p.ortho, cam.ortho ? 1 : 0);
+  }
+  const MaterialState& m = b.material;
+  glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform4f(p.texST, m.scale.x, m.scale.y, m.offset.x, m.offset.y);
+  glUniform1i(p.lit, m.lit);
+  glUniform1f(p.gloss, m.gloss);
+  if (b.texture) {
+    GLuint tex = b.texture->glTexture();
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
+  }
+  return pp;
+}
+
+// Draws `count` instances of the mesh whose data starts at instances[first].
+int DrawInstances(const Mesh& mesh, size_t first, size_t count) {
+  State& s = S();
+  GLuint vao = mesh.glVertexArray();
+  if (!vao || mesh.data().indices.empty()) return 0;
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  for (int i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribPointer(4 + i, i < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(first * sizeof(Instance) + i * sizeof(Vec4)));
+    glVertexAttribDivisor(4 + i, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.data().indices.size()), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  return 1;
+}
+
+int DrawParticles(const CameraPlan& cam) {
+  State& s = S();
+  if (cam.particles.empty() || !EnsureParticleProgram()) return 0;
+  glUseProgram(s.particleProgram);
+  glUniformMatrix4fv(s.pViewProj, 1, GL_FALSE, &cam.viewProj[0][0]);
+  glUniform1i(s.pTex, 0);
+  glBindVertexArray(s.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+  glDisable(GL_CULL_FACE);
+  int calls = 0;
+  for (const ParticleBatch& b : cam.particles) {
+    if (b.additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GLuint tex = b.texture ? b.texture->glTexture() : 0;
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++calls;
+  }
+  return calls;
+}
+
+// Draws one camera's plan into `framebuffer`; returns the draw calls made.
+int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
+  State& s = S();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(cam.x, cam.y, cam.width, cam.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(cam.x, cam.y, cam.width, cam.height);
+  glDepthMask(GL_TRUE);
+  if (cam.clear == CameraClear::SolidColor) {
+    glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clear == CameraClear::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (!cam.DrawsSomething()) return 0;
+
+  const int camera = ++s.cameraStamp;
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our front faces wind clockwise on screen
+  glDisable(GL_BLEND);
+  const MeshProgram* current = nullptr;
+  bool blending = false;
+  int calls = 0;
+  for (const Batch& b : cam.batches) {
+    if (b.transparent && !blending) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      blending = true;
+    }
+    if (BindMaterial(b, cam, camera, current)) calls += DrawInstances(*b.mesh, b.first, b.count);
+  }
+  if (!blending) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+  }
+  calls += DrawParticles(cam);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return calls;
+}
+
+// The frame's instance data and particle quads go up once, for every camera.
+void UploadFrameData() {
+  State& s = S();
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, s.plan.instances.size() * sizeof(Instance), s.plan.instances.data(), GL_STREAM_DRAW);
+  if (!s.plan.particleVertices.empty() && EnsureParticleProgram()) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, s.plan.particleVertices.size() * sizeof(ParticleVertex),
+                 s.plan.particleVertices.data(), GL_STREAM_DRAW);
+  }
+}
+
+// Draws every recorded camera: those with a target texture into it, the screen's into
+// `screenTarget` (the screen, or the filter's target when `viaFilter`) unless the UI covers it.
+void DrawCameras(unsigned screenTarget, bool viaFilter, bool covered) {
+  State& s = S();
+  FramePlan& plan = s.plan;
+  UploadFrameData();
+  for (size_t i = 0; i < plan.cameraCount; ++i) {
+    const CameraPlan& c = plan.cameras[i];
+    if (c.target) {
+      if (const unsigned fbo = c.target->glFramebuffer()) s.stats.drawCalls += DrawCamera(c, fbo);
+    } else if (!covered) {
+      s.stats.drawCalls += DrawCamera(c, screenTarget);
+    }
+  }
+  s.drawnScene = plan.signature;
+  s.haveDrawnScene = viaFilter;
+}
+
+// Whether the screen's cameras draw anything but clears.
+bool Screen3d() {
+  const FramePlan& plan = S().plan;
+  for (size_t i = 0; i < plan.cameraCount; ++i)
+    if (!plan.cameras[i].target && plan.cameras[i].DrawsSomething()) return true;
+  return false;
+}
+
+// Draws the recorded frame: cameras (the screen's into the filter's target when the screen is
+// single-sampled), the filter pass, then the UI. A frame that would draw exactly what the last
+// one drew draws nothing: the screen keeps that picture.
+void Compose() {
+  State& s = S();
+  if (!gl::Available() || !EnsureGl()) {
+    detail::UiClearQueue();
+    return;
+  }
+  gl::TrimDriverCode();
+  FramePlan& plan = s.plan;
+  const unsigned screen = gl::ScreenFramebuffer();
+  const int w = gl::ScreenWidth(), h = gl::ScreenHeight();
+  const bool invalid = gl::TakeScreenInvalidation();
+  const bool covered = detail::UiCoversScreen(w, h);
+  // A single-sampled screen may get the 3D scene through the edge filter (straight onto the
+  // screen if the filter's target cannot be made).
+  const bool filtered = gl::ScreenSamples() == 0 && gl::EdgeFilterWanted();
+  bool viaTarget = filtered && Screen3d() && !covered;
+  const bool hadTarget = s.filter.HasTarget(w, h);  // and with it the last scene drawn into it
+  const unsigned sceneTarget = viaTarget ? s.filter.Target(w, h) : screen;
+  if (!sceneTarget && viaTarget) viaTarget = false;
+
+  FrameSignature& frame = s.frame;
+  frame.Clear();
+  const int setup[7] = {static_cast<int>(screen), w, h, gl::ScreenSamples(), gl::Generation(), covered ? 1 : 0,
+                        filtered ? 1 : 0};
+  frame.Add(setup);
+  detail::UiAddSignature(frame);
+  if (!invalid && s.haveLastFrame && frame == s.lastFrame && plan.signature == s.lastScene) {
+    s.stats.unchanged = true;
+    gl::SetFrameDrawn(false);
+    detail::UiClearQueue();
+    plan.Clear();  // lets go of what the frame held (meshes, textures of objects gone since)
+    return;
+  }
+
+  // The 3D scene: again unless the filter's target already holds this very scene.
+  const bool keepScene = viaTarget && hadTarget && s.haveDrawnScene && plan.signature == s.drawnScene;
+  if (!keepScene) DrawCameras(viaTarget ? sceneTarget : screen, viaTarget, covered);
+  if (viaTarget) s.filter.Apply(screen, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+  detail::UiDrawQueued(screen, w, h);
+  detail::UiClearQueue();
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+
+  s.lastFrame.Swap(frame);
+  s.lastScene.Swap(plan.signature);
+  s.haveLastFrame = true;
+  gl::SetFrameDrawn(true);
+  plan.Clear();
+}
+
+}  // namespace
+
+void Renderer::Install() {
+  Engine& e = Engine::Get();
+  e.SetFrameSlot(FrameSlot::Cameras, [] { Record(gl::Available()); });
+  e.SetFrameSlot(FrameSlot::Screen, Compose);
+}
+
+void Renderer::Uninstall() {
+  Engine::Get().SetFrameSlot(FrameSlot::Cameras, nullptr);
+  Engine::Get().SetFrameSlot(FrameSlot::Screen, nullptr);
+}
+
+bool Renderer::IsInstalled() { return Engine::Get().HasFrameSlot(FrameSlot::Cameras); }
+
+const Renderer::Stats& Renderer::lastFrameStats() { return S().stats; }
+
+void Renderer::RenderCameras() {
+  State& s = S();
+  const bool useGl = gl::Available() && EnsureGl();
+  Record(useGl);
+  if (!useGl) return;
+  DrawCameras(gl::ScreenFramebuffer(), false, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
+  s.haveLastFrame = s.haveDrawnScene = false;  // the screen (and the targets) no longer show the last frame
 }
 
 namespace detail {
 void RendererReleaseGl() {
+  Texture::KeepPixelsOverContextLoss();
   ReleaseGl();
   UiReleaseGl();
   S().dot.reset();

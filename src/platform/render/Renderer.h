@@ -1,8 +1,12 @@
 #pragma once
-// The 3D renderer. Installed once by the app (and by the headless runner), it runs in the frame's
-// camera slot: every enabled camera in depth order draws the active mesh renderers it sees
-// (opaque ones grouped by mesh and material into instanced calls, then transparent ones
-// farthest first), then the particle effects. The canvases draw over them in the next slot.
+// The 3D renderer. Installed once by the app (and by the headless runner). In the frame's camera
+// slot it records what every enabled camera sees, in depth order: the active mesh renderers
+// (opaque ones grouped by mesh and material into instanced calls, nearest first and big
+// backdrops last, then transparent ones farthest first), then the particle effects. In the
+// screen slot, after the canvases have submitted their lists, it draws them, then the UI draw
+// lists; on a single-sampled screen the 3D scene may go through the edge filter (EdgeFilter.h,
+// gl::EdgeFilterWanted). A frame that would draw exactly what the last one drew draws nothing
+// (lastFrameStats().unchanged; the window shows the last picture again).
 // Without a GL context it still runs the visibility tests, so MeshRenderer::isVisible() answers
 // the same headless.
 //
@@ -25,13 +29,15 @@ class Renderer {
 
   struct Stats {
     int cameras = 0;
-    int drawCalls = 0;         // GL draw calls of the last frame (0 without GL)
+    int drawCalls = 0;         // the cameras' GL draw calls in the last frame (0 without GL, or when unchanged)
     int visibleRenderers = 0;  // renderers drawn by at least one camera
     int particles = 0;
+    bool unchanged = false;  // the frame drew nothing: it would have looked like the one before
   };
   static const Stats& lastFrameStats();
 
-  // Draws every camera once now (what the camera slot does); for tools that render on demand.
+  // Draws every camera once now, straight into its target (no edge filter, no UI); for tools
+  // that render on demand.
   static void RenderCameras();
 };
 

@@ -44,25 +44,56 @@ void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint inte
   }
 }
 
+bool Usable(const ImageData& image) {
+  return !image.empty() && image.width <= MAX_SIZE && image.height <= MAX_SIZE &&
+         image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
+}
+
+bool AllOpaque(const ImageData& image) {
+  const size_t n = static_cast<size_t>(image.width) * image.height * 4;
+  for (size_t i = 3; i < n; i += 4)
+    if (image.rgba[i] != 255) return false;
+  return true;
+}
+
+uint64_t NextSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+// Textures whose pixels only the GPU holds (read back before their context goes).
+std::vector<const Texture*>& GpuOnly() {
+  static auto* live = new std::vector<const Texture*>();
+  return *live;
+}
+void Forget(const Texture* t) {
+  auto& live = GpuOnly();
+  live.erase(std::remove(live.begin(), live.end(), t), live.end());
+}
+
 }  // namespace
 
 void Texture::Init(int width, int height) {
+  _serial = NextSerial();
   _width = std::clamp(width, 1, MAX_SIZE);
   _height = std::clamp(height, 1, MAX_SIZE);
 }
 
-Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap) : _filter(filter), _wrap(wrap) {
-  const bool valid = !image.empty() && image.width <= MAX_SIZE && image.height <= MAX_SIZE &&
-                     image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
-  if (!valid) {
+Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
+    : Texture(Usable(image) ? ImageData(image) : ImageData{}, filter, wrap) {}
+
+Texture::Texture(ImageData&& image, TextureFilter filter, TextureWrap wrap) : _filter(filter), _wrap(wrap) {
+  if (!Usable(image)) {
     Log::Warning("texture: empty or malformed image, using white");
     Init(1, 1);
     _pixels = {1, 1, {255, 255, 255, 255}};
+    _opaque = true;
     return;
   }
   Init(image.width, image.height);
-  _pixels = image;
+  _pixels = std::move(image);
   _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
+  _opaque = AllOpaque(_pixels);
 }
 
 Texture::Texture(int width, int height, TextureFilter filter, TextureFormat format) : _filter(filter), _format(format) {
@@ -76,10 +107,31 @@ Texture::Texture(int width, int height, TextureFilter filter, TextureFormat form
   _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
 }
 
-Texture::~Texture() { ReleaseGl(); }
+Texture::~Texture() {
+  if (_gpuOnly) Forget(this);
+  ReleaseGl();
+}
 
 std::shared_ptr<Texture> Texture::FromImage(const ImageData& image, TextureFilter filter, TextureWrap wrap) {
   return std::make_shared<Texture>(image, filter, wrap);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(ImageData&& image, TextureFilter filter, TextureWrap wrap) {
+  return std::make_shared<Texture>(std::move(image), filter, wrap);
+}
+
+std::shared_ptr<Texture> Texture::FromSource(ImageSource source, TextureFilter filter, TextureWrap wrap) {
+  std::shared_ptr<const ImageData> image = source ? source() : nullptr;
+  if (!image || !Usable(*image)) return FromImage(ImageData{}, filter, wrap);  // white, with the warning
+  auto t = std::make_shared<Texture>(1, 1, filter);
+  t->_wrap = wrap;
+  t->_pixels = {};
+  t->_width = image->width;
+  t->_height = image->height;
+  t->_opaque = AllOpaque(*image);
+  t->_reader = std::move(source);
+  t->_source = std::move(image);
+  return t;
 }
 
 std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, TextureFilter filter, TextureFormat format) {
@@ -94,22 +146,35 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
 }
 
 void Texture::SetFilter(TextureFilter f) {
-  if (f != _filter) _dirty = true;
+  if (f == _filter) return;
+  // Trilinear keeps a chain of mipmap levels: switching to or from it sends the pixels again.
+  if ((f == TextureFilter::Trilinear) != (_filter == TextureFilter::Trilinear)) _dirty = true;
+  _samplerDirty = true;
+  ++_version;
   _filter = f;
 }
 
 void Texture::SetWrap(TextureWrap w) {
-  if (w != _wrap) _dirty = true;
+  if (w == _wrap) return;
+  _samplerDirty = true;
+  ++_version;
   _wrap = w;
 }
 
 bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
-  if (_renderTarget || !data || w <= 0 || h <= 0 || x < 0 || y < 0 || x > _width - w || y > _height - h) return false;
+  if (_renderTarget || _reader || !data || w <= 0 || h <= 0 || x < 0 || y < 0 || x > _width - w || y > _height - h)
+    return false;
+  ++_version;
+  if (_format == TextureFormat::Rgba8) _opaque = false;  // not worth a scan per glyph-sized edit
   const int bpp = bytesPerPixel();
   const size_t src = static_cast<size_t>(w) * bpp;
-  for (int r = 0; r < h; ++r)
-    std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
-  if (_glTex && _glGeneration == gl::Generation() && !_dirty && _filter != TextureFilter::Trilinear) {
+  const bool direct =
+      _glTex && _glGeneration == gl::Generation() && gl::Available() && !_dirty && _filter != TextureFilter::Trilinear;
+  if (_gpuOnly && !direct) RestoreCpuCopy();  // the edit needs the whole picture on this side
+  if (!_gpuOnly)
+    for (int r = 0; r < h; ++r)
+      std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
+  if (direct) {
     // Small edits (glyphs) go straight up instead of re-sending the whole atlas.
     std::vector<uint8_t> flipped = FlipRows(data, w, h, bpp);
     glBindTexture(GL_TEXTURE_2D, _glTex);
@@ -132,7 +197,7 @@ void Texture::ReleaseGl() const {
   }
   _glTex = _glDepth = _glFbo = 0;
   _glGeneration = -1;
-  _dirty = true;
+  _dirty = _samplerDirty = true;
 }
 
 void Texture::EnsureGl() const {
@@ -140,55 +205,127 @@ void Texture::EnsureGl() const {
   if (_glGeneration != gl::Generation()) {
     _glTex = _glDepth = _glFbo = 0;  // names of a dead context
     _glGeneration = gl::Generation();
-    _dirty = true;
+    _dirty = _samplerDirty = true;
   }
-  if (!_dirty && _glTex) return;
-  const bool first = _glTex == 0;
-  if (first) glGenTextures(1, &_glTex);
+  if (!_dirty && !_samplerDirty && _glTex) return;
+  if (!_glTex) glGenTextures(1, &_glTex);
   glBindTexture(GL_TEXTURE_2D, _glTex);
-  const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-  const bool mipmaps = _filter == TextureFilter::Trilinear && !_renderTarget;
-  const GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (_renderTarget) {
-    if (first) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glGenRenderbuffers(1, &_glDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, _glDepth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
-      GLint previous = 0;
-      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-      glGenFramebuffers(1, &_glFbo);
-      glBindFramebuffer(GL_FRAMEBUFFER, _glFbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _glTex, 0);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _glDepth);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Warning("texture: render target incomplete");
-      glBindFramebuffer(GL_FRAMEBUFFER, previous);
-    }
-  } else {
-    const int bpp = bytesPerPixel();
-    const GLint internalFormat = _format == TextureFormat::Coverage8 ? GL_R8 : GL_RGBA8;
+  if (_samplerDirty) {
+    const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const bool mipmaps = _filter == TextureFilter::Trilinear && !_renderTarget;
+    const GLint wrap = _wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (_format == TextureFormat::Coverage8) {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    std::vector<uint8_t> flipped = FlipRows(cpuData(), _width, _height, bpp);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
-    if (mipmaps) UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
+    _samplerDirty = false;
+  }
+  if (!_dirty) return;
+  if (_renderTarget) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &_glDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _glDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &_glFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _glFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _glTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _glDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Warning("texture: render target incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  } else {
+    Upload();
   }
   _dirty = false;
 }
 
+void Texture::Upload() const {
+  const int bpp = bytesPerPixel();
+  const GLint internalFormat = _format == TextureFormat::Coverage8 ? GL_R8 : GL_RGBA8;
+  const uint8_t* data = cpuData();
+  std::shared_ptr<const ImageData> read;
+  ImageData white;
+  if (_gpuOnly) {
+    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this.
+    Log::Warning("texture: its pixels went with their context; drawn white");
+    Forget(this);
+    _gpuOnly = false;
+    if (_format == TextureFormat::Coverage8)
+      _coverage.assign(static_cast<size_t>(_width) * _height, 255);
+    else
+      _pixels = {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
+    data = cpuData();
+  }
+  if (_reader) {
+    read = _source ? _source : _reader();
+    if (!read || read->width != _width || read->height != _height || !Usable(*read)) {
+      Log::Warning("texture: its picture can no longer be read; drawn white");
+      white = {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
+      data = white.rgba.data();
+    } else {
+      data = read->rgba.data();
+    }
+  }
+  std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
+  read.reset();
+  _source.reset();  // the GPU has them now; read again from the source if a new context needs them
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+  if (_filter == TextureFilter::Trilinear)
+    UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
+  if (!_reader) {  // the GPU's copy is the one copy now
+    std::vector<uint8_t>().swap(_coverage);
+    _pixels = {};
+    _gpuOnly = true;
+    GpuOnly().push_back(this);
+  }
+}
+
+std::vector<uint8_t> Texture::ReadBack() const {
+  const int bpp = bytesPerPixel();
+  std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * bpp);
+  if (!gl::Available() || !_glTex || _glGeneration != gl::Generation()) return raw;
+  glBindTexture(GL_TEXTURE_2D, _glTex);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, glFormat(), GL_UNSIGNED_BYTE, raw.data());
+  return FlipRows(raw.data(), _width, _height, bpp);
+}
+
+void Texture::RestoreCpuCopy() const {
+  if (!_gpuOnly) return;
+  std::vector<uint8_t> back = ReadBack();
+  if (_format == TextureFormat::Coverage8)
+    _coverage = std::move(back);
+  else
+    _pixels = {_width, _height, std::move(back)};
+  _gpuOnly = false;
+  Forget(this);
+}
+
+void Texture::KeepPixelsOverContextLoss() {
+  const std::vector<const Texture*> live = GpuOnly();
+  for (const Texture* t : live) t->RestoreCpuCopy();
+}
+
 ImageData Texture::ReadPixels() const {
   if (!_renderTarget && _format == TextureFormat::Coverage8) {
+    const std::vector<uint8_t> back = _gpuOnly ? ReadBack() : std::vector<uint8_t>();
+    const std::vector<uint8_t>& coverage = _gpuOnly ? back : _coverage;
     ImageData img{_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
-    for (size_t i = 0; i < _coverage.size(); ++i) img.rgba[i * 4 + 3] = _coverage[i];
+    for (size_t i = 0; i < coverage.size(); ++i) img.rgba[i * 4 + 3] = coverage[i];
     return img;
+  }
+  if (_gpuOnly) return {_width, _height, ReadBack()};
+  if (_reader) {
+    std::shared_ptr<const ImageData> read = _source ? _source : _reader();
+    if (read && read->width == _width && read->height == _height) return *read;
+    return {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
   }
   if (!_renderTarget) return _pixels;
   ImageData img;

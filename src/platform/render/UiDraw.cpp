@@ -2,14 +2,20 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <deque>
+#include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/render/FrameSignature.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/RenderInternal.h"
 
 namespace platform {
 namespace {
+
+constexpr size_t MAX_QUEUED = 256;  // lists waiting for the end of the frame; more means nobody draws them
 
 const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -32,10 +38,48 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// A submitted list, with the textures it shows held until it is drawn (a picture of an object
+// destroyed in the same frame must outlive the frame's end, where the lists are drawn).
+struct Queued {
+  UiDrawList list;
+  std::vector<std::shared_ptr<const Texture>> pins;
+};
+
+// Whether every pixel a command draws is opaque: an opaque picture (or none) and only opaque
+// vertex colours. Such commands are drawn without blending, which software rasterisers do faster.
+bool Opaque(const UiDrawList& list, const UiDrawCommand& c) {
+  if (c.texture && !c.texture->opaque()) return false;
+  for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+    if (list.vertices[list.indices[i]].color.a < 1.0f) return false;
+  return true;
+}
+
+// Whether the command holds one of the painter's axis-aligned quads (bottom-left, top-left,
+// top-right, bottom-right; indices 0 1 2 0 2 3) over the whole w x h screen.
+bool HasScreenQuad(const UiDrawList& list, const UiDrawCommand& c, int w, int h) {
+  if (c.scissor && (c.scissorRect.x > 0 || c.scissorRect.y > 0 || c.scissorRect.x + c.scissorRect.width < w ||
+                    c.scissorRect.y + c.scissorRect.height < h))
+    return false;
+  for (uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+    const uint32_t* q = &list.indices[i];
+    if (q[3] != q[0] || q[4] != q[2]) continue;
+    const Vec2 bl = list.vertices[q[0]].position, tl = list.vertices[q[1]].position, tr = list.vertices[q[2]].position,
+               br = list.vertices[q[5]].position;
+    const bool rect = bl.x == tl.x && tr.x == br.x && bl.y == br.y && tl.y == tr.y;
+    if (rect && bl.x <= 0 && bl.y <= 0 && tr.x >= static_cast<float>(w) && tr.y >= static_cast<float>(h)) return true;
+  }
+  return false;
+}
+
 struct Drawer {
+  std::deque<Queued> queue;
   int generation = -1;
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTarget = -1, uTex = -1;
+  bool warnedQueue = false;
+  // Where drawing starts: an opaque full-screen command hides everything drawn before it.
+  size_t coverList = 0, coverCommand = 0;
+  bool covered = false;
 
   bool Ready() {
     if (!gl::Available()) return false;
@@ -74,15 +118,28 @@ struct Drawer {
     generation = -1;
   }
 
-  void Draw(const UiDrawList& list) {
-    if (list.commands.empty() || list.vertices.empty() || !Ready()) return;
-    const int w = gl::ScreenWidth(), h = gl::ScreenHeight();
-    glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
+  void FindCover(int w, int h) {
+    covered = false;
+    for (size_t l = 0; l < queue.size(); ++l) {
+      const UiDrawList& list = queue[l].list;
+      for (size_t k = 0; k < list.commands.size(); ++k) {
+        const UiDrawCommand& c = list.commands[k];
+        if (c.indexCount > 0 && HasScreenQuad(list, c, w, h) && Opaque(list, c)) {
+          covered = true;
+          coverList = l;
+          coverCommand = k;
+        }
+      }
+    }
+  }
+
+  // Draws the commands of `list` from `first` on; returns the draw calls made.
+  int Draw(const UiDrawList& list, size_t first, int w, int h) {
+    if (first >= list.commands.size() || list.vertices.empty() || !Ready()) return 0;
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program);
     glUniform2f(uTarget, static_cast<float>(w), static_cast<float>(h));
@@ -93,7 +150,11 @@ struct Drawer {
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.indices.size() * sizeof(uint32_t), list.indices.data(), GL_STREAM_DRAW);
     bool scissorOn = false;
-    for (const UiDrawCommand& c : list.commands) {
+    int blend = -1;  // unknown
+    GLuint bound = 0;
+    int calls = 0;
+    for (size_t k = first; k < list.commands.size(); ++k) {
+      const UiDrawCommand& c = list.commands[k];
       if (c.indexCount == 0) continue;
       if (c.scissor != scissorOn) {
         if (c.scissor)
@@ -105,14 +166,27 @@ struct Drawer {
       if (c.scissor)
         glScissor(c.scissorRect.x, c.scissorRect.y, std::max(0, c.scissorRect.width),
                   std::max(0, c.scissorRect.height));
+      const int wantBlend = Opaque(list, c) ? 0 : 1;
+      if (wantBlend != blend) {
+        if (wantBlend)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+        blend = wantBlend;
+      }
       GLuint tex = c.texture ? c.texture->glTexture() : 0;
-      glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
+      if (!tex) tex = gl::WhiteTexture();
+      if (tex != bound) glBindTexture(GL_TEXTURE_2D, tex);
+      bound = tex;
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+      ++calls;
     }
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    return calls;
   }
 };
 
@@ -139,12 +213,66 @@ void SubmitUiDrawList(const UiDrawList& list) {
     Log::Warning("ui draw list has indices out of range; not drawn");
     return;
   }
-  TheDrawer().Draw(list);
+  Drawer& d = TheDrawer();
+  if (d.queue.size() >= MAX_QUEUED) {
+    if (!d.warnedQueue) Log::Warning("ui draw lists are piling up (no renderer running?); dropping the oldest");
+    d.warnedQueue = true;
+    d.queue.pop_front();
+  }
+  Queued& q = d.queue.emplace_back();
+  q.list = list;
+  for (const UiDrawCommand& c : list.commands)
+    if (c.texture)
+      if (auto held = c.texture->weak_from_this().lock()) q.pins.push_back(std::move(held));
 }
 
 namespace detail {
 
-void UiReleaseGl() { TheDrawer().Release(); }
+void UiAddSignature(FrameSignature& sig) {
+  for (const Queued& q : TheDrawer().queue) {
+    const UiDrawList& l = q.list;
+    sig.Add(l.vertices.size());
+    sig.AddBytes(l.vertices.data(), l.vertices.size() * sizeof(UiVertex));
+    sig.Add(l.indices.size());
+    sig.AddBytes(l.indices.data(), l.indices.size() * sizeof(uint32_t));
+    for (const UiDrawCommand& c : l.commands) {
+      sig.Add(c.texture ? c.texture->serial() : 0);
+      sig.Add(c.texture ? c.texture->version() : 0);
+      sig.Add(c.firstIndex);
+      sig.Add(c.indexCount);
+      const int clip[5] = {c.scissor ? 1 : 0, c.scissorRect.x, c.scissorRect.y, c.scissorRect.width,
+                           c.scissorRect.height};
+      sig.Add(clip);
+    }
+  }
+}
+
+bool UiCoversScreen(int width, int height) {
+  Drawer& d = TheDrawer();
+  d.FindCover(width, height);
+  return d.covered;
+}
+
+int UiDrawQueued(unsigned framebuffer, int width, int height) {
+  Drawer& d = TheDrawer();
+  if (d.queue.empty()) return 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  int calls = 0;
+  for (size_t l = d.covered ? d.coverList : 0; l < d.queue.size(); ++l)
+    calls += d.Draw(d.queue[l].list, d.covered && l == d.coverList ? d.coverCommand : 0, width, height);
+  return calls;
+}
+
+void UiClearQueue() {
+  Drawer& d = TheDrawer();
+  d.queue.clear();
+  d.covered = false;
+}
+
+void UiReleaseGl() {
+  TheDrawer().Release();
+  UiClearQueue();
+}
 
 }  // namespace detail
 }  // namespace platform

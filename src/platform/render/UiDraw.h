@@ -1,8 +1,10 @@
 #pragma once
 // The UI's way onto the screen: lists of textured, coloured triangles in target pixels.
-// A list is drawn when it is submitted, over what the screen holds, alpha-blended (straight,
-// non-premultiplied alpha), without depth: the frame's canvas slot submits after the cameras'. Colours are written
-// as given (the renderer does no sRGB conversion anywhere, see Renderer.h).
+// A list submitted during a frame is drawn in the frame's screen slot, after every camera,
+// alpha-blended (straight, non-premultiplied alpha), without depth, in submission order. Colours
+// are written as given (the renderer does no sRGB conversion anywhere, see Renderer.h).
+// Commands whose every pixel is opaque are drawn without blending (the same picture, cheaper),
+// and what an opaque quad over the whole screen hides is not drawn at all.
 // With no GL context (headless runs, tests, bots) submissions are accepted and dropped.
 #include <cstdint>
 #include <vector>
@@ -25,7 +27,8 @@ struct PixelRect {
 };
 
 struct UiDrawCommand {
-  // nullptr draws plain vertex colour.
+  // nullptr draws plain vertex colour. A texture held by a shared pointer (every texture the
+  // engine makes) is kept alive until the list is drawn; any other must outlive the frame.
   const Texture* texture = nullptr;
   uint32_t firstIndex = 0;  // into UiDrawList::indices
   uint32_t indexCount = 0;  // a multiple of 3

@@ -223,8 +223,14 @@ bool MovesAgain(const std::vector<InputEvent>& events, size_t i) {
 }
 }  // namespace
 
+bool EventSystem::KeyboardTaken() {
+  EventSystem* es = current();
+  return es && es->keyboardTaken();
+}
+
 void EventSystem::Process(const std::vector<InputEvent>& events) {
   CheckSelected();
+  _keysTakenThisFrame = false;
   for (size_t i = 0; i < events.size(); ++i) {
     const InputEvent& e = events[i];
     switch (e.type) {
@@ -238,17 +244,34 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
         break;
       case InputEvent::Type::KeyDown:
         if (e.key == KeyCode::Control) _control = true;
-        if (GameObject* s = _selected.get())
+        if (GameObject* s = _selected.get()) {
+          _keysTakenThisFrame = true;
+          if (std::find(_keysDownInField.begin(), _keysDownInField.end(), e.key) == _keysDownInField.end())
+            _keysDownInField.push_back(e.key);
           Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnKeyDown(e.key); });
-        else if (IsScrollKey(e.key))
+        } else if (IsScrollKey(e.key)) {
           DeliverScrollKey(e.key);
+        }
         break;
       case InputEvent::Type::KeyUp:
         if (e.key == KeyCode::Control) _control = false;
+        if (auto it = std::find(_keysDownInField.begin(), _keysDownInField.end(), e.key);
+            it != _keysDownInField.end()) {
+          _keysDownInField.erase(it);
+          _keysTakenThisFrame = true;
+        }
         break;
       case InputEvent::Type::Text:
-        if (GameObject* s = _selected.get())
+        if (GameObject* s = _selected.get()) {
+          _keysTakenThisFrame = true;
           Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnTextInput(e.text); });
+        }
+        break;
+      case InputEvent::Type::TextEditing:
+        if (GameObject* s = _selected.get()) {
+          _keysTakenThisFrame = true;
+          Execute<KeyboardFocusHandler>(s, [&](KeyboardFocusHandler& h) { h.OnTextEditing(e.text, e.cursor); });
+        }
         break;
       case InputEvent::Type::Scroll: DeliverScroll(e); break;
     }

@@ -38,6 +38,12 @@ class EventSystem : public Component {
   GameObject* selected() const { return _selected.get(); }
   void SetSelected(GameObject* obj);
   bool controlHeld() const { return _control; }
+  // This frame's keys belong to a text field: one has the focus, or took a key this frame (the
+  // Enter or Escape that ended its edit, the release of a key pressed while it was edited).
+  // Screens that act on keys themselves (paging, the back key, a focus ring) take none then.
+  bool keyboardTaken() const { return _selected.get() != nullptr || _keysTakenThisFrame; }
+  // The same for the live event system; false without one.
+  static bool KeyboardTaken();
 
   // The topmost raycast-target graphic's object under a screen point, or nullptr; all hits,
   // topmost first.
@@ -73,6 +79,9 @@ class EventSystem : public Component {
   int _activeTouch = -1;  // with multi-touch off: the pointer being followed
   std::map<int, Pointer> _pointers;
   Ref<GameObject> _selected;
+  // Keys that went down while a field had the focus: their release is the field's too.
+  std::vector<KeyCode> _keysDownInField;
+  bool _keysTakenThisFrame = false;
 };
 
 }  // namespace platform

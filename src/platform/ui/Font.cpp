@@ -29,31 +29,34 @@ FT_Library Library() {
 
 FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 
-constexpr int ATLAS_SIZE = 1024;
+// The atlas starts small and doubles when it fills (a menu's few sizes of text fit in the first),
+// up to the largest; a full largest atlas is emptied and refilled.
+constexpr int ATLAS_FIRST_SIZE = 256;
+constexpr int ATLAS_MAX_SIZE = 2048;
 constexpr int MAX_PIXEL_SIZE = 256;
 
 struct Atlas {
   TexturePtr texture;
+  int size = ATLAS_FIRST_SIZE;
   int shelfX = 1, shelfY = 1, shelfHeight = 0;
   bool full = false;
   std::map<std::tuple<const void*, unsigned, int>, Font::GlyphImage> glyphs;
 };
 Atlas& A() {
   static auto* a = new Atlas();
-  if (!a->texture)
-    a->texture = Texture::CreateBlank(ATLAS_SIZE, ATLAS_SIZE, TextureFilter::Linear, TextureFormat::Coverage8);
+  if (!a->texture) a->texture = Texture::CreateBlank(a->size, a->size, TextureFilter::Linear, TextureFormat::Coverage8);
   return *a;
 }
 
 // Room for a w x h bitmap with a pixel of clear border; false when the atlas is full.
 bool Allocate(Atlas& a, int w, int h, int& x, int& y) {
-  if (w + 2 > ATLAS_SIZE || h + 2 > ATLAS_SIZE) return false;
-  if (a.shelfX + w + 1 > ATLAS_SIZE) {
+  if (w + 2 > a.size || h + 2 > a.size) return false;
+  if (a.shelfX + w + 1 > a.size) {
     a.shelfY += a.shelfHeight + 1;
     a.shelfX = 1;
     a.shelfHeight = 0;
   }
-  if (a.shelfY + h + 1 > ATLAS_SIZE) return false;
+  if (a.shelfY + h + 1 > a.size) return false;
   x = a.shelfX;
   y = a.shelfY;
   a.shelfX += w + 1;
@@ -105,6 +108,11 @@ namespace {
 struct Defaults {
   std::shared_ptr<Font> main, fallback, body;
   bool made = false;
+  // The fonts for what the default ones lack (Chinese and Japanese, Korean, then emoji and
+  // symbols): found with the others, read only when a character first needs them.
+  std::vector<std::string> lateFiles;
+  std::shared_ptr<Font> late;
+  bool lateMade = false;
 };
 Defaults& D() {
   static auto* d = new Defaults();
@@ -148,6 +156,30 @@ void MakeDefaults() {
     d.body->SetFallback(d.fallback);
   else if (!d.body)
     d.body = d.main;
+  std::string lateMissing;
+  for (const auto& [asset, system] :
+       {std::pair{"Font/DroidSansFallbackFull", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+        std::pair{"Font/NanumSquareRound", "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"},
+        std::pair{"Font/Symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"}})
+    d.lateFiles.push_back(FindFont(asset, ".ttf", system, lateMissing));
+  if (!lateMissing.empty()) Log::Warning("Fonts not packaged (" + lateMissing + "): using the system's copies, if any");
+}
+
+// The chain of the late fonts, read on first use, each the fallback of the one before; null when
+// none exists.
+const Font* LateFallback() {
+  Defaults& d = D();
+  if (!d.lateMade) {
+    d.lateMade = true;
+    std::shared_ptr<Font> next;
+    for (auto file = d.lateFiles.rbegin(); file != d.lateFiles.rend(); ++file)
+      if (std::shared_ptr<Font> f = Font::LoadFile(*file)) {
+        f->SetFallback(next);
+        next = f;
+      }
+    d.late = next;
+  }
+  return d.late.get();
 }
 }  // namespace
 
@@ -173,7 +205,25 @@ Font::Resolved Font::Resolve(char32_t cp) const {
   if (it != _resolved.end()) return it->second;
   Resolved r{this, 0};
   if (_face) r.index = FT_Get_Char_Index(Face(_face), cp);
-  if (r.index == 0 && _fallback && _fallback.get() != this && _fallback->HasGlyph(cp)) r = _fallback->Resolve(cp);
+  // Down the chain of fallbacks (a few fonts long; the depth keeps a loop from running away).
+  static thread_local int depth = 0;
+  if (r.index == 0 && depth < 8) {
+    ++depth;
+    if (_fallback && _fallback.get() != this) {
+      Resolved f = _fallback->Resolve(cp);
+      if (f.index != 0) r = f;
+    } else if (const Font* late = _face ? LateFallback() : nullptr) {
+      // The end of a chain of real fonts: the fonts for what none of them has (unless this is
+      // one of those, the end of theirs).
+      bool lateItself = false;
+      for (const Font* f = late; f && !lateItself; f = f->_fallback.get()) lateItself = f == this;
+      if (!lateItself) {
+        Resolved f = late->Resolve(cp);
+        if (f.index != 0) r = f;
+      }
+    }
+    --depth;
+  }
   _resolved.emplace(cp, r);
   return r;
 }
@@ -219,7 +269,7 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
     int x = 0, y = 0;
     if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
       if (!Allocate(a, w, h, x, y)) {
-        a.full = true;  // emptied at the next frame; this glyph is skipped once
+        a.full = true;  // grown or emptied at the next frame; this glyph is skipped once
         return {};
       }
       std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
@@ -231,7 +281,7 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
       g.height = h;
       g.left = face->glyph->bitmap_left;
       g.top = face->glyph->bitmap_top;
-      const float s = static_cast<float>(ATLAS_SIZE);
+      const float s = static_cast<float>(a.size);
       g.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + h) / s};
       g.uvMax = {static_cast<float>(x + w) / s, 1.0f - static_cast<float>(y) / s};
     }
@@ -249,8 +299,13 @@ void Font::BeginFrame() {
   a.glyphs.clear();
   a.shelfX = a.shelfY = 1;
   a.shelfHeight = 0;
-  std::vector<uint8_t> clear(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
-  a.texture->UpdateRegion(0, 0, ATLAS_SIZE, ATLAS_SIZE, clear.data());
+  if (a.size < ATLAS_MAX_SIZE) {
+    a.size *= 2;
+    a.texture = Texture::CreateBlank(a.size, a.size, TextureFilter::Linear, TextureFormat::Coverage8);
+    return;
+  }
+  std::vector<uint8_t> clear(static_cast<size_t>(a.size) * a.size, 0);
+  a.texture->UpdateRegion(0, 0, a.size, a.size, clear.data());
 }
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 // A typeface for text labels, read with FreeType. Layout uses the font's own (unhinted) metrics in
 // ems, so sizes and preferred widths are the same at every window size and without a GPU; glyphs
 // are rasterised at the size they appear on screen into one shared glyph atlas texture.
-// Characters the font lacks come from its fallback font; lacking there too, its empty-box glyph.
+// Characters the font lacks come from its fallback font, and so on down the chain; at the end of
+// the chain of the default fonts come the fonts for Chinese, Japanese and Korean and for emoji
+// and symbols ("Font/DroidSansFallbackFull", "Font/Symbola"), read only once a label needs them.
+// A character none of them has is drawn as the empty box.
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +45,9 @@ class Font {
   const std::shared_ptr<Font>& fallback() const { return _fallback; }
   // Whether this font itself (not its fallback) has a glyph for the character.
   bool HasGlyph(char32_t cp) const;
+  // Whether it draws the character with a glyph of its own or of a font down its chain of
+  // fallbacks (not as the empty box).
+  bool CanDraw(char32_t cp) const { return Resolve(cp).index != 0; }
 
   // Metrics in ems (multiply by the font size): baseline to top of the tallest letters, to the
   // bottom (negative), and the distance between baselines.
@@ -61,8 +67,10 @@ class Font {
   GlyphImage Rasterize(char32_t cp, int pixelSize);
 
   // The shared glyph atlas, one coverage byte a pixel (its CPU copy holds them, also without a GPU).
+  // It starts at 256 x 256 and is replaced by one twice the size when it fills, up to 2048 x 2048.
   static const TexturePtr& atlas();
-  // Called once per frame before painting: a full atlas is emptied and refilled from then on.
+  // Called once per frame before painting: a full atlas is replaced by a bigger one (or, at the
+  // largest size, emptied) and refilled from then on.
   static void BeginFrame();
 
  private:

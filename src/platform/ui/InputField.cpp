@@ -1,11 +1,13 @@
 #include "platform/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Utf8.h"
 
 namespace platform {
@@ -29,8 +31,11 @@ void InputField::OnCreate() {
 }
 
 void InputField::OnDisabled() {
-  if (_focused)
-    if (EventSystem* es = EventSystem::current(); es && es->selected() == &gameObject()) es->SetSelected(nullptr);
+  if (_focused) DeactivateInputField();
+}
+
+void InputField::OnDestroyed() {
+  if (_focused) TextInput::Stop();
 }
 
 void InputField::SetTextComponent(Text* t) {
@@ -95,14 +100,28 @@ void InputField::OnFocusGained() {
   _focused = true;
   _caret = _cps.size();
   _blink = 0;
+  _composition.clear();
   Refresh();
+  const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+  TextInput::Start(rt ? rt->screenRect() : UiRect{});
 }
 
 void InputField::OnFocusLost() {
   if (!_focused) return;
   _focused = false;
+  _composition.clear();  // an unfinished composition is dropped, as the input method drops it
+  TextInput::Stop();
   Refresh();
   onEndEdit.Invoke(_text);
+}
+
+void InputField::OnTextEditing(const std::string& utf8, int cursor) {
+  if (!_focused) return;
+  _composition = utf8::Sanitize(utf8);
+  const size_t n = utf8::Length(_composition);
+  _compositionCaret = cursor < 0 ? n : std::min(static_cast<size_t>(cursor), n);
+  _blink = 0;
+  Refresh();
 }
 
 void InputField::Insert(const std::string& utf8Text) {
@@ -124,6 +143,7 @@ void InputField::OnTextInput(const std::string& s) {
   // Ctrl+V also arrives as text "v" on some systems; the paste has already happened.
   if (EventSystem* es = EventSystem::current(); es && es->controlHeld()) return;
   _blink = 0;
+  _composition.clear();  // the input method's choice arrives as typed text
   Insert(s);
 }
 
@@ -131,7 +151,8 @@ void InputField::OnKeyDown(KeyCode key) {
   if (!_focused) return;
   _blink = 0;
   switch (key) {
-    case KeyCode::Enter: DeactivateInputField(); break;
+    case KeyCode::Enter:
+    case KeyCode::Escape: DeactivateInputField(); break;
     case KeyCode::Backspace:
       if (_caret > 0 && _caret <= _cps.size()) {
         std::u32string next = _cps;
@@ -171,15 +192,27 @@ void InputField::OnKeyDown(KeyCode key) {
 }
 
 void InputField::Refresh() {
-  if (Text* t = _textComponent.get()) t->SetText(_text);
-  if (Graphic* p = _placeholder.get()) p->SetEnabled(_text.empty() && !_focused);
+  // A composition shows inside the text at the caret, the caret inside it.
+  size_t caretShown = std::min(_caret, _cps.size());
+  if (Text* t = _textComponent.get()) {
+    if (_composition.empty()) {
+      t->SetText(_text);
+    } else {
+      const std::u32string comp = utf8::Decode(_composition);
+      std::u32string shown = _cps;
+      shown.insert(caretShown, comp);
+      t->SetText(utf8::Encode(shown));
+      caretShown += _compositionCaret;
+    }
+  }
+  if (Graphic* p = _placeholder.get()) p->SetEnabled(_text.empty() && _composition.empty() && !_focused);
   Image* caret = _caretImage.get();
   if (!caret) return;
   bool show = _focused && std::fmod(_blink, 2 * CARET_BLINK) < CARET_BLINK;
   caret->SetEnabled(show);
   if (Text* t = _textComponent.get(); t && show) {
     float ascent = 0, descent = 0;
-    Vec2 p = t->CaretLocal(_caret, &ascent, &descent);
+    Vec2 p = t->CaretLocal(caretShown, &ascent, &descent);
     caret->SetColor(t->color());
     if (auto* rt = caret->rectTransform()) {
       // Anchored at the label's pivot, so the anchored position is the label's local point.

@@ -1,8 +1,10 @@
 #pragma once
 // A one-line text input field. A press on it takes the keyboard focus; typed text (UTF-8 text
-// events), Backspace, Delete, Left/Right/Home/End and Ctrl+V (through Clipboard) edit it; Enter
-// or losing the focus (a press elsewhere, the field hidden) ends the edit. Typed and pasted text
-// is sanitised: malformed UTF-8, control characters and newlines are dropped.
+// events), Backspace, Delete, Left/Right/Home/End and Ctrl+V (through Clipboard) edit it; Enter,
+// Escape or losing the focus (a press elsewhere, the field hidden) ends the edit. Typed and
+// pasted text is sanitised: malformed UTF-8, control characters and newlines are dropped.
+// While it is edited the system's text entry is on (TextInput), and an input method's
+// composition shows at the caret until it is typed.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -34,6 +36,8 @@ class InputField : public Component, public KeyboardFocusHandler, public Pointer
   bool isFocused() const { return _focused; }
   // Code point index of the caret.
   size_t caretPosition() const { return _caret; }
+  // An input method's composition being shown at the caret (not part of text()).
+  const std::string& composition() const { return _composition; }
 
   // Takes or gives up the keyboard focus as a press would.
   void ActivateInputField();
@@ -46,12 +50,14 @@ class InputField : public Component, public KeyboardFocusHandler, public Pointer
   void OnFocusGained() override;
   void OnFocusLost() override;
   void OnTextInput(const std::string& utf8) override;
+  void OnTextEditing(const std::string& utf8, int cursor) override;
   void OnKeyDown(KeyCode key) override;
 
  protected:
   void OnCreate() override;
   void OnTick() override;
   void OnDisabled() override;
+  void OnDestroyed() override;
 
  private:
   void Insert(const std::string& utf8);
@@ -64,6 +70,8 @@ class InputField : public Component, public KeyboardFocusHandler, public Pointer
   std::string _text;
   std::u32string _cps;
   size_t _caret = 0;
+  std::string _composition;      // sanitised
+  size_t _compositionCaret = 0;  // code points into the composition
   int _characterLimit = 0;
   bool _interactable = true;
   bool _focused = false;

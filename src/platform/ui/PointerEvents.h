@@ -99,6 +99,8 @@ class KeyboardFocusHandler {
   virtual void OnFocusGained() {}
   virtual void OnFocusLost() {}
   virtual void OnTextInput(const std::string& utf8) = 0;
+  // An input method's composition so far (empty: none), its caret in code points.
+  virtual void OnTextEditing(const std::string& /*utf8*/, int /*cursor*/) {}
   virtual void OnKeyDown(KeyCode key) = 0;
 };
 

@@ -1,15 +1,18 @@
 #pragma once
 // A small screen of widgets for the input fuzzers: an event system, and on one canvas a name
-// field (the title's, 12 characters), a button and a scroll list. Built once; the fuzzers keep
-// feeding the same widgets, as a player's session would.
+// field (the title's: 12 bytes, counted by a StrLenLimiter), a button and a scroll list. Built
+// once; the fuzzers keep feeding the same widgets, as a player's session would.
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
+#include "progression/LocalUserData.h"
+#include "ui/StrLenLimiter.h"
 
 namespace stress {
 
 struct FuzzWidgets {
-  static constexpr int NAME_LIMIT = 12;
+  static constexpr int NAME_LIMIT = LocalUserDataGroup::LocalUserData::PLAYER_NAME_BYTE_MAX;
   platform::InputField* field = nullptr;
+  StrLenLimiterGroup::StrLenLimiter* limiter = nullptr;
   platform::Button* button = nullptr;
   int clicks = 0;
 
@@ -35,6 +38,7 @@ struct FuzzWidgets {
     label->Stretch();
     w.field->SetTextComponent(label->gameObject().AddComponent<Text>());
     w.field->SetCharacterLimit(NAME_LIMIT);
+    w.limiter = box->gameObject().AddComponent<StrLenLimiterGroup::StrLenLimiter>();
     RectTransform* ok = CreateUiObject("OK", &canvas->transform());
     ok->Place({0.5f, 0.5f}, {400, 140}, {0, -200});
     ok->gameObject().AddComponent<Image>();

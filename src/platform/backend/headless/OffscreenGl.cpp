@@ -26,23 +26,25 @@ EGLDisplay OpenDisplay() {
   return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
-void MakeTargets(int w, int h, int samples, unsigned& fbo, unsigned& color, unsigned& depth) {
+// Colour, and depth where the cameras draw straight in: the multisampled frame, or the
+// single-sampled one when there is no multisampled one (the resolve target needs no depth).
+void MakeTargets(int w, int h, int samples, bool withDepth, unsigned& fbo, unsigned& color, unsigned& depth) {
+  auto storage = [&](unsigned& rb, GLenum format) {
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+  };
   glGenFramebuffers(1, &fbo);
-  glGenRenderbuffers(1, &color);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  if (samples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  if (samples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  storage(color, GL_RGBA8);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (withDepth) {
+    storage(depth, GL_DEPTH_COMPONENT24);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
 }
 
 }  // namespace
@@ -96,15 +98,15 @@ bool OffscreenGl::Create(int width, int height, int samples) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   _samples = std::min(samples, static_cast<int>(maxSamples));
-  if (_samples > 1) MakeTargets(_width, _height, _samples, _msFbo, _msColor, _msDepth);
-  MakeTargets(_width, _height, 0, _fbo, _color, _depth);
+  if (_samples > 1) MakeTargets(_width, _height, _samples, true, _msFbo, _msColor, _msDepth);
+  MakeTargets(_width, _height, 0, _samples <= 1, _fbo, _color, _depth);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     _error = "offscreen framebuffer incomplete";
     Destroy();
     return false;
   }
   gl::ContextCreated();
-  gl::SetScreenTarget(_samples > 1 ? _msFbo : _fbo, _width, _height);
+  gl::SetScreenTarget(_samples > 1 ? _msFbo : _fbo, _width, _height, _samples);
   Input::SetScreenSize(_width, _height);
   glBindFramebuffer(GL_FRAMEBUFFER, gl::ScreenFramebuffer());
   return true;
@@ -116,7 +118,8 @@ void OffscreenGl::Destroy() {
     if (_msFbo) glDeleteFramebuffers(1, &_msFbo);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     const GLuint rbs[] = {_msColor, _msDepth, _color, _depth};
-    glDeleteRenderbuffers(4, rbs);
+    for (GLuint rb : rbs)
+      if (rb) glDeleteRenderbuffers(1, &rb);
     gl::ContextLost();
     gl::SetScreenTarget(0, 1, 1);
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

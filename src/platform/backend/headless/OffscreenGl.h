@@ -1,7 +1,8 @@
 #pragma once
 // A GL 3.3 core context with no window and no display server (EGL surfaceless, which Mesa's
 // software rasteriser serves), drawing into its own framebuffer: 4x multisampled when the
-// driver offers it, resolved for read-back. Used by `shot`, the screen tests and the benchmark.
+// driver offers it, resolved for read-back; single-sampled with samples 0 (as the window draws
+// on a software rasteriser). Used by `shot`, the screen tests and the benchmark.
 #include <string>
 
 #include "platform/render/ImageData.h"

@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/SdlServerSize.h"
@@ -16,6 +18,7 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/RenderInternal.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/TextInput.h"
 
 namespace platform {
 namespace {
@@ -123,6 +126,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // An input method's long compositions arrive whole rather than cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // The name the desktop shows for the game's sound stream and its screensaver inhibition.
   SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
   // The desktop finds the window's desktop entry (name, icon) by its class: X11's WM_CLASS and
@@ -189,7 +194,20 @@ bool SdlWindow::Open(const WindowOptions& o) {
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);
   UpdateDrawableSize();
-  SDL_StartTextInput();
+  // Text entry is on only while a field is edited: otherwise an input method would take the
+  // game's keys (Space, the letters) for a composition.
+  SDL_StopTextInput();
+  TextInput::SetHooks(
+      [this](const UiRect& r) {
+        // The field in window coordinates (top-left origin), for the input method's candidates.
+        const float sx = static_cast<float>(_winW) / static_cast<float>(_drawW > 0 ? _drawW : 1);
+        const float sy = static_cast<float>(_winH) / static_cast<float>(_drawH > 0 ? _drawH : 1);
+        SDL_Rect rect{static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(_drawH) - r.max().y) * sy),
+                      static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+      },
+      [] { SDL_StopTextInput(); });
   Clipboard::SetHooks(
       [] {
         char* t = SDL_GetClipboardText();
@@ -234,9 +252,11 @@ void SdlWindow::Close() {
     gl::ContextLost();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     Clipboard::SetHooks(nullptr, nullptr);
+    TextInput::SetHooks(nullptr, nullptr);
   }
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
+  _presented = false;
   if (_sdlStarted) SDL_Quit();
   _sdlStarted = false;
 }
@@ -250,7 +270,7 @@ void SdlWindow::UpdateDrawableSize() {
   _winW = std::max(1, _winW);
   _winH = std::max(1, _winH);
   MakeFramebuffer();
-  gl::SetScreenTarget(_fbo, _drawW, _drawH);
+  gl::SetScreenTarget(_fbo, _drawW, _drawH, _samples);
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -292,11 +312,18 @@ bool SdlWindow::PumpEvents() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+          case SDL_WINDOWEVENT_EXPOSED: gl::InvalidateScreen(); break;  // shown again: draw it in full
           case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: _minimized = false; break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimized = false;
+            gl::InvalidateScreen();
+            break;
           case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
-          case SDL_WINDOWEVENT_SHOWN: _hidden = false; break;
+          case SDL_WINDOWEVENT_SHOWN:
+            _hidden = false;
+            gl::InvalidateScreen();
+            break;
           default: break;
         }
         // The game is away when nobody can see it; a window that only lost the focus still shows
@@ -356,6 +383,11 @@ bool SdlWindow::PumpEvents() {
         break;
       }
       case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+      case SDL_TEXTEDITING: Input::QueueTextEditing(e.edit.text, e.edit.start); break;
+      case SDL_TEXTEDITING_EXT:
+        Input::QueueTextEditing(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+        SDL_free(e.editExt.text);
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameControllerOpen(e.cdevice.which)) Input::SetGamepadConnected(true);
         break;
@@ -394,8 +426,46 @@ void SdlWindow::Resolve() {
 
 void SdlWindow::Present() {
   if (!_window) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!gl::FrameDrawn() && _presented) {
+    // Nothing new was drawn: the window keeps showing the last frame. Wait as long as a swap
+    // would have waited for the display, so a still screen costs a frame's time, not a core.
+    const auto next = _lastPresent + RefreshPeriod();
+    if (now < next) std::this_thread::sleep_until(next);
+    _lastPresent = std::max(next, now);
+    return;
+  }
   Resolve();
   SDL_GL_SwapWindow(Win(_window));
+  _lastPresent = std::chrono::steady_clock::now();
+  _presented = true;
+}
+
+std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {
+  SDL_DisplayMode mode;
+  int hz = 60;
+  const int display = SDL_GetWindowDisplayIndex(Win(_window));
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  return std::chrono::nanoseconds(1'000'000'000LL / hz);
+}
+
+bool SdlWindow::FrameShowsContent() {
+  if (!_window) return false;
+  Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> row(static_cast<size_t>(_drawW) * 4), column(static_cast<size_t>(_drawH) * 4);
+  glReadPixels(0, _drawH / 2, _drawW, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  glReadPixels(_drawW / 2, 0, 1, _drawH, GL_RGBA, GL_UNSIGNED_BYTE, column.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  constexpr uint8_t VISIBLE = 8;  // of 255: darker than this still reads as black
+  auto lit = [](const std::vector<uint8_t>& px) {
+    for (size_t i = 0; i < px.size(); i += 4)
+      if (px[i] > VISIBLE || px[i + 1] > VISIBLE || px[i + 2] > VISIBLE) return true;
+    return false;
+  };
+  return lit(row) || lit(column);
 }
 
 ImageData SdlWindow::ReadPixels() {

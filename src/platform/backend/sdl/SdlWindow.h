@@ -2,6 +2,7 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context (4x MSAA when offered), HiDPI
 // drawable size, fullscreen toggle, and every OS event turned into the engine's input and
 // life-cycle calls. The one place that knows SDL's event types.
+#include <chrono>
 #include <string>
 
 #include "platform/AppIdentity.h"
@@ -37,10 +38,14 @@ class SdlWindow {
 
   // Delivers every pending OS event to Input / Engine; false once the window was closed.
   bool PumpEvents();
-  // Shows the frame that was drawn.
+  // Shows the frame that was drawn. When the frame drew nothing new (gl::FrameDrawn), the window
+  // keeps showing the last one and this waits out a display refresh instead of swapping.
   void Present();
   // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
   ImageData ReadPixels();
+  // Whether the frame drawn so far (call before Present) shows anything but black: a cheap look
+  // at its middle row and column, for start-up timings.
+  bool FrameShowsContent();
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
   int drawableWidth() const { return _drawW; }
@@ -53,8 +58,8 @@ class SdlWindow {
  private:
   void UpdateDrawableSize();
   void MakeFramebuffer();
-  void Resolve();  // the multisampled frame into the window's back buffer  // the multisampled frame at the drawable
-                   // size (none with 0 samples)
+  void Resolve();  // the multisampled frame (none with 0 samples) into the window's back buffer
+  std::chrono::nanoseconds RefreshPeriod() const;
   void SetPaused(bool paused);
   // Window points (top-left origin) -> drawable pixels (bottom-left origin).
   void ToPixels(float x, float y, float& px, float& py) const;
@@ -77,6 +82,8 @@ class SdlWindow {
   bool _sdlStarted = false;
   bool _vsync = false;
   int _modeChangeFrames = 0;
+  bool _presented = false;  // a frame was swapped in since the window opened
+  std::chrono::steady_clock::time_point _lastPresent;
 };
 
 }  // namespace platform

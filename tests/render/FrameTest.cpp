@@ -1,0 +1,193 @@
+// How a frame reaches a single-sampled screen (what a software rasteriser draws into): the edge
+// filter, frames that draw nothing because nothing changed, and what the UI hides.
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/render/GlDevice.h"
+#include "render/RenderFixture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int W = 160, H = 120;
+
+class FrameTest : public RenderTest {
+ protected:
+  static void SetUpTestSuite() {
+    gl = std::make_unique<OffscreenGl>();
+    if (!gl->Create(W, H, 0)) reason = gl->error();
+  }
+  static void TearDownTestSuite() {
+    Engine::Reset();
+    gl.reset();
+  }
+  void SetUp() override {
+    if (!gl || !gl->valid()) GTEST_SKIP() << "no OpenGL context can be made: " << reason;
+    RenderTest::SetUp();
+    Input::SetScreenSize(W, H);
+    unsetenv("BALLSPIRE_EDGE_FILTER");
+  }
+  void TearDown() override {
+    unsetenv("BALLSPIRE_EDGE_FILTER");
+    RenderTest::TearDown();
+  }
+  // A camera looking at a white unlit square turned 20 degrees: its edges are slanted.
+  static MeshRenderer* SlantedSquare(Color background = Color::Black()) {
+    MakeCamera({0, 0, -5}, {0, 0, 0})->SetBackgroundColor(background);
+    MeshRenderer* r = MakeCube({0, 0, 0}, Material::Create(Color::White(), false), Mesh::Create(primitives::Quad()));
+    r->transform().SetEulerAngles({0, 0, 20});
+    r->transform().SetLocalScale(Vec3(2.5f));
+    return r;
+  }
+  // Pixels that are neither the background (black) nor the square (white).
+  static int Blended(const ImageData& img) {
+    int n = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+      if (img.rgba[i] > 8 && img.rgba[i] < 247) ++n;
+    return n;
+  }
+  static UiDrawList Quad(Vec2 min, Vec2 max, Color c) {
+    UiDrawList l;
+    l.vertices = {{min, {0, 0}, c}, {{min.x, max.y}, {0, 1}, c}, {max, {1, 1}, c}, {{max.x, min.y}, {1, 0}, c}};
+    l.indices = {0, 1, 2, 0, 2, 3};
+    l.commands.push_back({nullptr, 0, 6, false, {}});
+    return l;
+  }
+  static bool Near(Color a, Color b) {
+    const float tol = 3.0f / 255.0f;
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+  }
+  static ImageData Frame() {
+    Engine::Get().Frame(1.0f / 60);
+    return gl->ReadPixels();
+  }
+  static inline std::unique_ptr<OffscreenGl> gl;
+  static inline std::string reason;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, TheEdgeFilterSoftensSlantedEdgesAndLeavesFlatAreasAlone) {
+  SlantedSquare();
+  setenv("BALLSPIRE_EDGE_FILTER", "0", 1);
+  const ImageData hard = Frame();
+  EXPECT_EQ(Blended(hard), 0) << "without the filter a single sample a pixel is all or nothing";
+  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);  // a software rasteriser (as here) leaves it off unless asked
+  const ImageData soft = Frame();
+  EXPECT_GT(Blended(soft), 60) << "the square's four slanted edges get in-between shades";
+  // Away from the edges nothing moves: the middle stays white, the corners black.
+  const auto at = [](const ImageData& img, int x, int y) { return img.rgba[(static_cast<size_t>(y) * W + x) * 4]; };
+  EXPECT_EQ(at(soft, W / 2, H / 2), 255);
+  EXPECT_EQ(at(soft, 2, 2), 0);
+  EXPECT_EQ(at(soft, W - 3, H - 3), 0);
+  // Every changed pixel lies next to where the unfiltered picture changes colour.
+  for (int y = 1; y < H - 1; ++y)
+    for (int x = 1; x < W - 1; ++x) {
+      if (at(soft, x, y) == at(hard, x, y)) continue;
+      bool nearEdge = false;
+      for (int d = -1; d <= 1; d += 2)
+        nearEdge |= at(hard, x + d, y) != at(hard, x, y) || at(hard, x, y + d) != at(hard, x, y);
+      ASSERT_TRUE(nearEdge) << "pixel " << x << "," << y << " changed far from any edge";
+    }
+}
+
+TEST_F(FrameTest, AFrameLikeTheLastDrawsNothingAndAnyChangeDrawsAgain) {
+  MeshRenderer* square = SlantedSquare(Color(0, 0, 0.5f));
+  auto texture = Texture::CreateBlank(1, 1);
+  const uint8_t red[4] = {255, 0, 0, 255};
+  texture->UpdateRegion(0, 0, 1, 1, red);
+  UiDrawList ui = Quad({10, 10}, {30, 30}, Color(0, 1, 0, 0.5f));
+  ui.commands[0].texture = texture.get();
+  SubmitUiDrawList(ui);
+  const ImageData first = Frame();
+  ASSERT_FALSE(Renderer::lastFrameStats().unchanged);
+  EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0);
+  SubmitUiDrawList(ui);
+  const ImageData again = Frame();
+  EXPECT_TRUE(Renderer::lastFrameStats().unchanged);
+  EXPECT_FALSE(gl::FrameDrawn()) << "the window is told it may show the last frame again";
+  EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
+  EXPECT_EQ(again.rgba, first.rgba) << "the screen still holds the picture";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const uint8_t blue[4] = {0, 0, 255, 255};
+  const Change changes[] = {
+      {"a renderer moves",
+       [&] {
+         square->transform().SetPosition({0.1f, 0, 0});
+       }},
+      {"a material's colour", [&] { square->material()->SetColor(Color(1, 1, 0)); }},
+      {"the camera's background", [&] { Camera::main()->SetBackgroundColor(Color(0.5f, 0, 0)); }},
+      {"the UI list", [&] { ui.vertices[0].position.x = 12; }},
+      {"a texture's pixels", [&] { texture->UpdateRegion(0, 0, 1, 1, blue); }},
+      {"the screen was lost (window uncovered)", [] { gl::InvalidateScreen(); }},
+      {"the edge filter setting", [] { setenv("BALLSPIRE_EDGE_FILTER", "1", 1); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    SubmitUiDrawList(ui);
+    Frame();
+    EXPECT_FALSE(Renderer::lastFrameStats().unchanged) << c.what;
+    EXPECT_TRUE(gl::FrameDrawn()) << c.what;
+    SubmitUiDrawList(ui);
+    Frame();
+    EXPECT_TRUE(Renderer::lastFrameStats().unchanged) << "after " << c.what;
+  }
+}
+
+TEST_F(FrameTest, AnOpaqueQuadOverTheWholeScreenHidesTheCamerasUnderIt) {
+  SlantedSquare();
+  SubmitUiDrawList(Quad({0, 0}, {W, H}, Color(0.2f, 0.4f, 0.6f, 0.999f)));
+  Frame();
+  EXPECT_GT(Renderer::lastFrameStats().drawCalls, 0) << "a see-through cover hides nothing";
+
+  SubmitUiDrawList(Quad({10, 10}, {20, 20}, Color(1, 0, 0)));  // hidden under the cover
+  SubmitUiDrawList(Quad({-5, -5}, {W + 5, H + 5}, Color(0.2f, 0.4f, 0.6f)));
+  SubmitUiDrawList(Quad({40, 40}, {50, 50}, Color(1, 1, 0)));  // on top of it
+  const ImageData img = Frame();
+  EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0) << "nothing of the 3D scene can show";
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
+    return Color::Bytes(p[0], p[1], p[2]);
+  };
+  EXPECT_TRUE(Near(at(W / 2, H / 2), Color(0.2f, 0.4f, 0.6f))) << at(W / 2, H / 2);
+  EXPECT_TRUE(Near(at(15, 15), Color(0.2f, 0.4f, 0.6f))) << at(15, 15);
+  EXPECT_TRUE(Near(at(45, 45), Color(1, 1, 0))) << at(45, 45);
+}
+
+TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
+  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);
+  SlantedSquare();
+  SubmitUiDrawList(Quad({10, 10}, {30, 30}, Color(1, 0, 0)));
+  const ImageData first = Frame();
+  ASSERT_GT(Renderer::lastFrameStats().drawCalls, 0);
+  SubmitUiDrawList(Quad({12, 10}, {32, 30}, Color(1, 0, 0)));  // the UI moves, the 3D scene does not
+  const ImageData moved = Frame();
+  EXPECT_FALSE(Renderer::lastFrameStats().unchanged);
+  EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0) << "the cameras did not draw again";
+  // The square is still there, filtered as before, and the UI moved over it.
+  const auto at = [](const ImageData& img, int x, int y) {
+    return img.rgba[(static_cast<size_t>(H - 1 - y) * W + x) * 4 + 1];
+  };
+  int same = 0;
+  for (int y = 40; y < H; ++y)
+    for (int x = 0; x < W; ++x) same += at(first, x, y) == at(moved, x, y);
+  EXPECT_EQ(same, (H - 40) * W) << "away from the UI the picture is the same";
+  EXPECT_EQ(moved.rgba[(static_cast<size_t>(H - 1 - 20) * W + 31) * 4], 255) << "the red quad's new right edge";
+}
+
+TEST_F(FrameTest, TheDriversCodePagesAreGivenBackAndDrawingGoesOn) {
+  if (!gl::IsSoftwareRenderer()) GTEST_SKIP() << "the driver here brings no shader compiler of its own";
+  // This suite's context was made in SetUpTestSuite; making it released the driver's code once.
+  EXPECT_GT(gl::ReleasedDriverCodeBytes(), 10LL << 20) << "the compiler library's code is tens of MB";
+  gl::NoteShadersBuilt();
+  SlantedSquare();
+  for (int i = 0; i < 3; ++i) Frame();  // released again along the way, and the code comes back
+  const ImageData img = Frame();
+  EXPECT_EQ(img.rgba[(static_cast<size_t>(H / 2) * W + W / 2) * 4], 255) << "still drawing the square";
+}
