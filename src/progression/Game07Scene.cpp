@@ -141,10 +141,9 @@ void Game07Scene::OnTick() {
     case 20: OpenSkinLayer(); break;
     case 21: TickSkinLayerIdle(); break;
     case 22: CloseSkinLayer(); break;
-    // The skin draws and the advert rewards fill these states.
-    case 23:
-    case 24:
-    case 25: _move = 21; break;
+    case 23: TickSkinSelAdvert(); break;
+    case 24: TickSkinSelAdvertCoin(); break;
+    case 25: TickSkinSelRandom(); break;
     case 30:
     case 31:
     case 32: TickOption(); break;
@@ -298,13 +297,14 @@ void Game07Scene::UpdateUnlockTowers() {
   }
 }
 
-// The skin button breathes while a skin is affordable: coins at least the cheapest of the three
-// current skin prices, with fewer than all 27 purchasable skins owned. The prices come with the
-// skin draws; until then nothing is affordable, and the button rests at its own size.
+// The skin button breathes while a skin is affordable (coins at least the price of a page that
+// still has a skin to win); otherwise it rests at its own size.
 void Game07Scene::UpdateSkinSelBtnPulse() {
+  UpdateSkinSelPageSkinPointCoin();
   if (!_srptSkinSelBtn) return;
-  _srptSkinSelBtn->SetEnabled(false);
-  _srptSkinSelBtn->transform().SetLocalScale(Vec3(1.0f));
+  const bool pulse = IsSkinSelBtnPulsing();
+  _srptSkinSelBtn->SetEnabled(pulse);
+  if (!pulse) _srptSkinSelBtn->transform().SetLocalScale(Vec3(1.0f));
 }
 
 // Where the advert manager's banner is asked for: `if (!IsExistBanner()) RequestBannerSmall();`

@@ -8,6 +8,7 @@
 // in Game07Scene.cpp.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/AssetCatalogue.h"
@@ -38,6 +39,7 @@ class SnapScrollRect;
 namespace Game07SceneGroup {
 
 class Game07Manager;
+class Game07ResultEfctMng;
 class Game07SkinSelBtn;
 
 // Points needed to win each skin with the point draws of pages 2 and 4; 0 for every other skin.
@@ -84,6 +86,23 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   static constexpr float SKIN_INTRCT_PRM_RANGE = 0.1f;
   // The attribution event of a newly won skin.
   static constexpr const char* NEW_GET_SKIN_EVENT_TOKEN = "h5rduy";
+  // The skin draws and the hourly advert rewards (Game07SceneSkinDraw.cpp).
+  static constexpr int SKIN_PAGE0_GET_COIN_RECEIVE = 250;  // coins the page-0 advert gives
+  // Price of a page-0 coin draw by the page-0 skins owned (skin 0 is owned from the start, so the
+  // eight draws cost 100 to 5000).
+  static constexpr std::array<int, 9> _randomGetUseCoins = {0, 100, 150, 250, 500, 750, 1000, 2000, 5000};
+  // Price of one point on page 2 or 4 by the points already collected on that page (capped at
+  // the last entry).
+  static constexpr std::array<int, 26> _pointGetUseCoins = {100,  125,  150,  175,  200,  250,  300,  350,  400,
+                                                            450,  500,  600,  700,  800,  900,  1000, 1250, 1500,
+                                                            1750, 2000, 2500, 3000, 3500, 4000, 4500, 5000};
+  static constexpr int SKIN_SEL_ROULETTE_MOVE_MAX = 16;  // hops of the draw's highlight
+  static constexpr float SKIN_SEL_RESULT_TIME = 1.0f;    // s the result is held before the notice
+  // How long an advert action waits after use; also the longest it can ever wait (a clock set
+  // back cannot hold it longer).
+  static constexpr platform::TimeSpan SKIN_SEL_AD_COOL_TIME = platform::TimeSpan::FromHours(1);
+  // The clock of the cool times (the instant now, in UTC); tests set their own.
+  static inline platform::DateTime (*_utcNow)() = &platform::DateTime::UtcNow;
 
   // The live controller, or null (with "...is nothing" logged) when the scene has none.
   static Game07Scene* Instance();
@@ -177,6 +196,31 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   // Cached skin model of skin idx (null when that slot is empty).
   const std::shared_ptr<const platform::Prefab>& prfbSkinModel(int idx) const;
   int SkinModelCacheCount() const;
+
+  // --- Skin draws and advert rewards (Game07SceneSkinDraw.cpp) ---
+  // Counts of the skins owned and points collected on pages 0, 2 and 4, and the three prices.
+  void UpdateSkinSelPageSkinPointCoin();
+  // The page-0 coin draw: one random skin of page 0 not owned yet, for _page0UseCoin coins.
+  void OnClickButtonSkinPage0RandomGet();
+  // A point for a random skin not owned yet on page pageIdx (2 or 4), for that page's price.
+  void OnClickButtonSkinCoin(int pageIdx);
+  // The hourly advert action of page pageIdx: 250 coins on page 0, a free point draw on 2 and 4.
+  void OnClickButtonSkinGetCoin_Free(int pageIdx);
+  // Time until advert action slot (0 page 0, 1 page 2, 2 page 4) is ready again: zero or less
+  // when it is, never more than SKIN_SEL_AD_COOL_TIME.
+  platform::TimeSpan SkinSelAdCoolTimeRemaining(int slot);
+  // "mm:ss" of a remaining cool time (at most "60:00").
+  static std::string CoolTimeText(platform::TimeSpan remaining);
+  // A draw or an advert runs (states 23-25).
+  bool IsSkinDrawRunning() const { return _move >= 23 && _move <= 25; }
+  // The cell the draw's highlight stands on, or -1.
+  int skinSelRandomSkinIdxHit() const { return _move == 25 ? _skinSelRandomSkinIdxHit : -1; }
+  const std::vector<int>& listRandomSkinIdxs() const { return _listRandomSkinIdxs; }
+  int page0UseCoin() const { return _page0UseCoin; }
+  int page2UseCoin() const { return _page2UseCoin; }
+  int page4UseCoin() const { return _page4UseCoin; }
+  // The title's skin button pulses: some skin is affordable.
+  bool IsSkinSelBtnPulsing() const;
 
   // --- What the race asks of the scene ---
   // Model template of skin idx (0-44): the packaged model, loaded on first request and kept until
@@ -359,6 +403,8 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   platform::Button* _btnSkinPage4Free = nullptr;
   platform::GameObject* _gobjSkinPage4WatchAd = nullptr;
   platform::Text* _textSkinPage4CoolTime = nullptr;
+  // The coins of the page-0 advert fly from here to the counter over the skin layer.
+  Game07ResultEfctMng* _resultEfctMng = nullptr;
 
  protected:
   void OnCreate() override;
@@ -389,6 +435,15 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   // The focus ring's order for the page in view: its nine cells, its buttons, BACK.
   void UpdateSkinSelFocus(int page);
   bool IsNewGetSkinLayerShown() const;
+  // States 23-25 and the purchase controls' per-frame refresh (Game07SceneSkinDraw.cpp); b is the
+  // page at rest or -1.
+  void TickSkinSelAdvert();
+  void TickSkinSelAdvertCoin();
+  void TickSkinSelRandom();
+  void FinishSkinSelRandom();
+  void ChangeSkinSelBuyButtonIntrct(int b);
+  void UpdateSkinSelBuyButtons();
+  void SetSkinPageSelEnabled(bool enabled);
   // States 30-32 (Game07SceneOption.cpp).
   void TickOption();
   // State 2's refresh of the coins, the scratch items and the name field.
@@ -406,6 +461,16 @@ class Game07Scene : public CommonSceneGroup::BaseScene {
   std::array<std::shared_ptr<const platform::Prefab>, SKIN_MAX> _prfbSkinModels;
   std::array<Game07SkinSelBtn*, SKIN_MAX> _skinSelBtns{};
   int _skinSelFocusPage = -1;  // the page the focus order was made for
+  // The skin draws: counts and prices of pages 0, 2 and 4, and the draw or advert under way.
+  int _page0GetSkinCount = 0, _page2GetSkinCount = 0, _page4GetSkinCount = 0;
+  int _page0UseCoin = 0, _page2UseCoin = 0, _page4UseCoin = 0;
+  int _page2GetPointCount = 0, _page4GetPointCount = 0;
+  int _skinSelAdGetCoin = 0;
+  int _skinSelAdCoolTimeIdx = -1;  // the advert's cool-time slot, or -1 for a draw paid in coins
+  int _skinSelRandomStartSkinIdx = 0;
+  int _skinSelRandomSkinIdxHit = -1;
+  std::vector<int> _listRandomSkinIdxs;
+  int _skinSelRandomCount = 0;
   int _move = 0;
   int _step = 0;
   float _timer = 0.0f;

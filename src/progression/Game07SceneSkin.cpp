@@ -19,6 +19,7 @@ namespace Game07SceneGroup {
 
 using LocalUserDataGroup::LocalUserData;
 using platform::Button;
+using platform::DateTime;
 using platform::GameObject;
 using platform::Vec3;
 using SnapScrollRectGroup::SnapScrollRect;
@@ -71,6 +72,9 @@ void Game07Scene::InitSkinCollection() {
   if (_launchRequest.blockSkinIdx >= SKIN_BLOCK_IDX_START && _launchRequest.blockSkinIdx < SKIN_MAX)
     LocalUserData::_g07UseBlockSkinIdx = _launchRequest.blockSkinIdx;
   _launchRequest.ballSkinIdx = _launchRequest.blockSkinIdx = -1;
+  // The advert actions' cool times as instants: a change of time zone while the game runs (or
+  // the end of summer time) then moves none of them.
+  for (DateTime& t : LocalUserData::_g07CoolTimes) t = t.ToUniversalTime();
   for (size_t i = 0; i < _skinSelBtns.size(); ++i) {
     if (!_skinSelBtns[i] || _skinSelPointMaxs[i] == 0) continue;
     _skinSelBtns[i]->SetUsePoint(LocalUserData::_g07SkinUsePoints[static_cast<size_t>(_skinSelPointSaveIdx[i])]);
@@ -115,7 +119,7 @@ void Game07Scene::UpdateSkinLayer() {
   const int ball = LocalUserData::_g07UseBallSkinIdx, block = LocalUserData::_g07UseBlockSkinIdx;
   for (int i = 0; i < SKIN_MAX; ++i)
     if (Game07SkinSelBtn* cell = _skinSelBtns[static_cast<size_t>(i)]) cell->SetChoice(i == ball || i == block);
-  // The prices and the purchase controls of pages 0, 2 and 4 are refreshed here with the draws.
+  UpdateSkinSelBuyButtons();
   ChangeSkinLayerAllButtonIntrct();
   UpdateDispScratchItem(_imageSkinBallPageScratchItems, _sprSkinSelScratchItemOn, _sprSkinSelScratchItemOff);
   UpdateDispScratchItem(_imageSkinBlockPageScratchItems, _sprSkinSelScratchItemOn, _sprSkinSelScratchItemOff);
@@ -149,8 +153,7 @@ void Game07Scene::ChangeSkinLayerAllButtonIntrct() {
     if (!cell || !(n - 2 < page && page < n + 2)) continue;
     cell->SetEnableClick(page == b && cell->isGetItem());
   }
-  // The purchase controls of pages 0, 2 and 4 are refreshed here with the draws, while their page
-  // is shown.
+  ChangeSkinSelBuyButtonIntrct(b);
   UpdateSkinSelFocus(n);
 }
 

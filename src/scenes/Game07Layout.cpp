@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07ResultEfctMng.h"
 #include "progression/Game07Scene.h"
 #include "race/Game07Backdrop.h"
 #include "race/Game07CountdownLabel.h"
@@ -348,6 +349,10 @@ void BuildGame07(const Game07Options& options) {
     BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
     BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
     BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);
+    // The skin collection's own count-up (the page-0 advert's coins), to the same coin counter.
+    scene->_resultEfctMng =
+        BuildGame07ResultEfct(&menu->transform(), GAME07_SKIN_RESULT_EFCT_LAYER, options.screenAssets);
+    scene->_resultEfctMng->_rtResultEfctTgts = m->_resultEfctMng->_rtResultEfctTgts;
     BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07NewGetSkinLayer(scene, &menu->transform(), options.screenAssets);

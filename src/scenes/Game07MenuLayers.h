@@ -38,6 +38,13 @@ inline constexpr const char* GAME07_ICON_COIN = "IconCoin";
 inline constexpr const char* GAME07_TEXT_COIN = "TextCoin";
 inline constexpr const char* GAME07_SCRATCH_ITEM_LAYER = "ScratchItemLayer";
 inline constexpr const char* GAME07_RESULT_EFCT_LAYER = "ResultEfctLayer";
+inline constexpr const char* GAME07_SKIN_RESULT_EFCT_LAYER = "SkinResultEfctLayer";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE0_RANDOM_GET = "ButtonSkinPage0RandomGet";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE0_GET_COIN = "ButtonSkinPage0GetCoin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE2_COIN = "ButtonSkinPage2Coin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE2_FREE = "ButtonSkinPage2Free";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE4_COIN = "ButtonSkinPage4Coin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE4_FREE = "ButtonSkinPage4Free";
 inline constexpr const char* GAME07_DEBUG_BUTTONS = "DebugButtons";  // debug builds only
 inline constexpr const char* GAME07_TEXT_DEBUG_INFO = "TextDebugInfo";
 

@@ -114,14 +114,15 @@ Prefab SkinSelBtnTemplate() {
 
 // A purchase button: what it does on the first line, and on the second the value (a price, the
 // coins an advert gives, "WATCH") after its icon, or the cool time in its place. The icon is the
-// value's child, so that showing or hiding the value takes the icon along.
+// value's child, so that showing or hiding the value takes the icon along; valueX places the value
+// (a longer word sits further left).
 struct BuyButton {
   Button* button;
   Text* value;
   Text* coolTime;
 };
 BuyButton MakeBuyButton(const char* name, Transform* page, float x, const char* caption, const SpritePtr& face,
-                        Color color, const SpritePtr& icon, const char* value) {
+                        Color color, const SpritePtr& icon, const char* value, float valueX = 70) {
   Button* b = CandyButton(name, page, {x, FOOT_Y}, {380, 150}, face, color, caption, 40);
   Transform* t = &b->transform();
   b->gameObject().GetComponentInChildren<Text>()->rectTransform()->Place({0.5f, 1}, {360, 60}, {0, -14}, {0.5f, 1});
@@ -132,40 +133,55 @@ BuyButton MakeBuyButton(const char* name, Transform* page, float x, const char* 
     label->SetShadow(Color(0, 0, 0, 0.25f), {0, -4});
     return label;
   };
-  Text* v = line("Value", value, TextAnchor::MiddleLeft, {70, 22}, 180);
+  Text* v = line("Value", value, TextAnchor::MiddleLeft, {valueX, 22}, 180);
   RectTransform* iconRt = Node("Icon", &v->transform(), {0, 0.5f}, {62, 62}, {-42, 0});
   Picture(iconRt, icon);
   Text* cool = line("CoolTime", "59:59", TextAnchor::MiddleCenter, {0, 22}, 360);
   return {b, v, cool};
 }
 
-// The foot of pages 0, 2 and 4: the coin-paid draw and the hourly free action. Built hidden, with
-// their texts in place: the skin draws show them and bind them.
+// Calls `handler` of the live game scene on a click.
+void Bind(Button* b, Game07Scene* s, void (Game07Scene::*handler)(int), int arg) {
+  Ref<Game07Scene> ref(s);
+  b->onClick.AddListener([ref, handler, arg] {
+    if (Game07Scene* scene = ref.get()) (scene->*handler)(arg);
+  });
+}
+
+// The foot of pages 0, 2 and 4: the coin-paid draw and the hourly free action, with their texts
+// in place. The controller shows them while the page has a skin left, and fills their values.
 void BuildPurchaseControls(Game07Scene* s, int page, Transform* p, const Pictures& pic) {
   if (page == 0) {
-    BuyButton draw =
-        MakeBuyButton("ButtonSkinPage0RandomGet", p, -200, "DRAW A BALL", pic.buttonGreen, GREEN, pic.coin, "100");
-    BuyButton free =
-        MakeBuyButton("ButtonSkinPage0GetCoin", p, 200, "FREE COINS", pic.buttonOrange, ACCENT, pic.video, "250");
+    BuyButton draw = MakeBuyButton(GAME07_BUTTON_SKIN_PAGE0_RANDOM_GET, p, -200, "DRAW A BALL", pic.buttonGreen, GREEN,
+                                   pic.coin, "100");
+    BuyButton free = MakeBuyButton(GAME07_BUTTON_SKIN_PAGE0_GET_COIN, p, 200, "FREE COINS", pic.buttonOrange, ACCENT,
+                                   pic.video, "250");
     s->_btnSkinPage0RandomGet = draw.button;
     s->_textSkinPage0RandomGet = draw.value;
     s->_btnSkinPage0GetCoin = free.button;
     s->_textSkinPage0GetCoin = free.value;
     s->_textSkinPage0CoolTime = free.coolTime;
     draw.coolTime->gameObject().SetActive(false);
+    Ref<Game07Scene> ref(s);
+    draw.button->onClick.AddListener([ref] {
+      if (Game07Scene* scene = ref.get()) scene->OnClickButtonSkinPage0RandomGet();
+    });
+    Bind(free.button, s, &Game07Scene::OnClickButtonSkinGetCoin_Free, page);
     for (Button* b : {draw.button, free.button}) b->gameObject().SetActive(false);
     return;
   }
-  BuyButton coin = MakeBuyButton(page == 2 ? "ButtonSkinPage2Coin" : "ButtonSkinPage4Coin", p, -200, "DRAW A POINT",
-                                 pic.buttonGreen, GREEN, pic.coin, "100");
-  BuyButton free = MakeBuyButton(page == 2 ? "ButtonSkinPage2Free" : "ButtonSkinPage4Free", p, 200, "FREE POINT",
-                                 pic.buttonOrange, ACCENT, pic.video, "WATCH");
+  BuyButton coin = MakeBuyButton(page == 2 ? GAME07_BUTTON_SKIN_PAGE2_COIN : GAME07_BUTTON_SKIN_PAGE4_COIN, p, -200,
+                                 "DRAW A POINT", pic.buttonGreen, GREEN, pic.coin, "100");
+  BuyButton free = MakeBuyButton(page == 2 ? GAME07_BUTTON_SKIN_PAGE2_FREE : GAME07_BUTTON_SKIN_PAGE4_FREE, p, 200,
+                                 "FREE POINT", pic.buttonOrange, ACCENT, pic.video, "WATCH", 40);
   coin.coolTime->gameObject().SetActive(false);
   (page == 2 ? s->_btnSkinPage2Coin : s->_btnSkinPage4Coin) = coin.button;
   (page == 2 ? s->_textSkinPage2Coin : s->_textSkinPage4Coin) = coin.value;
   (page == 2 ? s->_btnSkinPage2Free : s->_btnSkinPage4Free) = free.button;
   (page == 2 ? s->_gobjSkinPage2WatchAd : s->_gobjSkinPage4WatchAd) = &free.value->gameObject();
   (page == 2 ? s->_textSkinPage2CoolTime : s->_textSkinPage4CoolTime) = free.coolTime;
+  Bind(coin.button, s, &Game07Scene::OnClickButtonSkinCoin, page);
+  Bind(free.button, s, &Game07Scene::OnClickButtonSkinGetCoin_Free, page);
   for (Button* b : {coin.button, free.button}) b->gameObject().SetActive(false);
 }
 

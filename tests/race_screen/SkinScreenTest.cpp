@@ -21,7 +21,8 @@ namespace {
 class SkinScreenTest : public RaceScreenGlTest {
  protected:
   // A player some way in: a few skins of every page owned, points collected on pages 2 and 4,
-  // ball skin 3 and block skin 30 worn, two scratch items held.
+  // ball skin 3 and block skin 30 worn, two scratch items and 300 coins held, the
+  // free coins used a quarter of an hour ago.
   void LoadCollection() {
     saveSetup = [] {
       for (int skin : {3, 7, 13, 16, 19, 25, 30, 33, 38}) LocalUserData::SaveG07SkinItem(skin);
@@ -33,6 +34,10 @@ class SkinScreenTest : public RaceScreenGlTest {
       LocalUserData::SaveG07SkinUsePoint();
       LocalUserData::_g07ScratchItem = 2;
       LocalUserData::SaveG07ScratchItem();
+      LocalUserData::_g07Coin = 300;  // the page-0 draw (250) is affordable, the points (600, 400) not
+      LocalUserData::SaveG07Coin();
+      // The free coins were taken a quarter of an hour ago; the free points are ready.
+      LocalUserData::SaveG07CoolTime(0, DateTime::UtcNow().AddMinutes(45));
     };
     LoadTitle(0, 3);
     Title()->OnClickButtonTitleSkin();
@@ -70,7 +75,7 @@ TEST_F(SkinScreenTest, EachOfTheFivePages) {
   for (const Page& pg : pages) {
     SCOPED_TRACE("page " + std::to_string(pg.page));
     Title()->_srSkinPageSel->SetScrollPrm(static_cast<float>(pg.page));
-    Frame(2);
+    Frame(10);  // the buttons' states fade in
     const ImageData img = Grab("skins_page" + std::to_string(pg.page));
     const Color closed = Color::Bytes(pg.closed >> 16, (pg.closed >> 8) & 0xFF, pg.closed & 0xFF);
     // A skin not owned sits in its page's closed frame, an owned one in the open (blue) frame.
@@ -84,6 +89,12 @@ TEST_F(SkinScreenTest, EachOfTheFivePages) {
     // The owned skin's icon is drawn at its cell's middle.
     const UiRect io = CellRect(pg.owned);
     EXPECT_GT(Diff(Pixel(img, io.center().x, io.center().y), Color::White()), 0.3f);
+    // Page 0's free coins count down in the button's own white; the others are ready.
+    if (pg.page == 0) {
+      EXPECT_TRUE(Title()->_textSkinPage0CoolTime->gameObject().activeInHierarchy());
+      EXPECT_EQ(Title()->_textSkinPage0CoolTime->text().substr(0, 2), "44");
+      EXPECT_GT(CountNear(img, RectOf(&Title()->_textSkinPage0CoolTime->gameObject()), Color::White(), 0.1f), 200);
+    }
     // The heading in ink on the card, the page's mark on.
     GameObject* heading = Child(&Title()->_rtSkinPages[pg.page]->gameObject(), "Heading");
     ASSERT_NE(heading, nullptr);
@@ -117,6 +128,32 @@ TEST_F(SkinScreenTest, TheFocusRingGoesRoundACell) {
   EXPECT_GT(ring.max().y, cell.max().y);
   const UiRect left{ring.x, ring.y + ring.height * 0.3f, (cell.x - ring.x), ring.height * 0.4f};
   EXPECT_GT(CountNear(img, left, scenes::style::FOCUS, 0.25f), 20);
+}
+
+// Half-way through a page-0 draw: the gold highlight on one of the skins not owned, the coins
+// already taken from the counter, nothing to press.
+TEST_F(SkinScreenTest, ADrawInProgress) {
+  LoadCollection();
+  Frame(10);  // the buttons' states have faded in
+  Title()->OnClickButtonSkinPage0RandomGet();
+  ASSERT_TRUE(Title()->IsSkinDrawRunning());
+  Frame(100);
+  const ImageData img = Grab("skins_draw");
+  const int hit = Title()->skinSelRandomSkinIdxHit();
+  ASSERT_GE(hit, 0);
+  EXPECT_FALSE(LocalUserData::IsGetG07SkinItem(hit));
+  const Color gold = Color::Bytes(0xFF, 0xD2, 0x1F);
+  for (int skin : Title()->listRandomSkinIdxs()) {
+    SCOPED_TRACE(skin);
+    if (skin == hit)
+      EXPECT_GT(CountNear(img, Rim(skin), gold, 0.2f), 10);
+    else
+      EXPECT_LT(CountNear(img, Rim(skin), gold, 0.2f), 2);
+  }
+  EXPECT_EQ(Title()->_textCoin->text(), "50");
+  EXPECT_FALSE(Title()->_btnSkinPage0RandomGet->interactable());
+  EXPECT_FALSE(Title()->_btnSkinPage0GetCoin->interactable());
+  EXPECT_FALSE(Title()->_skinSelBack->interactable());
 }
 
 TEST_F(SkinScreenTest, TheNoticeOfANewSkin) {
