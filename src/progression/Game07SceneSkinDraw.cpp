@@ -360,7 +360,8 @@ void Game07Scene::TickSkinSelRandom() {
       if (cell) cell->StartFrameScaleDrct();
       const int need = _skinSelPointMaxs[static_cast<size_t>(h)];
       if (need > 0) {
-        int& points = LocalUserData::_g07SkinUsePoints[static_cast<size_t>(_skinSelPointSaveIdx[static_cast<size_t>(h)])];
+        int& points =
+            LocalUserData::_g07SkinUsePoints[static_cast<size_t>(_skinSelPointSaveIdx[static_cast<size_t>(h)])];
         points = std::min(points + 1, need);
         LocalUserData::SaveG07SkinUsePoint();
         if (cell) {

@@ -116,17 +116,14 @@ TEST_F(Game07SkinDrawTest, PricesRiseWithTheSkinsOwnedAndThePointsCollected) {
     Points points;
     int page0, page2, page4;
   };
-  Points mid{};
-  mid[1] = 2, mid[2] = 4, mid[3] = 3, mid[4] = 3;  // 12 points on page 2, no skin complete
-  Points late{};
-  late[0] = 1, late[1] = 3, late[2] = 5, late[3] = 4, late[4] = 5, late[5] = 2, late[6] = 2, late[8] = 3;  // 25
-  late[9] = 4, late[10] = 2, late[11] = 3, late[12] = 2, late[13] = 5, late[14] = 1, late[15] = 6;  // 23
-  late[16] = 2, late[17] = 0;
+  // 12 points on page 2, no skin complete; then 25 on page 2 and 25 on page 4.
+  const Points mid = {0, 2, 4, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Points late = {1, 3, 5, 4, 5, 2, 2, 0, 3, 4, 2, 3, 2, 5, 1, 6, 2, 0};
+  const std::vector<int> most = {1, 2, 3, 4, 5, 6, 7, 18, 19, 20, 21, 23, 24, 36};
   const Case cases[] = {
       {"a new player", {}, {}, 100, 100, 100},
       {"four of page 0", {1, 2, 3}, mid, 500, 700, 100},
-      {"eight of page 0, 25 points on page 2 and 25 on page 4", {1, 2, 3, 4, 5, 6, 7, 18, 19, 20, 21, 23, 24, 36},
-       late, 5000, 5000, 5000},
+      {"eight of page 0, the 26th point of pages 2 and 4", most, late, 5000, 5000, 5000},
   };
   for (const Case& c : cases) {  // on one save: each case owns what the ones before it did
     SCOPED_TRACE(c.what);

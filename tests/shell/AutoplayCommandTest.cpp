@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "content/AssetCatalogue.h"
 #include "platform/storage/Prefs.h"
 #include "progression/LocalUserData.h"
 
@@ -97,6 +98,36 @@ TEST(AutoplayCommandTest, ChoosesAnOwnedSkinAndRacesInIt) {
   std::string fresh;
   EXPECT_EQ(RunBinary("autoplay --races 1 --seed 7", fresh), 0) << fresh;
   EXPECT_NE(fresh.find("skins: 2 of 45 owned (0 27), chose ball skin 0 (worn already)"), std::string::npos) << fresh;
+  std::filesystem::remove_all(tmpl);
+}
+
+// With the coins for a draw, the bot buys one before racing, wears the ball it won and races in
+// it; the skins owned are reported after the purchase.
+TEST(AutoplayCommandTest, BuysASkinItCanAffordWearsItAndRacesInIt) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-buy-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  using LocalUserDataGroup::LocalUserData;
+  ASSERT_TRUE(platform::Prefs::Open(tmpl));
+  LocalUserData::LoadAll();
+  LocalUserData::_g07Coin = 120;
+  LocalUserData::SaveG07Coin();
+  ASSERT_TRUE(LocalUserData::ExecSave());
+  ASSERT_TRUE(platform::Prefs::Close());
+  std::string out;
+  EXPECT_EQ(RunBinary("autoplay --races 1 --seed 7 --data-dir " + tmpl, out), 0) << out;
+  int won = -1;
+  const size_t at = out.find("skins: drew on page 0 for 100 coins (20 left): won skin ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "skins: drew on page 0 for 100 coins (20 left): won skin %d", &won), 1);
+  ASSERT_GE(won, 1);
+  ASSERT_LE(won, 8);
+  const std::string n = std::to_string(won);
+  EXPECT_NE(out.find("skins: 3 of 45 owned (0 " + n + " 27), chose ball skin " + n + "; the ball wears " + n),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(std::string("  ball Game07SkinModel_") + catalogue::SKIN_MODEL_NAMES[won] + ","),
+            std::string::npos)
+      << out;
   std::filesystem::remove_all(tmpl);
 }
 
