@@ -33,8 +33,8 @@ constexpr int PAGE_MAX = Game07Scene::SKIN_PAGE_MAX;
 constexpr float PAGE_PITCH = 1080.0f;  // one page per screen width
 // A page container: the cells' 800 units across (they stand on it from its left middle), as tall
 // as its card. Its middle is LIST_Y above the screen's.
-constexpr float PAGE_WIDTH = 800.0f, PAGE_HEIGHT = 1320.0f;
-constexpr float LIST_Y = 110.0f;
+constexpr float PAGE_WIDTH = 800.0f, PAGE_HEIGHT = 1300.0f;
+constexpr float LIST_Y = 100.0f;  // the card's top stays clear of the coin counter
 constexpr float CARD_WIDTH = 900.0f;
 constexpr float CELL_SIZE = 224.0f;
 constexpr float FOOT_Y = -525.0f;  // the page's controls, from its middle

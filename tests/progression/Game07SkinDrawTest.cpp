@@ -65,8 +65,7 @@ class Game07SkinDrawTest : public Game07SceneTest {
     });
   }
   void OpenOn(int page) {
-    Tap(scenes::GAME07_BUTTON_SKIN);
-    ASSERT_TRUE(RunUntil([] { return Scene()->IsSkinLayerIdle() && Scene()->IsSkinPageSelAtRest(); }));
+    OpenSkins();
     Scene()->_srSkinPageSel->SetScrollPrm(static_cast<float>(page));
     Frame(2);
   }
@@ -81,7 +80,6 @@ class Game07SkinDrawTest : public Game07SceneTest {
       if (LocalUserData::IsGetG07SkinItem(i)) owned.insert(i);
     return owned;
   }
-  static std::string PointsText(int skin) { return Scene()->skinSelBtn(skin)->_textUsePoint->text(); }
   // The saved value of a key, as a restart would read it.
   static int SavedInt(const char* key) { return Prefs::GetInt(key, -1); }
 

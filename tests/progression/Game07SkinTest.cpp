@@ -49,14 +49,9 @@ class Game07SkinTest : public Game07SceneTest {
       LocalUserData::ExecSave();
     });
   }
-  void OpenSkins() {
-    Tap(scenes::GAME07_BUTTON_SKIN);
-    ASSERT_TRUE(RunUntil([] { return Scene()->IsSkinLayerIdle() && Scene()->IsSkinPageSelAtRest(); }));
-  }
   static Game07SkinSelBtn* Cell(int idx) { return Scene()->skinSelBtn(idx); }
   static SnapScrollRectGroup::SnapScrollRect* Pages() { return Scene()->_srSkinPageSel; }
   static bool PointsShown(int idx) { return Cell(idx)->trPointBase()->gameObject().activeSelf(); }
-  static std::string PointsText(int idx) { return Cell(idx)->_textUsePoint->text(); }
   int Taps() const { return rec->StartCount(TAP_FILE); }
   std::string EventLog() const {
     std::ifstream in(fs::path(dir) / LocalEventLog::FILE_NAME);
