@@ -433,7 +433,9 @@ TEST_F(Game07SkinDrawTest, TheTitleSkinButtonPulsesWhileASkinIsAffordable) {
     ASSERT_NE(pulse, nullptr);
     EXPECT_EQ(Scene()->IsSkinSelBtnPulsing(), c.pulses);
     EXPECT_EQ(pulse->enabled(), c.pulses);
-    if (!c.pulses) EXPECT_EQ(pulse->transform().localScale().x, 1.0f);
+    if (!c.pulses) {
+      EXPECT_EQ(pulse->transform().localScale().x, 1.0f);
+    }
   }
 }
 
