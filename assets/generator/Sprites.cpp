@@ -207,6 +207,12 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
     ExpIcon(p.Add("icon_exp", 96, 96), display, 1.0f);
     TicketIcon(p.Add("icon_scratch_on", 96, 96), display, true, 1.0f);
     TicketIcon(p.Add("icon_scratch_off", 96, 96), display, false, 1.0f);
+    {  // A rewarded video: a little screen with a play mark.
+      Canvas& c = p.Add("icon_video", 96, 96);
+      RoundRect(c, Vec2(48, 51), Vec2(40, 30), 10, Solid(Color(0, 0, 0, 0.2f)));
+      RoundRect(c, Vec2(48, 48), Vec2(40, 30), 10, Solid(Color::White()));
+      Polygon(c, {Vec2(38, 32), Vec2(64, 48), Vec2(38, 64)}, Solid(Hex(0xFF4F5E)));
+    }
     RoundRect(p.Add("white", 16, 16, 6), Vec2(8, 8), Vec2(8, 8), 0.01f, Solid(Color::White()));
     Circle(p.Add("circle", 64, 64), Vec2(32, 32), 31, Solid(Color::White()));
     // The keyboard and pad focus: a rounded ring drawn around the focused button (sliced; white,
@@ -258,17 +264,40 @@ bool GenerateSprites(const std::string& out, const Font& display, const Font& fa
       Lock(c, Vec2(160, 150), 0.9f, Color(Hex(pages[i]).r, Hex(pages[i]).g, Hex(pages[i]).b, 0.9f));
     }
     {
-      Canvas& c = p.Add("skin_choice", 72, 72);
-      Circle(c, Vec2(36, 38), 32, Solid(Color(0, 0, 0, 0.2f)));
-      Circle(c, Vec2(36, 36), 32, Solid(Hex(0x35C759)));
-      Segment(c, Vec2(22, 37), Vec2(32, 47), 5, Solid(Color::White()));
-      Segment(c, Vec2(32, 47), Vec2(51, 26), 5, Solid(Color::White()));
+      // The skin in use: a green rim over the cell frame's and a check badge on its top-right
+      // corner (one picture, so that it and the draw's highlight share the cell's marker).
+      Canvas& c = p.Add("skin_choice", 200, 200);
+      DrawShape(
+          c, [](Vec2 q) { return std::fabs(SdRoundRect(q, Vec2(100, 100), Vec2(92, 92), 30)) - 6; },
+          Solid(Hex(0x35C759)), 0, 0, 200, 200);
+      const Vec2 badge(164, 38);
+      Circle(c, badge + Vec2(0, 3), 31, Solid(Color(0, 0, 0, 0.2f)));
+      Circle(c, badge, 31, Solid(Color::White()));
+      Circle(c, badge, 26, Solid(Hex(0x35C759)));
+      Segment(c, badge + Vec2(-13, 1), badge + Vec2(-4, 10), 4.5f, Solid(Color::White()));
+      Segment(c, badge + Vec2(-4, 10), badge + Vec2(13, -9), 4.5f, Solid(Color::White()));
     }
     {
       Canvas& c = p.Add("skin_roulette", 200, 200);
       DrawShape(
           c, [](Vec2 q) { return std::fabs(SdRoundRect(q, Vec2(100, 100), Vec2(92, 92), 30)) - 7; },
           Solid(Hex(0xFFD21F)), 0, 0, 200, 200);
+    }
+    {
+      // Behind a new skin: soft golden rays that fade toward the rim.
+      Canvas& c = p.Add("glow_rays", 256, 256);
+      const Vec2 m(128, 128);
+      DrawShape(
+          c, [m](Vec2 q) { return SdCircle(q, m, 127); },
+          [m](Vec2 q) {
+            const Vec2 d = q - m;
+            const float r = glm::length(d) / 127.0f;
+            const float ray = 0.5f + 0.5f * std::cos(std::atan2(d.y, d.x) * 12.0f);
+            const float fade = (1.0f - Smooth(0.0f, 1.0f, r));
+            const float a = fade * (0.35f + 0.65f * Smooth(0.35f, 0.75f, ray)) * (1.0f - 0.6f * Smooth(0.0f, 0.25f, r));
+            return Color(1.0f, 0.82f, 0.3f, std::clamp(a * 1.1f, 0.0f, 1.0f));
+          },
+          0, 0, 256, 256);
     }
     Frame(p.Add("result_frame_player", 160, 96, 40), Hex(0xFF9F1C), Hex(0xFFB84D), 28);
     Frame(p.Add("result_frame_other", 160, 96, 40), Hex(0x2E3D5E), Hex(0x3E5580), 28);

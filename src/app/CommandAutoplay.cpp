@@ -12,6 +12,7 @@
 #include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07Manager.h"
+#include "race/Game07StageBlock.h"
 #include "scenes/Game07MenuLayers.h"
 #include "scenes/Game07ResultLayout.h"
 #include "scenes/Game07TitleLayout.h"
@@ -44,12 +45,14 @@ struct ResultLog {
 };
 
 bool IsResultWaiting(const Game07SceneGroup::Game07Manager& m) {
-  return m.IsReviewDlgWait() || m.IsRewardOfferWait() || m.IsScratchOfferWait() || m.IsScratchCardWait();
+  return m.IsReviewDlgWait() || m.IsRewardOfferWait() || m.IsScratchOfferWait() || m.IsScratchCardWait() ||
+         m.IsSkinNoticeWait();
 }
 
 // One answer to what the result waits for, tapped as a player would: "not now" to the review, the
 // reward video on every other race (no thanks on the others), yes to the scratch card, the seals
-// in order while tickets last, the ticket video once a card, then next or no thanks.
+// in order while tickets last (OK to the notice of a skin won), the ticket video once a card, then
+// next or no thanks.
 bool ResultTurn(ShellAutoplayGroup::ShellAutoplay& play, const Game07SceneGroup::Game07Manager& m, int race,
                 ResultLog& log) {
   using Game07SceneGroup::Game07Manager;
@@ -64,6 +67,7 @@ bool ResultTurn(ShellAutoplayGroup::ShellAutoplay& play, const Game07SceneGroup:
     return true;
   }
   if (m.IsScratchOfferWait()) return play.Tap(scenes::GAME07_BUTTON_RESULT_SCRATCH);
+  if (m.IsSkinNoticeWait()) return play.Tap(scenes::GAME07_BUTTON_NEW_GET_SKIN_OK);
   const int opened = m.scrtSelectCount();
   if (LocalUserData::_g07ScratchItem > 0 && opened < Game07Manager::SCRT_SELECT_MAX) {
     const int v = m.scrtSelect(opened);
@@ -81,12 +85,122 @@ bool ResultTurn(ShellAutoplayGroup::ShellAutoplay& play, const Game07SceneGroup:
                                                            : scenes::GAME07_BUTTON_SCRATCH_NO_THANKS);
 }
 
+// The skin collection, visited from the title as a player would before a race. When the coins
+// cover a draw it buys one first: the first of pages 0, 2 and 4 (in that order) with a skin left
+// and a price within the coins, through its draw button, closing the notice of a skin won (one
+// line: what it paid and what it got). Then it pages to the skin just won, else the newest owned
+// ball skin that is not worn (else block skin; else it taps the ball skin worn, which changes
+// nothing), chooses it and closes again. One line: the skins owned and what the ball and the
+// blocks wear now. Returns the exit status.
+int VisitSkins(ShellAutoplayGroup::ShellAutoplay& play, platform::Ref<Game07SceneGroup::Game07Scene>& scene,
+               long long maxFrames) {
+  using Game07SceneGroup::Game07Scene;
+  using LocalUserDataGroup::LocalUserData;
+  constexpr int PAGE = Game07Scene::SKIN_PAGE_ITEM_MAX;
+  auto idle = [&] { return !scene || (scene->IsSkinLayerIdle() && scene->IsSkinPageSelAtRest()); };
+  if (!play.Tap(scenes::GAME07_BUTTON_SKIN, maxFrames) || !play.RunUntil(idle, maxFrames) || !scene) {
+    Say("skins: the skin collection did not open (" + play.error() + ")");
+    return 1;
+  }
+  auto pageTo = [&](int page) {
+    for (int guard = 0; scene && scene->SkinPageIdx() != page && guard < Game07Scene::SKIN_PAGE_MAX * 2; ++guard) {
+      const char* arrow =
+          scene->SkinPageIdx() < page ? scenes::GAME07_SKIN_PAGE_ARROW_R : scenes::GAME07_SKIN_PAGE_ARROW_L;
+      if (!play.Tap(arrow, maxFrames) || !play.RunUntil(idle, maxFrames)) return false;
+    }
+    return scene && scene->SkinPageIdx() == page;
+  };
+
+  int won = -1;
+  struct Shop {
+    int page;
+    int price;
+    const char* button;
+  };
+  const Shop shops[] = {{0, scene->page0UseCoin(), scenes::GAME07_BUTTON_SKIN_PAGE0_RANDOM_GET},
+                        {2, scene->page2UseCoin(), scenes::GAME07_BUTTON_SKIN_PAGE2_COIN},
+                        {4, scene->page4UseCoin(), scenes::GAME07_BUTTON_SKIN_PAGE4_COIN}};
+  for (const Shop& shop : shops) {
+    bool left = false;
+    for (int k = 0; k < PAGE; ++k) left = left || !LocalUserData::IsGetG07SkinItem(shop.page * PAGE + k);
+    if (!left || LocalUserData::_g07Coin < shop.price) continue;
+    const auto pointsBefore = LocalUserData::_g07SkinUsePoints;
+    const int coinsBefore = LocalUserData::_g07Coin;
+    auto drawn = [&] { return !scene || (!scene->IsSkinDrawRunning() && scene->IsSkinLayerIdle()); };
+    if (!pageTo(shop.page) || !play.Tap(shop.button, maxFrames) || !scene || !scene->IsSkinDrawRunning()) {
+      Say("skins: the draw on page " + std::to_string(shop.page) + " could not be pressed (" + play.error() + ")");
+      return 1;
+    }
+    auto noticeOrDone = [&] { return drawn() || (scene && scene->gobjNewGetSkinLayer()->activeSelf()); };
+    if (!play.RunUntil(noticeOrDone, maxFrames) || !scene) {
+      Say("skins: the draw did not end (" + play.error() + ")");
+      return 1;
+    }
+    std::string got;
+    if (scene->gobjNewGetSkinLayer()->activeSelf()) {
+      won = scene->skinSelRandomSkinIdxHit();  // the skin the notice shows
+      if (!play.Tap(scenes::GAME07_BUTTON_NEW_GET_SKIN_OK, maxFrames) || !play.RunUntil(drawn, maxFrames)) {
+        Say("skins: the notice of a new skin did not close (" + play.error() + ")");
+        return 1;
+      }
+      got = "won skin " + std::to_string(won);
+    }
+    for (int k = 0; k < PAGE && got.empty(); ++k) {
+      const int skin = shop.page * PAGE + k, slot = Game07Scene::_skinSelPointSaveIdx[static_cast<size_t>(skin)];
+      if (Game07Scene::_skinSelPointMaxs[static_cast<size_t>(skin)] > 0 &&
+          LocalUserData::_g07SkinUsePoints[slot] != pointsBefore[static_cast<size_t>(slot)])
+        got = "a point for skin " + std::to_string(skin) + " (" +
+              std::to_string(LocalUserData::_g07SkinUsePoints[slot]) + " of " +
+              std::to_string(Game07Scene::_skinSelPointMaxs[static_cast<size_t>(skin)]) + ")";
+    }
+    Say("skins: drew on page " + std::to_string(shop.page) + " for " +
+        std::to_string(coinsBefore - LocalUserData::_g07Coin) + " coins (" + std::to_string(LocalUserData::_g07Coin) +
+        " left): " + (got.empty() ? "nothing" : got));
+    break;
+  }
+
+  std::string owned;
+  int ownedCount = 0;
+  for (int i = 0; i < Game07Scene::SKIN_MAX; ++i)
+    if (LocalUserData::IsGetG07SkinItem(i)) owned += (ownedCount++ ? " " : "") + std::to_string(i);
+  auto choosable = [](int i) {
+    return LocalUserData::IsGetG07SkinItem(i) && i != LocalUserData::_g07UseBallSkinIdx &&
+           i != LocalUserData::_g07UseBlockSkinIdx;
+  };
+  int choice = won >= 0 && choosable(won) ? won : -1;
+  for (int i = Game07Scene::SKIN_BLOCK_IDX_START - 1; i >= 0 && choice < 0; --i) choice = choosable(i) ? i : -1;
+  for (int i = Game07Scene::SKIN_MAX - 1; i >= Game07Scene::SKIN_BLOCK_IDX_START && choice < 0; --i)
+    choice = choosable(i) ? i : -1;
+  const bool worn = choice < 0;
+  if (worn) choice = LocalUserData::_g07UseBallSkinIdx;
+  if (!pageTo(choice / PAGE)) {
+    Say("skins: could not page to skin " + std::to_string(choice) + " (" + play.error() + ")");
+    return 1;
+  }
+  if (!scene || !play.Tap(scenes::GAME07_SKIN_SEL_BTN + std::to_string(choice), maxFrames)) {
+    Say("skins: skin " + std::to_string(choice) + " could not be chosen (" + play.error() + ")");
+    return 1;
+  }
+  const std::string chose = std::string("chose ") + (choice < Game07Scene::SKIN_BLOCK_IDX_START ? "ball" : "block") +
+                            " skin " + std::to_string(choice) + (worn ? " (worn already)" : "");
+  auto title = [&] { return !scene || scene->IsTitleIdle(); };
+  if (!play.Tap(scenes::GAME07_BUTTON_SKIN_BACK, maxFrames) || !play.RunUntil(title, maxFrames) || !scene) {
+    Say("skins: the skin collection did not close (" + play.error() + ")");
+    return 1;
+  }
+  Say("skins: " + std::to_string(ownedCount) + " of " + std::to_string(Game07Scene::SKIN_MAX) + " owned (" + owned +
+      "), " + chose + "; the ball wears " + std::to_string(LocalUserData::_g07UseBallSkinIdx) + ", the blocks " +
+      std::to_string(LocalUserData::_g07UseBlockSkinIdx));
+  return 0;
+}
+
 // The races, once the shell has reached the game scene. Each goes as a player's would: on the
 // title the bot swipes the tower list over to the next open tower in turn, presses Play, and plays
-// the player's ball through the touch sensor until the title is back. Two lines per race: the
-// tower, the player's place and how the race ended, the highest row, the race time, the
-// experience (raw) and coins collected; then the rank and the towers open after it. Returns the
-// exit status.
+// the player's ball through the touch sensor until the title is back. Before the first, and
+// before any other when a skin is affordable, it visits the skin collection. Three lines per
+// race: the tower, the player's place and how the race ended, the highest row, the race time, the
+// experience (raw) and coins collected; the models the player's ball and the blocks were made of;
+// then the rank and the towers open after it. Returns the exit status.
 int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   using Game07SceneGroup::Game07Manager;
   using Game07SceneGroup::Game07Scene;
@@ -110,6 +224,15 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     if (!play.RunUntil(settled, TITLE_FRAMES) || !scene) {
       Say("race " + std::to_string(race) + ": the title never came (" + play.error() + ")");
       return 1;
+    }
+    // The skins before the first race, and again whenever the coins buy one (the Skins button
+    // pulses).
+    if (race == 1 || scene->IsSkinSelBtnPulsing()) {
+      if (int status = VisitSkins(play, scene, TITLE_FRAMES)) return status;
+      if (!play.RunUntil(settled, TITLE_FRAMES) || !scene) {
+        Say("race " + std::to_string(race) + ": the title never came back from the skins (" + play.error() + ")");
+        return 1;
+      }
     }
     // Every open tower in turn, paged to one swipe a tower (a swipe to the left shows the next).
     const int target = (race - 1) % (Game07Scene::openStageIdxMax() + 1);
@@ -137,6 +260,13 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     }
     Game07SceneGroup::Game07StageBall* ball = live->ball(live->playerBallIdx());
     const int stage = Game07Scene::stageIdx();
+    // What the player's ball and the tower are made of (the packaged skin models).
+    std::string ballModel = ball && ball->gobjModel() ? ball->gobjModel()->name() : "none", blockModel = "none";
+    for (platform::Transform* child : live->trBlockBase()->children())
+      if (child->gameObject().GetComponent<Game07SceneGroup::Game07StageBlock>()) {
+        blockModel = child->gameObject().name();
+        break;
+      }
     // Until the scene has taken the screen back from the race, the player's figures are read
     // every frame.
     int place = 0, maxRow = 0, exp = 0, coins = 0;
@@ -194,6 +324,7 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     std::snprintf(line, sizeof line, "  paid: coins %d (%s), exp %d%s%s", LocalUserData::_g07Coin - coinBefore,
                   paid.video.c_str(), paid.exp, paid.card.empty() ? "" : ", card:", paid.card.c_str());
     Say(line);
+    Say("  ball " + ballModel + ", blocks " + blockModel);
     if (ConnectionErrorShowing()) {
       Say("race " + std::to_string(race) + ": no interstitial: the connection check failed (offline)");
       return 1;

@@ -36,8 +36,18 @@ int RunShot(Args& args) {
     return 2;
   }
   if (!SelectStage(args)) return 2;
-  // A race: the title presses Play as soon as it is up (on --stage T, open or not).
-  Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
+  // A race: the title presses Play as soon as it is up (on --stage T, open or not). Or the skin
+  // collection, opened on its page P. The race's skins, owned or not, for this shot only.
+  using Game07SceneGroup::Game07Scene;
+  Game07Scene::LaunchRequest& launch = Game07Scene::_launchRequest;
+  launch.race = args.Has("race");
+  auto skins = args.GetInt("skins", 0, Game07Scene::SKIN_PAGE_MAX - 1, -1);
+  auto ball = args.GetInt("ball-skin", Game07Scene::SKIN_BALL_IDX_START, Game07Scene::SKIN_BLOCK_IDX_START - 1, -1);
+  auto block = args.GetInt("block-skin", Game07Scene::SKIN_BLOCK_IDX_START, Game07Scene::SKIN_MAX - 1, -1);
+  if (!skins || !ball || !block) return 2;
+  launch.skinPage = static_cast<int>(*skins);
+  launch.ballSkinIdx = static_cast<int>(*ball);
+  launch.blockSkinIdx = static_cast<int>(*block);
   platform::Engine& engine = platform::Engine::Get();
   if (!engine.IsSceneRegistered(*scene)) {
     std::fprintf(stderr, "ballspire shot: unknown scene '%s'\n", scene->c_str());

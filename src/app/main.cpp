@@ -31,6 +31,8 @@ constexpr const char* USAGE = R"(ballspire [COMMAND] [OPTIONS]
   shot --scene NAME --out FILE.png   render a scene offscreen (no display needed) to a PNG
       [--frames N] [--size WxH]      (default 30 frames at 540x960)
       [--stage T] [--seed S] [--race]   the title opens on tower T; --race presses Play at once
+      [--skins P]                    the title opens the skin collection on page P (0-4)
+      [--ball-skin N] [--block-skin M]   the race wears these skins (0-26, 27-44; not saved)
   run --scene NAME        run a registered scene headless
       [--frames N] [--script FILE] [--seed S]
   autoplay                the app headless from the splash, its buttons pressed as a player

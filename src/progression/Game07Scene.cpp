@@ -62,7 +62,7 @@ void Game07Scene::OnCreate() {
     _cameraPoss[static_cast<size_t>(k)] = Vec3(at.x, cameraY, at.z - CAMERA_POS_Z_OFS);
     _cameraLooks[static_cast<size_t>(k)] = Vec3(at.x, cameraY, at.z);
   }
-  // The skin icons and the 45 skin cells are built here with the skin collection.
+  BuildSkinSelBtns();
 }
 
 void Game07Scene::OnStart() {
@@ -94,10 +94,7 @@ void Game07Scene::OnTick() {
       _rankExp.Init(LocalUserData::_g07Rank, LocalUserData::_g07Exp);
       CalcOpenStageIdxMax();
       _openStageIdxMaxOld = _openStageIdxMax;
-      // The two skins every player owns (written now, flushed with the next save). The points of
-      // the point skins go into their cells here with the skin collection.
-      LocalUserData::SaveG07SkinItem(LocalUserData::G07_BALL_SKIN_FIRST);
-      LocalUserData::SaveG07SkinItem(LocalUserData::G07_BLOCK_SKIN_FIRST);
+      InitSkinCollection();
       _move = 1;
       break;
     case 1:
@@ -141,22 +138,12 @@ void Game07Scene::OnTick() {
       UnloadSkinModels();
       _move = 2;
       break;
-    // The skin collection: its grid, purchases and draws fill these states.
-    case 20:
-      Show(_gobjExpLayer, false);
-      Show(_gobjScratchItemLayer, false);
-      Show(_gobjTitleLayer, false);
-      Show(_gobjSkinLayer, true);
-      _move = 21;
-      break;
-    case 21: break;  // the layer's back button leads on
-    case 22:
-      Show(_gobjSkinLayer, false);
-      _move = 2;
-      break;
-    case 23:
-    case 24:
-    case 25: _move = 21; break;
+    case 20: OpenSkinLayer(); break;
+    case 21: TickSkinLayerIdle(); break;
+    case 22: CloseSkinLayer(); break;
+    case 23: TickSkinSelAdvert(); break;
+    case 24: TickSkinSelAdvertCoin(); break;
+    case 25: TickSkinSelRandom(); break;
     case 30:
     case 31:
     case 32: TickOption(); break;
@@ -182,6 +169,10 @@ void Game07Scene::TickTitleIdle() {
       _move = 10;
       return;
     }
+  }
+  if (_launchRequest.skinPage >= 0 && list->isSnapFit()) {
+    _move = 20;  // the skin layer uses the page up
+    return;
   }
   if (!covered)
     if (int step = SnapScrollRect::GetPageKeyStep()) list->StepPage(step);
@@ -306,13 +297,14 @@ void Game07Scene::UpdateUnlockTowers() {
   }
 }
 
-// The skin button breathes while a skin is affordable: coins at least the cheapest of the three
-// current skin prices, with fewer than all 27 purchasable skins owned. The prices come with the
-// skin draws; until then nothing is affordable, and the button rests at its own size.
+// The skin button breathes while a skin is affordable (coins at least the price of a page that
+// still has a skin to win); otherwise it rests at its own size.
 void Game07Scene::UpdateSkinSelBtnPulse() {
+  UpdateSkinSelPageSkinPointCoin();
   if (!_srptSkinSelBtn) return;
-  _srptSkinSelBtn->SetEnabled(false);
-  _srptSkinSelBtn->transform().SetLocalScale(Vec3(1.0f));
+  const bool pulse = IsSkinSelBtnPulsing();
+  _srptSkinSelBtn->SetEnabled(pulse);
+  if (!pulse) _srptSkinSelBtn->transform().SetLocalScale(Vec3(1.0f));
 }
 
 // Where the advert manager's banner is asked for: `if (!IsExistBanner()) RequestBannerSmall();`
@@ -350,10 +342,6 @@ void Game07Scene::OnClickButtonTitleOption() {
 
 void Game07Scene::OnClickButtonStageSelArrow(int dir) {
   if (_move == 4 && _srStageSel) _srStageSel->StepPage(dir);
-}
-
-void Game07Scene::OnClickButtonSkinBack() {
-  if (_move == 21) _move = 22;
 }
 
 void Game07Scene::SaveStageIdxChangeValue() {
@@ -402,17 +390,29 @@ void Game07Scene::CalcOpenStageIdxMax() {
 const platform::Prefab& Game07Scene::GetPrfbSkinModel(int idx) {
   static const platform::Prefab none;
   if (idx < 0 || idx >= SKIN_MAX) return none;
-  platform::Prefab& slot = _prfbSkinModels[static_cast<size_t>(idx)];
-  if (!slot.valid() && _skinModelsFromAssets)
-    if (auto t = platform::Assets::LoadObjectTemplate(std::string(catalogue::SKIN_MODEL_CMN_PATH) +
-                                                      catalogue::SKIN_MODEL_NAMES[idx]))
-      slot = *t;
-  if (!slot.valid()) {
+  std::shared_ptr<const platform::Prefab>& slot = _prfbSkinModels[static_cast<size_t>(idx)];
+  if (!slot && _skinModelsFromAssets) {
+    const std::string path = std::string(catalogue::SKIN_MODEL_CMN_PATH) + catalogue::SKIN_MODEL_NAMES[idx];
+    slot = platform::Assets::LoadObjectTemplate(path);
+    if (!slot) platform::Log::Warning("Game07: skin model " + path + " is missing; that skin is invisible");
+  }
+  if (!slot) {
     // Headless: an empty object named after the skin, so a ball or block still has a model to move.
     std::string name = "SkinModel" + std::to_string(idx);
-    slot = platform::Prefab(name, [name](platform::Transform* parent) { return GameObject::Create(name, parent); });
+    slot = std::make_shared<const platform::Prefab>(
+        name, [name](platform::Transform* parent) { return GameObject::Create(name, parent); });
   }
-  return slot;
+  return *slot;
+}
+
+const std::shared_ptr<const platform::Prefab>& Game07Scene::prfbSkinModel(int idx) const {
+  static const std::shared_ptr<const platform::Prefab> none;
+  return idx >= 0 && idx < SKIN_MAX ? _prfbSkinModels[static_cast<size_t>(idx)] : none;
+}
+
+int Game07Scene::SkinModelCacheCount() const {
+  return static_cast<int>(
+      std::count_if(_prfbSkinModels.begin(), _prfbSkinModels.end(), [](const auto& slot) { return slot != nullptr; }));
 }
 
 void Game07Scene::UnloadSkinModels() {

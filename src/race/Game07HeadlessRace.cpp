@@ -35,7 +35,9 @@ long long Game07HeadlessRace::Run(const std::function<void()>& beforeFrame, long
 }
 
 void Game07HeadlessRace::AnswerResult(const Game07Manager* m) {
-  if (!m || !m->IsResult() || Game07Scene::_onClickButtonIdx >= 0) return;
+  if (!m || !m->IsResult()) return;
+  if (m->IsSkinNoticeWait() && m->scene()) m->scene()->OnClickButtonNewGetSkinClose();
+  if (Game07Scene::_onClickButtonIdx >= 0) return;
   int answer = -1;
   if (m->IsReviewDlgWait()) {
     answer = Game07Manager::BTN_IDX_NOT_NOW;

@@ -41,7 +41,8 @@ class Game07HeadlessRace {
 
   // Answers whatever the result screens wait for, as a player in a hurry would: not now to the
   // review, no thanks to the reward video, yes to the scratch card, a seal for every scratch item
-  // held, then no thanks. Call once before each frame (any caller that runs the frames itself).
+  // held (the notice of a skin won closed), then no thanks. Call once before each frame (any caller that runs the
+  // frames itself).
   static void AnswerResult(const Game07Manager* m);
 
   Game07Manager* manager() const { return _manager; }

@@ -121,11 +121,14 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   bool IsResult() const { return (_move >= 22 && _move < 50) || _move >= 100; }
   // What the result waits for, for the players and tools outside it (each true only while its
   // state takes a button): the store-review prompt (state 102), the reward-video offer (33), the
-  // scratch offer (36), a tap on the card (42: a seal, the item button, no thanks or next).
+  // scratch offer (36), a tap on the card (42: a seal, the item button, no thanks or next), the
+  // notice of a skin won on the card (43).
   bool IsReviewDlgWait() const { return _move == 102 && _step == 1; }
   bool IsRewardOfferWait() const { return _move == 33 && _step == 1; }
   bool IsScratchOfferWait() const { return _move == 36 && _step == 1; }
   bool IsScratchCardWait() const { return _move == 42 && _step == 0; }
+  // A skin won on the card is announced: the scene's new-skin notice is up until its OK (43).
+  bool IsSkinNoticeWait() const { return _move == 43 && _step == 1; }
   // A count-up of the experience (state 100) or the coins (101) is flying.
   bool IsCountUp() const { return _move == 100 || _move == 101; }
   // Seals opened on this card, and the prize behind seal i (v > 0 coins, v < 0 raw experience,

@@ -1,5 +1,7 @@
 #include "scenes/CommonStyle.h"
 
+#include <algorithm>
+
 #include "platform/assets/SpriteRepack.h"
 #include "shell/AdjustMask.h"
 #include "ui/AndroidBackBtnClicker.h"
@@ -54,6 +56,42 @@ Button* MakeButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, V
   return face->gameObject().AddComponent<Button>();
 }
 
+Button* CandyButton(const char* name, Transform* parent, Vec2 pos, Vec2 size, const SpritePtr& sprite, Color color,
+                    const std::string& caption, float fontSize) {
+  RectTransform* rt = Node(name, parent, {0.5f, 0.5f}, size, pos);
+  Image* face = rt->gameObject().AddComponent<Image>();
+  if (sprite) {
+    face->SetSprite(sprite);
+    face->SetType(Image::Type::Sliced);
+  } else {
+    face->SetRoundedRect(size.y * 0.4f, color);
+  }
+  Text* label = Label("Caption", &rt->transform(), caption, fontSize, Color::White(), TextAnchor::MiddleCenter);
+  label->rectTransform()->SetAnchoredPosition(Vec2(0, 4));
+  label->SetShadow(Color(0, 0, 0, 0.25f), {0, -5});
+  return rt->gameObject().AddComponent<Button>();
+}
+
+Button* PictureButton(const char* name, Transform* parent, Vec2 anchor, Vec2 size, Vec2 pos, const SpritePtr& sprite) {
+  RectTransform* rt = Node(name, parent, anchor, size, pos);
+  Image* image = rt->gameObject().AddComponent<Image>();
+  if (sprite)
+    image->SetSprite(sprite);
+  else
+    image->SetRoundedRect(std::min(size.x, size.y) * 0.5f, Color::White());
+  return rt->gameObject().AddComponent<Button>();
+}
+
+RectTransform* FocusRing(const char* name, Transform* parent, const SpritePtr& sprite, Color color) {
+  RectTransform* ring = Node(name, parent, {0.5f, 0.5f}, {100, 100}, {0, 0});
+  Image* image = Picture(ring, sprite, color);
+  if (sprite)
+    image->SetType(Image::Type::Sliced);
+  else
+    image->SetRoundedRect(40, Color(color.r, color.g, color.b, 0.5f));
+  return ring;
+}
+
 Dialog MakeDialog(const char* name, Transform* parent, Vec2 size, Vec2 pos, const std::string& heading,
                   Color maskColor) {
   Image* mask = FullScreenMask(name, parent, maskColor);
@@ -62,7 +100,7 @@ Dialog MakeDialog(const char* name, Transform* parent, Vec2 size, Vec2 pos, cons
   Image* card = Panel("Dialog", &mask->transform(), {0.5f, 0.5f}, size, pos, 56, CARD);
   Text* title = Label("Title", &card->transform(), heading, 76, INK, TextAnchor::UpperCenter);
   title->rectTransform()->Place({0.5f, 1}, {size.x - 80, 110}, {0, -70}, {0.5f, 1});
-  return {mask, card};
+  return {mask, card, title};
 }
 
 Text* DialogMessage(const Dialog& d, const std::string& text) {
@@ -82,16 +120,6 @@ std::vector<SpritePtr> ScreenSprites(const char* sheet, const std::vector<std::s
   if (!screenAssets) return std::vector<SpritePtr>(names.size());
   const float fit = Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
   return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, who);
-}
-
-RectTransform* FocusRingNode(Transform* parent, SpritePtr sprite, Color color) {
-  RectTransform* ring = Node("FocusRing", parent, {0.5f, 0.5f}, {100, 100}, {0, 0});
-  Image* image = Picture(ring, sprite, color);
-  if (sprite)
-    image->SetType(Image::Type::Sliced);
-  else
-    image->SetRoundedRect(40, Color(color.r, color.g, color.b, 0.5f));
-  return ring;
 }
 
 Image* FullScreenMask(const char* name, Transform* parent, Color color) {

@@ -18,6 +18,8 @@ inline const platform::Color INK_SOFT = platform::Color::Bytes(104, 114, 140);
 inline const platform::Color ACCENT = platform::Color::Bytes(255, 128, 48);
 inline const platform::Color GREEN = platform::Color::Bytes(72, 196, 110);
 inline const platform::Color BLUE = platform::Color::Bytes(64, 140, 232);
+inline const platform::Color GOLD = platform::Color::Bytes(255, 200, 40);
+inline const platform::Color FOCUS = platform::Color::Bytes(255, 226, 82);  // the keyboard focus ring
 inline const platform::Color CARD = platform::Color(1.0f, 1.0f, 1.0f, 0.96f);
 // The card of a modal message: opaque, so nothing of the screen (or layer) below shows in its text.
 inline const platform::Color DIALOG_CARD = platform::Color::Bytes(248, 249, 252);
@@ -52,11 +54,27 @@ platform::Image* Picture(platform::RectTransform* rt, std::shared_ptr<platform::
 platform::Button* MakeButton(const char* name, platform::Transform* parent, platform::Vec2 anchor, platform::Vec2 pos,
                              platform::Vec2 size, const std::string& caption, platform::Color color,
                              float fontSize = 60);
+// A glossy button of the shared sheet (`sprite`, sliced) centred at `pos` in its parent, with its
+// caption; without the sprite (headless) a rounded panel of `color`. The face is the button.
+platform::Button* CandyButton(const char* name, platform::Transform* parent, platform::Vec2 pos, platform::Vec2 size,
+                              const std::shared_ptr<platform::Sprite>& sprite, platform::Color color,
+                              const std::string& caption, float fontSize);
+// A button that is a picture of the shared sheet (a page arrow, say); without the sprite
+// (headless) a white disc.
+platform::Button* PictureButton(const char* name, platform::Transform* parent, platform::Vec2 anchor,
+                                platform::Vec2 size, platform::Vec2 pos,
+                                const std::shared_ptr<platform::Sprite>& sprite);
+// The keyboard and pad focus ring of a layer (for KeyFocusRing::SetRing): the shared sheet's ring
+// (sliced) tinted `color`, or without it a half-clear rounded panel. Build it after the buttons it
+// goes round, so that it is drawn over them.
+platform::RectTransform* FocusRing(const char* name, platform::Transform* parent,
+                                   const std::shared_ptr<platform::Sprite>& sprite, platform::Color color);
 // A modal layer's look: a mask over the whole screen and on it a rounded card with a heading
 // along its top. The mask is the layer (show and hide it); the card holds the rest.
 struct Dialog {
   platform::Image* mask;
   platform::Image* card;
+  platform::Text* title;
 };
 Dialog MakeDialog(const char* name, platform::Transform* parent, platform::Vec2 size, platform::Vec2 pos,
                   const std::string& heading, platform::Color maskColor = DIM);
@@ -69,10 +87,6 @@ platform::Button* DialogBackButton(const Dialog& d, const char* name);
 // runs) every entry is null and nothing is decoded. `who` names the screen in warnings.
 std::vector<std::shared_ptr<platform::Sprite>> ScreenSprites(const char* sheet, const std::vector<std::string>& names,
                                                              bool screenAssets, const char* who);
-// The ring a KeyFocusRing draws round the focused button, under `parent` (the buttons' card): the
-// sheet's sliced ring in `color`, or without it (headless) a translucent rounded frame.
-platform::RectTransform* FocusRingNode(platform::Transform* parent, std::shared_ptr<platform::Sprite> sprite,
-                                       platform::Color color);
 // A full-screen image sized by AdjustMask (the screen in canvas units, one unit over each edge).
 platform::Image* FullScreenMask(const char* name, platform::Transform* parent, platform::Color color);
 

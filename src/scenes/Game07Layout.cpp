@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
+#include "progression/Game07ResultEfctMng.h"
 #include "progression/Game07Scene.h"
 #include "race/Game07Backdrop.h"
 #include "race/Game07CountdownLabel.h"
@@ -344,13 +345,18 @@ void BuildGame07(const Game07Options& options) {
     // The title and the layers over it, on a canvas of their own that the common scene's UI
     // camera draws (under the race's HUD, which is all hidden while the title shows).
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
+    BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07Title(scene, &menu->transform(), options.screenAssets);
     BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
-    BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
     BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);
+    // The skin collection's own count-up (the page-0 advert's coins), to the same coin counter.
+    scene->_resultEfctMng =
+        BuildGame07ResultEfct(&menu->transform(), GAME07_SKIN_RESULT_EFCT_LAYER, options.screenAssets);
+    scene->_resultEfctMng->_rtResultEfctTgts = m->_resultEfctMng->_rtResultEfctTgts;
     BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
+    BuildGame07NewGetSkinLayer(scene, &menu->transform(), options.screenAssets);
     Canvas* result = BuildGame07ResultLayers(m, scene, options.screenAssets);
     scene->SetUiCameraCanvases({menu, result});
   }

@@ -19,6 +19,14 @@ inline constexpr const char* GAME07_BUTTON_QUIT_YES = "ButtonQuitYes";  // repor
 inline constexpr const char* GAME07_BUTTON_QUIT_NO = "ButtonQuitNo";    // reports 1: back to the title
 inline constexpr const char* GAME07_SKIN_LAYER = "SkinLayer";
 inline constexpr const char* GAME07_BUTTON_SKIN_BACK = "ButtonSkinBack";
+inline constexpr const char* GAME07_SKIN_PAGE_SEL_LIST = "SkinPageSelList";
+inline constexpr const char* GAME07_SKIN_PAGE_ARROW_L = "SkinPageArrowL";
+inline constexpr const char* GAME07_SKIN_PAGE_ARROW_R = "SkinPageArrowR";
+inline constexpr const char* GAME07_SKIN_FOCUS_RING = "SkinFocusRing";
+// The controller names each cell SKIN_SEL_BTN + its skin index ("SkinSelBtn27").
+inline constexpr const char* GAME07_SKIN_SEL_BTN = "SkinSelBtn";
+inline constexpr const char* GAME07_NEW_GET_SKIN_LAYER = "NewGetSkinLayer";
+inline constexpr const char* GAME07_BUTTON_NEW_GET_SKIN_OK = "ButtonNewGetSkinOk";
 inline constexpr const char* GAME07_OPTION_LAYER = "OptionLayer";
 inline constexpr const char* GAME07_BUTTON_OPTION_BACK = "ButtonOptionBack";
 inline constexpr const char* GAME07_BUTTON_OPTION_SOUND = "ButtonOptionSound";
@@ -30,11 +38,22 @@ inline constexpr const char* GAME07_ICON_COIN = "IconCoin";
 inline constexpr const char* GAME07_TEXT_COIN = "TextCoin";
 inline constexpr const char* GAME07_SCRATCH_ITEM_LAYER = "ScratchItemLayer";
 inline constexpr const char* GAME07_RESULT_EFCT_LAYER = "ResultEfctLayer";
+inline constexpr const char* GAME07_SKIN_RESULT_EFCT_LAYER = "SkinResultEfctLayer";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE0_RANDOM_GET = "ButtonSkinPage0RandomGet";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE0_GET_COIN = "ButtonSkinPage0GetCoin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE2_COIN = "ButtonSkinPage2Coin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE2_FREE = "ButtonSkinPage2Free";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE4_COIN = "ButtonSkinPage4Coin";
+inline constexpr const char* GAME07_BUTTON_SKIN_PAGE4_FREE = "ButtonSkinPage4Free";
 inline constexpr const char* GAME07_DEBUG_BUTTONS = "DebugButtons";  // debug builds only
 inline constexpr const char* GAME07_TEXT_DEBUG_INFO = "TextDebugInfo";
 
 void BuildGame07QuitDlgLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
+// Built first of the menu canvas, under the title's layers: the coin counter, which stays up over
+// the skin collection, is drawn on top of it.
 void BuildGame07SkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
+// Built last: the notice shows over everything, the race's result and scratch card included.
+void BuildGame07NewGetSkinLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
 void BuildGame07OptionLayer(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
 // The coins and the scratch items (Game07CounterLayout.cpp), drawn over the skin collection.
 void BuildGame07CounterLayers(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);

@@ -82,7 +82,7 @@ void BuildGame07OptionLayer(Game07Scene* scene, Transform* menuRoot, bool screen
   });
 
   // Keyboard and pad: Up/Down or Tab move the ring, Enter or the pad's A flip or press.
-  RectTransform* ring = FocusRingNode(c, ringSprite, Color::Bytes(255, 200, 40));
+  RectTransform* ring = FocusRing("FocusRing", c, ringSprite, Color::Bytes(255, 200, 40));
   auto* focus = d.mask->gameObject().AddComponent<KeyFocusRingGroup::KeyFocusRing>();
   focus->SetButtons({sound, vibration, privacy, back}, 0);
   focus->SetRing(ring);

@@ -27,7 +27,7 @@ void BuildGame07QuitDlgLayer(Game07Scene* scene, Transform* menuRoot, bool scree
   no->onClick.AddListener([] { Game07Scene::OnClickButtonIdx(1); });
   no->gameObject().AddComponent<AndroidBackBtnClickerGroup::AndroidBackBtnClicker>();
 
-  RectTransform* ring = FocusRingNode(c, ui[0], Color::Bytes(255, 200, 40));
+  RectTransform* ring = FocusRing("FocusRing", c, ui[0], Color::Bytes(255, 200, 40));
   auto* focus = d.mask->gameObject().AddComponent<KeyFocusRingGroup::KeyFocusRing>();
   focus->SetButtons({yes, no}, 1);  // the safe answer first
   focus->SetRing(ring);

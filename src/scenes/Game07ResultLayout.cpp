@@ -78,7 +78,7 @@ Button* ResultButton(const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
 // or the pad's A press the one in it. The ring lives under `holder`, which carries the focus and
 // hides it with itself.
 void KeyButtons(GameObject* holder, const std::vector<Button*>& buttons, int first, const SpritePtr& ringSprite) {
-  RectTransform* ring = FocusRingNode(&holder->transform(), ringSprite, GOLD);
+  RectTransform* ring = FocusRing("FocusRing", &holder->transform(), ringSprite, GOLD);
   auto* focus = holder->AddComponent<KeyFocusRingGroup::KeyFocusRing>();
   focus->SetButtons(buttons, first);
   focus->SetRing(ring);

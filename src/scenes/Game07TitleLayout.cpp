@@ -33,8 +33,6 @@ constexpr float LIST_Y = 200.0f, LIST_HEIGHT = 1080.0f;
 constexpr float SIDE_Y = 110.0f;  // the side frames' middle
 // The tower's name on its page, below the player's name field.
 constexpr float NAME_ROW_Y = 370.0f;
-const Color GOLD = Color::Bytes(255, 200, 40);
-const Color FOCUS = Color::Bytes(255, 226, 82);
 
 // The title's sky by scroll position, a soft tint of each tower's own colour.
 Gradient TitleBackground() {
@@ -69,24 +67,6 @@ void BuildTowers(Game07Scene* scene, bool screenAssets) {
         break;
       }
   }
-}
-
-// A glossy button from the shared sheet, with its caption; the face is the button. Without the
-// sprite (headless) a rounded panel of `color`.
-Button* CandyButton(const char* name, Transform* parent, Vec2 pos, Vec2 size, const SpritePtr& sprite, Color color,
-                    const std::string& caption, float fontSize) {
-  RectTransform* rt = Node(name, parent, {0.5f, 0.5f}, size, pos);
-  Image* face = rt->gameObject().AddComponent<Image>();
-  if (sprite) {
-    face->SetSprite(sprite);
-    face->SetType(Image::Type::Sliced);
-  } else {
-    face->SetRoundedRect(size.y * 0.4f, color);
-  }
-  Text* label = Label("Caption", &rt->transform(), caption, fontSize, Color::White(), TextAnchor::MiddleCenter);
-  label->rectTransform()->SetAnchoredPosition(Vec2(0, 4));
-  label->SetShadow(Color(0, 0, 0, 0.25f), {0, -5});
-  return rt->gameObject().AddComponent<Button>();
 }
 
 // A page label fading with its distance from the middle of the list.
@@ -183,13 +163,7 @@ void BuildSide(Game07Scene* scene, Transform* root, bool left, const SpritePtr& 
     pics[i] = Picture(pic, nullptr, Color(1, 1, 1, 0));
     pics[i]->SetPreserveAspect(true);
   }
-  RectTransform* arrowRt = Node(left ? "ArrowL" : "ArrowR", root, anchor, {132, 132}, {x, SIDE_Y - 290});
-  Image* arrowImage = arrowRt->gameObject().AddComponent<Image>();
-  if (arrow)
-    arrowImage->SetSprite(arrow);
-  else
-    arrowImage->SetRoundedRect(66, Color::White());
-  Button* b = arrowRt->gameObject().AddComponent<Button>();
+  Button* b = PictureButton(left ? "ArrowL" : "ArrowR", root, anchor, {132, 132}, {x, SIDE_Y - 290}, arrow);
   Ref<Game07Scene> ref(scene);
   const int dir = left ? -1 : 1;
   b->onClick.AddListener([ref, dir] {
@@ -199,12 +173,12 @@ void BuildSide(Game07Scene* scene, Transform* root, bool left, const SpritePtr& 
     scene->_imageStageSelSideFrameL = frameImage;
     scene->_imageStageSelSideTowerL0 = pics[0];
     scene->_imageStageSelSideTowerL1 = pics[1];
-    scene->_gobjStageSelArrowL = &arrowRt->gameObject();
+    scene->_gobjStageSelArrowL = &b->gameObject();
   } else {
     scene->_imageStageSelSideFrameR = frameImage;
     scene->_imageStageSelSideTowerR0 = pics[0];
     scene->_imageStageSelSideTowerR1 = pics[1];
-    scene->_gobjStageSelArrowR = &arrowRt->gameObject();
+    scene->_gobjStageSelArrowR = &b->gameObject();
   }
 }
 
@@ -293,12 +267,7 @@ void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
   });
 
   // The keyboard and pad focus, drawn over the buttons.
-  RectTransform* ring = Node(GAME07_FOCUS_RING, t, {0.5f, 0.5f}, {100, 100}, {0, 0});
-  Image* ringImage = Picture(ring, ui[5], FOCUS);
-  if (ui[5])
-    ringImage->SetType(Image::Type::Sliced);
-  else
-    ringImage->SetRoundedRect(40, Color(FOCUS.r, FOCUS.g, FOCUS.b, 0.5f));
+  RectTransform* ring = FocusRing(GAME07_FOCUS_RING, t, ui[5], FOCUS);
   auto* focus = layer->gameObject().AddComponent<KeyFocusRingGroup::KeyFocusRing>();
   focus->SetButtons({play, skin, option}, 0);
   focus->SetRing(ring);

@@ -18,8 +18,10 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
 #include "progression/Game07Scene.h"
+#include "progression/Game07SkinSelBtn.h"
 #include "progression/LocalUserData.h"
 #include "scenes/Game07Layout.h"
+#include "scenes/Game07TitleLayout.h"
 #include "scenes/Scenes.h"
 #include "shell/CommonScene.h"
 #include "shell/Transition.h"
@@ -116,6 +118,13 @@ class Game07SceneTest : public ::testing::Test {
   static platform::Button* ButtonNamed(const char* name) {
     return platform::Engine::Get().FindObject(name)->GetComponent<platform::Button>();
   }
+  // Skins on the title, and the collection up and at rest.
+  static void OpenSkins() {
+    Tap(scenes::GAME07_BUTTON_SKIN);
+    ASSERT_TRUE(RunUntil([] { return Scene()->IsSkinLayerIdle() && Scene()->IsSkinPageSelAtRest(); }));
+  }
+  // The points label under skin idx ("2/5").
+  static std::string PointsText(int idx) { return Scene()->skinSelBtn(idx)->_textUsePoint->text(); }
   // Plays of a packaged sound effect ("s_01" is the tap) since the last start.
   int Plays(const char* file) const { return rec->StartCount(std::string("Sound/SE/Game07/") + file); }
 

@@ -120,6 +120,7 @@ TEST_F(ResultKillChild, PlaysTheResult) {
     if (m->IsReviewDlgWait()) Game07Scene::OnClickButtonIdx(Game07Manager::BTN_IDX_NOT_NOW);
     if (m->IsRewardOfferWait()) Game07Scene::OnClickButtonIdx(Game07Manager::BTN_IDX_REWARD);
     if (m->IsScratchOfferWait()) Game07Scene::OnClickButtonIdx(Game07Manager::BTN_IDX_SCRATCH);
+    if (m->IsSkinNoticeWait()) Scene()->OnClickButtonNewGetSkinClose();
     if (m->IsScratchCardWait() && Game07Scene::_onClickButtonIdx < 0) {
       if (!cardSet) {
         cardSet = true;

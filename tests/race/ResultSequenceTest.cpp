@@ -81,6 +81,15 @@ class ResultTest : public Game07SceneTest {
         },
         60 * 30);
   }
+  // Until the card takes a tap again, closing the notice of a skin won on the way.
+  static bool UntilCardWait(int maxFrames = 60 * 10) {
+    return RunUntil(
+        [] {
+          if (M()->IsSkinNoticeWait()) Scene()->OnClickButtonNewGetSkinClose();
+          return M()->IsScratchCardWait();
+        },
+        maxFrames);
+  }
   static void Press(int idx) {
     Game07Scene::OnClickButtonIdx(idx);
     Frame();
@@ -104,7 +113,7 @@ class ResultTest : public Game07SceneTest {
   // Opens seal i and waits for its prize to be paid and the card to take taps again.
   static void OpenSeal(int i) {
     Press(i);
-    ASSERT_TRUE(RunUntil([] { return M()->IsScratchCardWait(); }, 60 * 10)) << "seal " << i;
+    ASSERT_TRUE(UntilCardWait()) << "seal " << i;
   }
 
   std::vector<std::string>* urls = nullptr;
@@ -294,10 +303,14 @@ TEST_F(ResultTest, TheCardsSealsAndButtons) {
     Press(i);
     EXPECT_EQ(Prefs::GetInt(LocalUserData::PPK_G07_SCRATCH_ITEM), 2 - i) << "the item is spent and saved at once";
     EXPECT_TRUE(m->_scrtSelBtns[static_cast<size_t>(i)]->sealOpenFlag());
-    ASSERT_TRUE(RunUntil([] { return M()->IsScratchCardWait(); }, 60 * 10));
-    if (v > 0) EXPECT_EQ(LocalUserData::_g07Coin - coinBefore, v);
-    if (v > 0) EXPECT_EQ(Prefs::GetInt(LocalUserData::PPK_G07_COIN), LocalUserData::_g07Coin);
-    if (v == 0) EXPECT_TRUE(LocalUserData::IsGetG07SkinItem(skin));
+    ASSERT_TRUE(UntilCardWait());
+    if (v > 0) {
+      EXPECT_EQ(LocalUserData::_g07Coin - coinBefore, v);
+      EXPECT_EQ(Prefs::GetInt(LocalUserData::PPK_G07_COIN), LocalUserData::_g07Coin);
+    }
+    if (v == 0) {
+      EXPECT_TRUE(LocalUserData::IsGetG07SkinItem(skin));
+    }
   }
   EXPECT_TRUE(Shown(&m->_btnScrtItem->gameObject())) << "no items: the video button at once";
   EXPECT_FALSE(Shown(&m->_btnScrtNoThanks->gameObject()));
@@ -389,7 +402,7 @@ TEST_F(ResultTest, TheKeysPlayTheResult) {
   Key(KeyCode::Enter);
   EXPECT_EQ(M()->scrtSelectCount(), 1);
   EXPECT_TRUE(M()->_scrtSelBtns[0]->sealOpenFlag());
-  ASSERT_TRUE(RunUntil([] { return M()->IsScratchCardWait(); }, 60 * 10));
+  ASSERT_TRUE(UntilCardWait());
   Key(KeyCode::Right);
   Key(KeyCode::Right);
   Key(KeyCode::Enter);

@@ -36,6 +36,7 @@ class RaceScreenTest : public ::testing::Test {
   void TearDown() override {
     platform::Engine::Reset();
     Manager::_useFixedSeed = false;
+    saveSetup = nullptr;
   }
   // Loads the scene; the race starts a few frames later, from the title.
   void Load(int stage, uint32_t seed, int width = 540, int height = 960) {
@@ -75,6 +76,8 @@ class RaceScreenTest : public ::testing::Test {
   }
 
   static inline Manager* manager = nullptr;
+  // Runs on the fresh save before the scene loads (skins owned and worn, say).
+  std::function<void()> saveSetup;
 
  private:
   void LoadScene(int stage, bool race, int rank, uint32_t seed, int width, int height) {
@@ -84,6 +87,7 @@ class RaceScreenTest : public ::testing::Test {
     LocalUserDataGroup::LocalUserData::LoadAll();
     LocalUserDataGroup::LocalUserData::_g07Rank = rank;
     LocalUserDataGroup::LocalUserData::SaveG07Rank();  // the common scene loads the save again
+    if (saveSetup) saveSetup();
     platform::Renderer::Install();
     scenes::RegisterScenes();
     Game07SceneGroup::Game07Scene::_launchRequest = {stage, race};

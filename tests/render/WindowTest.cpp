@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend/sdl/SdlWindow.h"
@@ -74,15 +75,18 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
 }
 
 TEST(PlayCommand, RunsTheGalleryInAWindowAndQuitsCleanly) {
+  // A data folder of its own: other checkouts run this test on the same machine at the same time.
+  std::string dataDir = std::filesystem::temp_directory_path() / "ballspire-play-XXXXXX";
+  ASSERT_NE(mkdtemp(dataDir.data()), nullptr);
   const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + BALLSPIRE_BINARY +
-                          " play --frames 3 --size 180x320 --timing --data-dir " + ::testing::TempDir() +
-                          " > /dev/null 2>&1";
+                          " play --frames 3 --size 180x320 --timing --data-dir " + dataDir + " > /dev/null 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "no SDL GL window can be made";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   status = std::system((std::string(BALLSPIRE_BINARY) + " play --scene NoSuchScene > /dev/null 2>&1").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::filesystem::remove_all(dataDir);
 }
 
 // OS events go in through SDL's own queue, exactly as the desktop delivers them.

@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "content/AssetCatalogue.h"
 #include "platform/storage/Prefs.h"
+#include "progression/LocalUserData.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
 
 // The bot plays through the result screens as a player would (the video on every other race,
 // the scratch card whenever it has picked up three tickets) and says what each race paid; the
-// coins it reports are the coins saved.
+// coins it reports (less what it spent on skins) are the coins saved.
 TEST(AutoplayCommandTest, ResultsAndScratchCardsArePlayedThroughAndWhatEachRacePaidIsSaid) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -88,6 +90,10 @@ TEST(AutoplayCommandTest, ResultsAndScratchCardsArePlayedThroughAndWhatEachRaceP
     ++races;
     coins += std::atoi(out.c_str() + at + 14);
   }
+  // Less what it spent on skin draws between the races.
+  for (size_t at = out.find("skins: drew on page "); at != std::string::npos;
+       at = out.find("skins: drew on page ", at + 1))
+    coins -= std::atoi(out.c_str() + out.find(" for ", at) + 5);
   EXPECT_EQ(races, 4) << out;
   EXPECT_NE(out.find("(video watched)"), std::string::npos) << out;
   EXPECT_NE(out.find("(video declined)"), std::string::npos) << out;
@@ -95,6 +101,61 @@ TEST(AutoplayCommandTest, ResultsAndScratchCardsArePlayedThroughAndWhatEachRaceP
   ASSERT_TRUE(platform::Prefs::Open(tmpl));
   EXPECT_EQ(platform::Prefs::GetInt("g07Coin"), coins) << out;
   platform::Prefs::Close();
+  std::filesystem::remove_all(tmpl);
+}
+
+// Before racing, the bot visits the skins: on a save that owns ball skin 5 it chooses it, and
+// the race's ball is made of that packaged model (the headless run loads the real ones).
+TEST(AutoplayCommandTest, ChoosesAnOwnedSkinAndRacesInIt) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-skin-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  using LocalUserDataGroup::LocalUserData;
+  ASSERT_TRUE(platform::Prefs::Open(tmpl));
+  LocalUserData::LoadAll();
+  LocalUserData::SaveG07SkinItem(5);
+  ASSERT_TRUE(LocalUserData::ExecSave());
+  ASSERT_TRUE(platform::Prefs::Close());
+  std::string out;
+  EXPECT_EQ(RunBinary("autoplay --races 1 --seed 7 --data-dir " + tmpl, out), 0) << out;
+  EXPECT_NE(out.find("skins: 3 of 45 owned (0 5 27), chose ball skin 5; the ball wears 5, the blocks 27"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  ball Game07SkinModel_Ball_sphere_05, blocks Game07SkinModel_Block_01_01"), std::string::npos)
+      << out;
+  // On a fresh save there is nothing else to wear: the bot taps the ball it has.
+  std::string fresh;
+  EXPECT_EQ(RunBinary("autoplay --races 1 --seed 7", fresh), 0) << fresh;
+  EXPECT_NE(fresh.find("skins: 2 of 45 owned (0 27), chose ball skin 0 (worn already)"), std::string::npos) << fresh;
+  std::filesystem::remove_all(tmpl);
+}
+
+// With the coins for a draw, the bot buys one before racing, wears the ball it won and races in
+// it; the skins owned are reported after the purchase.
+TEST(AutoplayCommandTest, BuysASkinItCanAffordWearsItAndRacesInIt) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-buy-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  using LocalUserDataGroup::LocalUserData;
+  ASSERT_TRUE(platform::Prefs::Open(tmpl));
+  LocalUserData::LoadAll();
+  LocalUserData::_g07Coin = 120;
+  LocalUserData::SaveG07Coin();
+  ASSERT_TRUE(LocalUserData::ExecSave());
+  ASSERT_TRUE(platform::Prefs::Close());
+  std::string out;
+  EXPECT_EQ(RunBinary("autoplay --races 1 --seed 7 --data-dir " + tmpl, out), 0) << out;
+  int won = -1;
+  const size_t at = out.find("skins: drew on page 0 for 100 coins (20 left): won skin ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "skins: drew on page 0 for 100 coins (20 left): won skin %d", &won), 1);
+  ASSERT_GE(won, 1);
+  ASSERT_LE(won, 8);
+  const std::string n = std::to_string(won);
+  EXPECT_NE(out.find("skins: 3 of 45 owned (0 " + n + " 27), chose ball skin " + n + "; the ball wears " + n),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(std::string("  ball Game07SkinModel_") + catalogue::SKIN_MODEL_NAMES[won] + ","),
+            std::string::npos)
+      << out;
   std::filesystem::remove_all(tmpl);
 }
 
