@@ -2,7 +2,8 @@
 // Runs one race from set-up to clean-up as a frame-stepped state machine: seeds the generator,
 // builds the tower, picks the player's ball and the four opponents, counts down, ranks the balls
 // while they race, collects the player's experience and coins, drives the tutorial, and stops
-// when the player's ball reaches the goal or falls. One live instance, in the game scene.
+// when the player's ball reaches the goal or falls; then pays the race out on its result screens
+// and the scratch card (Game07ManagerResult.cpp). One live instance, in the game scene.
 #include <array>
 #include <memory>
 #include <string>
@@ -319,6 +320,9 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   void TickCoinCountUp();
   void TickOpenStage(int moveAfter);
   void TickRewardOffer(float dt);
+  // A rewarded video's two steps: step 0 starts it, then true once it has ended, with whether it
+  // paid (no advert manager, or no video to show, ends at once without).
+  bool PollRewardVideo(bool* rewarded);
   void TickRewardVideo();
   void SetupScratchCard();
   void TickScratchSlideIn(float dt);

@@ -350,15 +350,22 @@ void Game07Manager::CountDownNoThanks(float dt, platform::GameObject* noThanks) 
   }
 }
 
-void Game07Manager::TickRewardVideo() {
+bool Game07Manager::PollRewardVideo(bool* rewarded) {
   OrvoAdvManager* adv = Adverts();
   if (_step == 0) {
     if (adv) adv->ShowRewardedVideo();
     _step = 1;
-    return;
+    return false;
   }
-  if (adv && !adv->isRewardAdEnd()) return;
-  if (adv && adv->isRewardAdGetReward()) {
+  if (adv && !adv->isRewardAdEnd()) return false;
+  *rewarded = adv && adv->isRewardAdGetReward();
+  return true;
+}
+
+void Game07Manager::TickRewardVideo() {
+  bool rewarded = false;
+  if (!PollRewardVideo(&rewarded)) return;
+  if (rewarded) {
     _playGetCoin *= REWARD_AD_COIN_RATE;
     if (_textRsltGetCoin) _textRsltGetCoin->SetText("+" + std::to_string(_playGetCoin));
   }
@@ -512,14 +519,9 @@ void Game07Manager::TickScratchSkinWon() {
 }
 
 void Game07Manager::TickScratchItemVideo() {
-  OrvoAdvManager* adv = Adverts();
-  if (_step == 0) {
-    if (adv) adv->ShowRewardedVideo();
-    _step = 1;
-    return;
-  }
-  if (adv && !adv->isRewardAdEnd()) return;
-  if (adv && adv->isRewardAdGetReward()) {
+  bool rewarded = false;
+  if (!PollRewardVideo(&rewarded)) return;
+  if (rewarded) {
     if (_scene) _scene->AddSaveExecScratchItem(Game07Scene::SCRATCH_ITEM_MAX);
     UpdateScrtScratchItems();
     ShowOf(_btnScrtItem, false);

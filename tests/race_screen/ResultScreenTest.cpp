@@ -28,17 +28,6 @@ class ResultScreenTest : public RaceScreenGlTest {
     LocalUserDataGroup::LocalUserData::_g07ScratchItem = items;
     Game07ResultProbe::Finish(*manager, places, clear, exp, coin);
   }
-  static UiRect RectOf(const char* name) {
-    return Engine::Get().FindObject(name)->GetComponent<RectTransform>()->screenRect();
-  }
-  static UiRect RectOf(const Component* c) { return c->gameObject().GetComponent<RectTransform>()->screenRect(); }
-  static int Count(const ImageData& img, UiRect r, bool (*family)(Color)) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        n += family(Pixel(img, x + 0.5f, y + 0.5f)) ? 1 : 0;
-    return n;
-  }
   static bool Gold(Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.35f; }
   static bool Orange(Color c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.4f; }
   static bool Navy(Color c) { return c.r < 0.35f && c.g < 0.42f && c.b > 0.3f && c.b < 0.6f; }
