@@ -105,7 +105,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // --- Called by the game scene ---
   void StartPlay() { _move = 1; }
   // What the race is doing, for everyone outside it (the scene, its HUD, the tools): ask these,
-  // never the state number, whose post-race states are still to come.
+  // never the state number.
   bool IsPlayEnd() const { return _move == 0; }
   // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
   bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
@@ -201,7 +201,6 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   int playGetCoin() const { return _playGetCoin; }
   Game07StageBall* ball(int idx) const { return _balls[idx]; }
   const std::string& ballName(int idx) const { return _resultBallNames[idx]; }
-  int ballSkinIdx(int idx) const { return _resultBallSkinIdxs[idx]; }
   int nameMarkerPri(int idx) const { return _nameMarkerPris[idx]; }
   const std::string& nameLabelText(int slot) const { return _textBallNames[slot]; }
   platform::Color nameLabelColor(int slot) const { return _imageBallNameFrameColors[slot]; }

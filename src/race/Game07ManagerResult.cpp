@@ -195,6 +195,7 @@ void Game07Manager::TickMissDrct(float dt) {
 bool Game07Manager::TickReviewDlg() {
   switch (_step) {
     case 0:
+      Show(_gobjGameLayer, false);  // the race's labels would show through round the prompt
       Show(_gobjReviewDlgLayer, true);
       Game07Scene::_onClickButtonIdx = -1;
       _step = 1;
