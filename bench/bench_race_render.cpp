@@ -81,15 +81,14 @@ Game07Manager* LoadRace(uint32_t seed) {
   return Game07Manager::Get();
 }
 
-// Steps the scene from its load to the frame the race has ended (the manager idle again).
+// Steps the scene from its load to the frame the race has ended: the clear or miss direction
+// over, the result window up (what follows waits for the player).
 template <class Step>
 long long RunRace(Game07Manager* m, Step step) {
   long long frames = 0;
-  bool started = false;
   for (; frames < 60LL * 60 * 10; ++frames) {
     step();
-    started = started || !m->IsPlayEnd();
-    if (started && m->IsPlayEnd()) break;
+    if (m->IsResult() && !m->IsClearDrct() && !m->IsMissDrct()) break;
   }
   return frames;
 }

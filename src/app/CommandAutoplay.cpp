@@ -14,6 +14,7 @@
 #include "race/Game07Manager.h"
 #include "race/Game07StageBlock.h"
 #include "scenes/Game07MenuLayers.h"
+#include "scenes/Game07ResultLayout.h"
 #include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 #include "shell/ConnectionErrorLayer.h"
@@ -32,6 +33,56 @@ void Say(const std::string& line) {
 bool ConnectionErrorShowing() {
   using CommonSceneGroup::ConnectionErrorLayer;
   return ConnectionErrorLayer::IsExist() && ConnectionErrorLayer::Instance()->gameObject().activeSelf();
+}
+
+// What the result screens paid, as the bot saw them: the race's experience (raw), whether the
+// coins were multiplied by the video, and the prizes behind the seals it opened.
+struct ResultLog {
+  int exp = 0;
+  std::string video = "no offer";
+  std::string card;
+  bool itemVideoTaken = false;
+};
+
+bool IsResultWaiting(const Game07SceneGroup::Game07Manager& m) {
+  return m.IsReviewDlgWait() || m.IsRewardOfferWait() || m.IsScratchOfferWait() || m.IsScratchCardWait() ||
+         m.IsSkinNoticeWait();
+}
+
+// One answer to what the result waits for, tapped as a player would: "not now" to the review, the
+// reward video on every other race (no thanks on the others), yes to the scratch card, the seals
+// in order while tickets last (OK to the notice of a skin won), the ticket video once a card, then
+// next or no thanks.
+bool ResultTurn(ShellAutoplayGroup::ShellAutoplay& play, const Game07SceneGroup::Game07Manager& m, int race,
+                ResultLog& log) {
+  using Game07SceneGroup::Game07Manager;
+  using LocalUserDataGroup::LocalUserData;
+  if (m.IsReviewDlgWait()) return play.Tap(scenes::GAME07_BUTTON_REVIEW_NOT_NOW);
+  if (m.IsRewardOfferWait()) {
+    log.exp = m.playGetExp();
+    const bool watch = race % 2 == 1;
+    log.video = watch ? "video watched" : "video declined";
+    if (!play.Tap(watch ? scenes::GAME07_BUTTON_RESULT_REWARD : scenes::GAME07_BUTTON_RESULT_NO_THANKS)) return false;
+    // An advert that could not be shown pays nothing extra; the line says what the counter got.
+    return true;
+  }
+  if (m.IsScratchOfferWait()) return play.Tap(scenes::GAME07_BUTTON_RESULT_SCRATCH);
+  if (m.IsSkinNoticeWait()) return play.Tap(scenes::GAME07_BUTTON_NEW_GET_SKIN_OK);
+  const int opened = m.scrtSelectCount();
+  if (LocalUserData::_g07ScratchItem > 0 && opened < Game07Manager::SCRT_SELECT_MAX) {
+    const int v = m.scrtSelect(opened);
+    log.card +=
+        std::string(log.card.empty() ? " " : ", ") + (v > 0   ? std::to_string(v) + " coins"
+                                                      : v < 0 ? std::to_string(-v) + " exp"
+                                                              : "skin " + std::to_string(m.scrtBigWinSkinItemIdx()));
+    return play.Tap(scenes::GAME07_SCRATCH_SEAL + std::to_string(opened));
+  }
+  if (opened < Game07Manager::SCRT_SELECT_MAX && !log.itemVideoTaken) {
+    log.itemVideoTaken = true;
+    return play.Tap(scenes::GAME07_BUTTON_SCRATCH_ITEM);
+  }
+  return play.Tap(opened >= Game07Manager::SCRT_SELECT_MAX ? scenes::GAME07_BUTTON_SCRATCH_NEXT
+                                                           : scenes::GAME07_BUTTON_SCRATCH_NO_THANKS);
 }
 
 // The skin collection, visited from the title as a player would before a race. When the coins
@@ -153,13 +204,14 @@ int VisitSkins(ShellAutoplayGroup::ShellAutoplay& play, platform::Ref<Game07Scen
 int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
   using Game07SceneGroup::Game07Manager;
   using Game07SceneGroup::Game07Scene;
+  using LocalUserDataGroup::LocalUserData;
   platform::Ref<Game07Manager> live(platform::FindFirstObjectOfType<Game07Manager>());
   platform::Ref<Game07Scene> scene(platform::FindFirstObjectOfType<Game07Scene>());
   if (!live || !scene) {
     Say("error: the game scene has no race manager or no title");
     return 1;
   }
-  platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot);
+  platform::GameObject::Create("PlayerBallBot")->AddComponent<Game07SceneGroup::Game07PlayerBallBot>(bot, true);
   constexpr long long TITLE_FRAMES = 60 * 30;
   constexpr long long RACE_FRAMES = 60LL * 60 * 20;  // far beyond any race on the tallest tower
   const float swipe = static_cast<float>(platform::Input::screenWidth()) * 0.6f;
@@ -220,23 +272,43 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
     int place = 0, maxRow = 0, exp = 0, coins = 0;
     float endTime = -1;
     bool goal = false;
-    bool finished = play.RunUntil(
-        [&] {
-          if (!live || !scene || !scene->IsPlaying() || ConnectionErrorShowing()) return true;
-          if (!live->IsRaceStarted()) return false;
-          if (ball && ball->rankFix() != 0 && endTime < 0) {
-            goal = ball->rankFix() < live->goalRank();
-            endTime = Game07Manager::blockDownTimer();
-          }
-          if (ball) {
-            place = ball->rankNow();
-            maxRow = ball->maxCellY();
-          }
-          exp = live->playGetExp();
-          coins = live->playGetCoin();
-          return false;
-        },
-        RACE_FRAMES);
+    // The race, then its result screens: each time the result waits for a button the bot taps
+    // one (ResultTurn), until the scene has the screen again.
+    const int coinBefore = LocalUserData::_g07Coin;
+    ResultLog paid;
+    bool finished = false, raceOver = false;
+    for (;;) {
+      const bool waited = play.RunUntil(
+          [&] {
+            if (!live || !scene || !scene->IsPlaying() || ConnectionErrorShowing()) return true;
+            if (!live->IsRaceStarted()) return false;
+            if (ball && ball->rankFix() != 0 && endTime < 0) {
+              goal = ball->rankFix() < live->goalRank();
+              endTime = Game07Manager::blockDownTimer();
+            }
+            // The race's own figures, the clear bonus with them, until the result window.
+            raceOver = raceOver || (live->IsResult() && !live->IsClearDrct() && !live->IsMissDrct());
+            if (!raceOver) {
+              if (ball) {
+                place = ball->rankNow();
+                maxRow = ball->maxCellY();
+              }
+              exp = live->playGetExp();
+              coins = live->playGetCoin();
+            }
+            return IsResultWaiting(*live);
+          },
+          RACE_FRAMES);
+      if (!waited) break;
+      if (!live || !scene || !scene->IsPlaying() || ConnectionErrorShowing()) {
+        finished = true;
+        break;
+      }
+      if (!ResultTurn(play, *live, race, paid)) {
+        Say("race " + std::to_string(race) + ": the result screens stuck (" + play.error() + ")");
+        return 1;
+      }
+    }
     if (!finished) {
       Say("race " + std::to_string(race) + ": did not end (" + play.error() + ")");
       return 1;
@@ -248,6 +320,9 @@ int PlayRaces(ShellAutoplayGroup::ShellAutoplay& play, int races, int bot) {
                   : goal      ? "goal"
                               : "dead",
                   maxRow, endTime < 0 ? 0.0 : static_cast<double>(endTime), exp, coins);
+    Say(line);
+    std::snprintf(line, sizeof line, "  paid: coins %d (%s), exp %d%s%s", LocalUserData::_g07Coin - coinBefore,
+                  paid.video.c_str(), paid.exp, paid.card.empty() ? "" : ", card:", paid.card.c_str());
     Say(line);
     Say("  ball " + ballModel + ", blocks " + blockModel);
     if (ConnectionErrorShowing()) {

@@ -8,8 +8,25 @@
 
 namespace Game07SceneGroup {
 
-Game07PlayerBallBot::Game07PlayerBallBot(int aiLevel) {
+Game07PlayerBallBot::Game07PlayerBallBot(int aiLevel, bool seekScratch) : _seekScratch(seekScratch) {
   _ai.aiLevel = std::clamp(aiLevel, 0, Game07StageBall::AI_LEVEL_MAX - 1);
+}
+
+void Game07PlayerBallBot::AimAtScratchItem(const Game07Terrain& terrain, int jumpCellX, int jumpCellY) {
+  constexpr int REACH_X = 3;  // columns either side a player would swerve for a ticket
+  const int reachY = Game07StageBall::_jumpBlocks.back();
+  const int w = std::max(terrain.cellSizeX(), 1);
+  for (int iy = jumpCellY + 1; iy <= jumpCellY + 1 + reachY; ++iy)
+    for (int dx = 0; dx <= REACH_X; ++dx)
+      for (int x : {jumpCellX + dx, jumpCellX - dx}) {
+        const int ix = (x % w + w) % w;
+        if (terrain.GetCell(ix, iy) != static_cast<int>(CellType::Scratch)) continue;
+        // Aim as if for a block just under the ticket: the bounces build up until it is in
+        // reach, and the steering carries the ball through its cell.
+        _ai.aiTgtCellX = ix;
+        _ai.aiTgtCellY = iy - 1;
+        return;
+      }
 }
 
 void Game07PlayerBallBot::Release() {
@@ -75,7 +92,9 @@ void Game07PlayerBallBot::OnInputTick() {
   v.aiExecJump = ball->aiExecJump();
   v.possiJumpPosY = ball->possiJumpPosY();
   v.possiJumpVlc = ball->possiJumpVlc();
+  const bool planning = _ai.aiMove == 0;
   Game07StageBall::ThinkAI(_ai, v, manager->terrain(), dt);
+  if (_seekScratch && planning && _ai.aiMove == 1) AimAtScratchItem(manager->terrain(), v.jumpCellX, v.jumpCellY);
 
   // A finger-down is the tap; a finger already down has to come up first.
   if (v.tap || v.possiJump || _pressPending) {

@@ -23,7 +23,10 @@ class Game07PlayerBallBot : public platform::Component {
   static constexpr int TAP_HOLD_FRAMES = 4;           // a finger rests this long on a plain tap
   static constexpr float EDGE_MARGIN = 0.08f;         // of the screen width kept clear at each side
 
-  explicit Game07PlayerBallBot(int aiLevel = 4);
+  // With seekScratch it also goes for the scratch items a player would: one standing within reach
+  // above the block it bounces on becomes its next target (autoplay plays so; the race tests and
+  // benchmarks play the opponents' way exactly).
+  explicit Game07PlayerBallBot(int aiLevel = 4, bool seekScratch = false);
 
   int aiLevel() const { return _ai.aiLevel; }
   bool isFingerDown() const { return _down; }
@@ -37,8 +40,10 @@ class Game07PlayerBallBot : public platform::Component {
   void Press(TouchSensor& sensor, float dirX);
   void Lift(TouchSensor& sensor);
   void Release();
+  void AimAtScratchItem(const Game07Terrain& terrain, int jumpCellX, int jumpCellY);
 
   Game07StageBall::AIState _ai;
+  bool _seekScratch = false;
   bool _down = false;
   bool _dragging = false;
   bool _pressPending = false;

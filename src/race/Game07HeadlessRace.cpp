@@ -3,6 +3,8 @@
 #include "balls/Game07PlayerBallBot.h"
 #include "balls/Game07StageBall.h"
 #include "balls/TouchSensor.h"
+#include "progression/Game07Scene.h"
+#include "progression/LocalUserData.h"
 
 namespace Game07SceneGroup {
 
@@ -24,11 +26,32 @@ long long Game07HeadlessRace::Run(const std::function<void()>& beforeFrame, long
   _manager->StartPlay();
   for (long long f = 0; f < maxFrames; ++f) {
     if (beforeFrame) beforeFrame();
+    AnswerResult(_manager);
     engine.Frame(FRAME_TIME);
     Observe();
     if (_manager->IsPlayEnd()) return f + 1;
   }
   return -1;
+}
+
+void Game07HeadlessRace::AnswerResult(const Game07Manager* m) {
+  if (!m || !m->IsResult()) return;
+  if (m->IsSkinNoticeWait() && m->scene()) m->scene()->OnClickButtonNewGetSkinClose();
+  if (Game07Scene::_onClickButtonIdx >= 0) return;
+  int answer = -1;
+  if (m->IsReviewDlgWait()) {
+    answer = Game07Manager::BTN_IDX_NOT_NOW;
+  } else if (m->IsRewardOfferWait()) {
+    answer = Game07Manager::BTN_IDX_NO_THANKS;
+  } else if (m->IsScratchOfferWait()) {
+    answer = Game07Manager::BTN_IDX_SCRATCH;
+  } else if (m->IsScratchCardWait()) {
+    // The seals in order: the next one to open is the count of those opened.
+    const bool item = LocalUserDataGroup::LocalUserData::_g07ScratchItem > 0;
+    answer = item && m->scrtSelectCount() < Game07Manager::SCRT_SELECT_MAX ? m->scrtSelectCount()
+                                                                           : Game07Manager::BTN_IDX_NO_THANKS;
+  }
+  if (answer >= 0) Game07Scene::_onClickButtonIdx = answer;
 }
 
 // A ball's final place is fixed when it finishes or falls; goal places count up from 1 and fall

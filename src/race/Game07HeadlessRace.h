@@ -34,10 +34,16 @@ class Game07HeadlessRace {
   bool Attach();
   // Lets a bot of skill 0-4 play the player's ball through the touch sensor.
   void AttachBot(int level);
-  // Plays one race from StartPlay() to the manager's idle state. `beforeFrame` runs ahead of every
-  // frame (a bot delivering pointer events, say). Returns the frames run, or -1 when maxFrames
-  // passed first.
+  // Plays one race from StartPlay() to the manager's idle state, answering the result screens
+  // (AnswerResult). `beforeFrame` runs ahead of every frame (a bot delivering pointer events,
+  // say). Returns the frames run, or -1 when maxFrames passed first.
   long long Run(const std::function<void()>& beforeFrame = {}, long long maxFrames = DEFAULT_MAX_FRAMES);
+
+  // Answers whatever the result screens wait for, as a player in a hurry would: not now to the
+  // review, no thanks to the reward video, yes to the scratch card, a seal for every scratch item
+  // held (the notice of a skin won closed), then no thanks. Call once before each frame (any caller that runs the
+  // frames itself).
+  static void AnswerResult(const Game07Manager* m);
 
   Game07Manager* manager() const { return _manager; }
   TouchSensor* touchSensor() const { return _touchSensor; }

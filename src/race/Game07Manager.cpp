@@ -105,6 +105,8 @@ void Game07Manager::OnCreate() {
     layer->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
     layer->SetActive(false);
   }
+  for (platform::GameObject* layer : {_gobjResultLayer, _gobjOpenStageLayer, _gobjScratchLayer, _gobjReviewDlgLayer})
+    if (layer) layer->SetActive(false);
   for (int i = 0; i < BALL_MAX; ++i)
     _rtBallNames[i] = _imageBallNameFrames[i] ? _imageBallNameFrames[i]->rectTransform() : nullptr;
   CalcBallTransFactors(platform::Input::screenWidth(), platform::Input::screenHeight());
@@ -120,7 +122,7 @@ void Game07Manager::OnCreate() {
 void Game07Manager::OnStart() { _scene = Game07Scene::Instance(); }
 
 // Race states (the result, reward and scratch-card states 22-49 and 100-102 are the post-race
-// sequence; until it lands, 22 and 23 only wait out their direction time):
+// sequence, listed beside TickResult in Game07ManagerResult.cpp):
 //   0   idle                                   StartPlay() -> 1
 //   1   -                                      at once -> 10
 //   10  race set-up                            next tick -> 11
@@ -128,9 +130,10 @@ void Game07Manager::OnStart() { _scene = Game07Scene::Instance(); }
 //   12  countdown (3 s), tower base grows      timer < 0 -> 20
 //   20  start signal: balls and touch on       next tick -> 21
 //   21  race: the crumbling clock runs         player's ball at the goal -> 22, dead -> 23
-//   22  clear direction (5.1 s)                -> 50
-//   23  miss direction (2 s)                   -> 50
-//   50  experience to the rank (until the result screens), play count, interstitial choice
+//   22  clear direction (5.1 s)                -> result (30), maybe via the review prompt (102)
+//   23  miss direction (2 s)                   -> result (30)
+//   30-49, 100-102  result, rewards, scratch card -> 50
+//   50  play count, interstitial choice
 //                                              at once -> 51 (even count) or 52 (odd)
 //   51  interstitial advert                    advert over -> 52
 //   52  fade-out and clean-up                  fade closed -> 0
@@ -194,39 +197,32 @@ void Game07Manager::OnTick() {
         break;
       }
       case 22:
-      case 23: {
-        const bool clear = _move == 22;
-        if (_step == 0) {
-          _timer = 0.0f;
-          _step = 1;
-          if (clear) StartClearCamera();
-        }
-        _timer += dt;
-        if (clear && _step == 1 && _timer > CLEAR_TOWER_PTCL_START_TIME) {
-          _clearTowerPtclTimer = CLEAR_TOWER_PTCL_TIME;
-          _step = 2;
-        }
-        if (_timer >= (clear ? CLEAR_DRCT_TIME : MISS_DRCT_TIME)) {
-          _move = 50;
-          _step = 0;
-        }
-        if (clear) CtrlClearCamera();
-        break;
-      }
+      case 23:
+      case 30:
+      case 31:
+      case 32:
+      case 33:
+      case 34:
+      case 35:
+      case 36:
+      case 37:
+      case 40:
+      case 41:
+      case 42:
+      case 43:
+      case 44:
+      case 45:
+      case 46:
+      case 49:
+      case 100:
+      case 101:
+      case 102: again = TickResult(dt); break;
       case 50:
         if (_gobjGameLayer) _gobjGameLayer->SetActive(false);
         if (_gobjCameraScreenEfct) _gobjCameraScreenEfct->SetActive(false);
         for (platform::ParticleSystem* ps : _psClearTowers)
           if (ps) ps->Stop();
-        // Until the result screens are in (their count-ups will add them icon by icon), the
-        // race's experience goes to the rank and its coins to the counter here, saved with the
-        // play count.
-        if (_scene) {
-          _scene->AddExp(_playGetExp);
-          _scene->SaveRankExp();
-          _scene->AddCoin(_playGetCoin);
-          _scene->SaveCoin();
-        }
+        // The race's experience and coins were paid on the result screens, each count-up saved.
         // Counted like the other saved counters: it stops at the largest int rather than wrap.
         if (LocalUserData::_g07PlayCount < INT32_MAX) LocalUserData::_g07PlayCount += 1;
         LocalUserData::SaveG07PlayCount();
@@ -347,8 +343,8 @@ void Game07Manager::InitBall(int& ballStartGX, int& ballStartGY) {
       skin = npc._skinIdx;
       skill = npc._aiLevel;
     }
-    _rsltBallNames[idx] = name;
-    _rsltBallSkins[idx] = skin;
+    _resultBallNames[idx] = name;
+    _resultBallSkinIdxs[idx] = skin;
     static const platform::Prefab noModel;
     const platform::Prefab& model = _scene ? _scene->GetPrfbSkinModel(skin) : noModel;
     if (_balls[idx]) _balls[idx]->Init(idx, startX + 0.5f, static_cast<float>(startY), model, isPlayer, skill);

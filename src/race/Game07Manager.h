@@ -2,7 +2,8 @@
 // Runs one race from set-up to clean-up as a frame-stepped state machine: seeds the generator,
 // builds the tower, picks the player's ball and the four opponents, counts down, ranks the balls
 // while they race, collects the player's experience and coins, drives the tutorial, and stops
-// when the player's ball reaches the goal or falls. One live instance, in the game scene.
+// when the player's ball reaches the goal or falls; then pays the race out on its result screens
+// and the scratch card (Game07ManagerResult.cpp). One live instance, in the game scene.
 #include <array>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "race/Game07Terrain.h"
 
 namespace platform {
+class Button;
 class Camera;
 class Image;
 class ParticleSystem;
@@ -25,7 +27,9 @@ struct Sprite;
 namespace Game07SceneGroup {
 
 class Game07ResultEfctMng;
+class Game07ResultPlayerFrame;
 class Game07Scene;
+class Game07ScratchSelBtn;
 class Game07StageBall;
 class Game07StageBlock;
 class TouchSensor;
@@ -60,6 +64,32 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   static constexpr float BLOCK_ERASE_TIME_START = 5.0f;  // s of race clock before row 0 wobbles
   static constexpr float BLOCK_ERASE_Y_SCALE = 3.0f;     // s of race clock per row
   static constexpr int JUMP_ITEM_CHK_SIZE_X = 5, JUMP_ITEM_CHK_SIZE_Y = 5;
+  // The result and the scratch card.
+  static constexpr int SCRT_SELECT_MAX = 9;             // prizes on a card
+  static constexpr int REVIEW_RANK_MIN = 3;             // the store-review prompt waits for this rank
+  static constexpr int REWARD_AD_COIN_RATE = 5;         // the reward video multiplies the coins by this
+  static constexpr float BTN_DELAY_TIME = 3.0f;         // s before "No thanks" joins an offer
+  static constexpr float OPEN_STAGE_POPUP_TIME = 3.0f;  // s the new-tower popup stays up
+  static constexpr float SCRT_SEAL_OPEN_TIME = 1.0f;    // s from a seal's tap to its prize
+  static constexpr float SCRT_WND_START_Y = -1800.0f;   // the card slides up from here...
+  static constexpr float SCRT_WND_MOVE_Y = 1922.0f;     // ...by this, in one second
+  static constexpr const char* EVENT_TOKEN_OPEN_STAGE = "qa7tzm";
+  static constexpr const char* EVENT_TOKEN_RANK_UP = "w3kbfx";
+  // The indices the result's and the card's buttons report (Game07Scene::_onClickButtonIdx).
+  // A state that waits takes 0 as its first button (reward, review), NOT_NOW on the review, the
+  // seals 0-8, ITEM for the card's video button, and any other value of 9 or more to go on.
+  static constexpr int BTN_IDX_REWARD = 0;
+  static constexpr int BTN_IDX_REVIEW = 0;
+  static constexpr int BTN_IDX_NOT_NOW = 1;
+  static constexpr int BTN_IDX_NO_THANKS = 10;
+  static constexpr int BTN_IDX_NEXT = 11;
+  static constexpr int BTN_IDX_SCRATCH = 12;
+  static constexpr int BTN_IDX_ITEM = 100;
+  static const std::array<const char*, BALL_MAX> _strOrdinals;
+  // A card's prizes before shuffling: v > 0 coins, v < 0 experience (-v raw), 0 the top-prize skin.
+  static const std::array<int, SCRT_SELECT_MAX> _scrtSelectTblBase;
+  // The skins that can be a card's top prize: ball skins 9-17 and block skins 27-35.
+  static const std::array<int, 18> _scrtBigWinSkinItemIdxs;
 
   class NPCData {
    public:
@@ -75,7 +105,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // --- Called by the game scene ---
   void StartPlay() { _move = 1; }
   // What the race is doing, for everyone outside it (the scene, its HUD, the tools): ask these,
-  // never the state number, whose post-race states are still to come.
+  // never the state number.
   bool IsPlayEnd() const { return _move == 0; }
   // The race is being set up, counted down or run (states 10-21); blocks and items animate only then.
   bool IsMoveGame() const { return _move >= 10 && _move <= 21; }
@@ -90,6 +120,28 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   // The player's ball has finished or fallen and the play is not counted yet: the clear or miss
   // direction, then the result, reward and scratch-card screens (states 22-49, 100-102).
   bool IsResult() const { return (_move >= 22 && _move < 50) || _move >= 100; }
+  // What the result waits for, for the players and tools outside it (each true only while its
+  // state takes a button): the store-review prompt (state 102), the reward-video offer (33), the
+  // scratch offer (36), a tap on the card (42: a seal, the item button, no thanks or next), the
+  // notice of a skin won on the card (43).
+  bool IsReviewDlgWait() const { return _move == 102 && _step == 1; }
+  bool IsRewardOfferWait() const { return _move == 33 && _step == 1; }
+  bool IsScratchOfferWait() const { return _move == 36 && _step == 1; }
+  bool IsScratchCardWait() const { return _move == 42 && _step == 0; }
+  // A skin won on the card is announced: the scene's new-skin notice is up until its OK (43).
+  bool IsSkinNoticeWait() const { return _move == 43 && _step == 1; }
+  // A count-up of the experience (state 100) or the coins (101) is flying.
+  bool IsCountUp() const { return _move == 100 || _move == 101; }
+  // Seals opened on this card, and the prize behind seal i (v > 0 coins, v < 0 raw experience,
+  // 0 the top-prize skin scrtBigWinSkinItemIdx()).
+  int scrtSelectCount() const { return _scrtSelectCount; }
+  int scrtSelect(int i) const { return _scrtSelectTbl[static_cast<size_t>(i)]; }
+  int scrtBigWinSkinItemIdx() const { return _scrtBigWinSkinItemIdx; }
+  // The ordinal suffix of place 1-5 ("st", "nd", "rd", "th"); "" outside.
+  static const char* GetOrdinal(int place);
+  // The top-prize skins the player does not own, in table order; the card's top prize is drawn
+  // from them (none left: the card keeps its 100 coins).
+  static std::vector<int> ListBigWinSkinCandidates();
   // The clear direction (state 22): the camera orbits the top of the tower.
   bool IsClearDrct() const { return _move == 22; }
   // The miss direction (state 23).
@@ -148,7 +200,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   int playGetExp() const { return _playGetExp; }
   int playGetCoin() const { return _playGetCoin; }
   Game07StageBall* ball(int idx) const { return _balls[idx]; }
-  const std::string& ballName(int idx) const { return _rsltBallNames[idx]; }
+  const std::string& ballName(int idx) const { return _resultBallNames[idx]; }
   int nameMarkerPri(int idx) const { return _nameMarkerPris[idx]; }
   const std::string& nameLabelText(int slot) const { return _textBallNames[slot]; }
   platform::Color nameLabelColor(int slot) const { return _imageBallNameFrameColors[slot]; }
@@ -205,6 +257,34 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   std::array<platform::ParticleSystem*, 2> _psClearTowers{};
   // The reward count-ups (flying experience and coin icons) over the title's counters.
   Game07ResultEfctMng* _resultEfctMng = nullptr;
+  // The result window, the new-tower popup (a UIPopupCtrl on it), the scratch card and the
+  // store-review prompt. Without them (a headless race) the states run the same on nothing.
+  platform::GameObject* _gobjResultLayer = nullptr;
+  platform::GameObject* _gobjOpenStageLayer = nullptr;
+  platform::Image* _imageOpenStageTower = nullptr;
+  platform::GameObject* _gobjScratchLayer = nullptr;
+  platform::GameObject* _gobjReviewDlgLayer = nullptr;
+  platform::GameObject* _gobjRsltRankWnd = nullptr;  // the place panel for places 2-5
+  platform::GameObject* _gobjRsltRank1st = nullptr;  // and for first place
+  platform::Text* _textRsltRank = nullptr;
+  platform::Text* _textRsltOrdinal = nullptr;
+  std::array<Game07ResultPlayerFrame*, BALL_MAX> _resultPlayerFrames{};
+  std::shared_ptr<platform::Sprite> _sprResultPlayerFramePlayer, _sprResultPlayerFrameNonPlayer;
+  platform::Text* _textRsltGetCoin = nullptr;
+  platform::Text* _textRsltGetExp = nullptr;
+  platform::GameObject* _gobjRsltRewardBtn = nullptr;
+  platform::GameObject* _gobjRsltNoThanksBtn = nullptr;
+  platform::GameObject* _gobjRsltScratchBtn = nullptr;
+  std::array<platform::Image*, 3> _imageScrtScratchItems{};
+  std::shared_ptr<platform::Sprite> _sprScrtScratchItemOn, _sprScrtScratchItemOff;
+  platform::Button* _btnScrtItem = nullptr;
+  platform::Button* _btnScrtNoThanks = nullptr;
+  platform::GameObject* _gobjScrtNextBtn = nullptr;
+  Game07ScratchSelBtn* _scrtSelBtnBigWin = nullptr;
+  std::array<Game07ScratchSelBtn*, SCRT_SELECT_MAX> _scrtSelBtns{};
+  std::shared_ptr<platform::Sprite> _sprScrtOpenCoin, _sprScrtOpenExp;
+  std::array<std::shared_ptr<platform::Sprite>, 2> _sprScrtBtnSeals{}, _sprScrtPeelOffSeals{};
+  platform::Transform* _transScrtSelectWnd = nullptr;
 
  protected:
   void OnCreate() override;
@@ -214,6 +294,7 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
 
  private:
   friend class Game07ManagerProbe;  // presentation tests drive the camera steps directly
+  friend class Game07ResultProbe;   // result tests end a race with the places they need
   void SetupRace();
   void InitBall(int& ballStartGX, int& ballStartGY);
   void CratTowerObject();
@@ -227,6 +308,31 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   void StartClearCamera();
   void CtrlClearCamera();
   void SyncHudLayers();
+  // The result and scratch-card states (22, 23, 30-49, 100-102; Game07ManagerResult.cpp). Returns
+  // whether the next state runs at once, in this tick.
+  bool TickResult(float dt);
+  void TickClearDrct(float dt);
+  void TickMissDrct(float dt);
+  bool TickReviewDlg();
+  void SetupResult();
+  void TickExpCountUp();
+  void TickCoinCountUp();
+  void TickOpenStage(int moveAfter);
+  void TickRewardOffer(float dt);
+  // A rewarded video's two steps: step 0 starts it, then true once it has ended, with whether it
+  // paid (no advert manager, or no video to show, ends at once without).
+  bool PollRewardVideo(bool* rewarded);
+  void TickRewardVideo();
+  void SetupScratchCard();
+  void TickScratchSlideIn(float dt);
+  void ReadyScratchCard();
+  void TickScratchTap(float dt);
+  void TickScratchSkinWon();
+  void TickScratchItemVideo();
+  void CountDownNoThanks(float dt, platform::GameObject* noThanks);
+  void UpdateScrtScratchItems();
+  void SetScrtButtonsIntrct(bool b);
+  void GoTo(int move, int step = 0);
 
   static const int _stageFloorMaxs[STAGE_MAX];
   static const int _clearBonusExps[STAGE_MAX];
@@ -262,8 +368,8 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   int _step = 0;
   float _timer = 0.0f;
   std::array<platform::Vec3, BALL_MAX> _goalTgtPoses{};
-  std::array<std::string, BALL_MAX> _rsltBallNames;
-  std::array<int, BALL_MAX> _rsltBallSkins{};
+  std::array<std::string, BALL_MAX> _resultBallNames;
+  std::array<int, BALL_MAX> _resultBallSkinIdxs{};
   // Name label of each slot (the player's ball uses slot 4): its text and frame colour, for the HUD.
   std::array<std::string, BALL_MAX> _textBallNames;
   std::array<platform::Color, BALL_MAX> _imageBallNameFrameColors{};
@@ -278,6 +384,14 @@ class Game07Manager : public CommonSceneGroup::SingletonBehaviour<Game07Manager>
   float _clearPtclSysAng = 0.0f;
   float _clearTowerPtclTimer = 0.0f;
   bool _hudNamesDirty = false;
+  // The result and the scratch card.
+  int _openStageIdxMaxOld = 0;  // highest open tower already announced
+  int _rankOld = 0;             // the rank before an experience count-up
+  int _scrtBigWinSkinItemIdx = -1;
+  std::array<int, SCRT_SELECT_MAX> _scrtSelectTbl{};
+  int _scrtSelectCount = 0;
+  int _scrtOpenIdx = -1;  // the seal being opened
+  float _btnDelaySetTimer = 0.0f;
 };
 
 }  // namespace Game07SceneGroup

@@ -31,6 +31,7 @@
 #include "scenes/CommonLayout.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/Game07MenuLayers.h"
+#include "scenes/Game07ResultLayout.h"
 #include "scenes/Game07TitleLayout.h"
 #include "shell/CommonScene.h"
 
@@ -356,7 +357,8 @@ void BuildGame07(const Game07Options& options) {
     BuildGame07OptionLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07QuitDlgLayer(scene, &menu->transform(), options.screenAssets);
     BuildGame07NewGetSkinLayer(scene, &menu->transform(), options.screenAssets);
-    scene->SetUiCameraCanvases({menu});
+    Canvas* result = BuildGame07ResultLayers(m, scene, options.screenAssets);
+    scene->SetUiCameraCanvases({menu, result});
   }
   if (options.screenAssets) Assets::UnloadUnused();  // the sheets the pictures were copied from
 }

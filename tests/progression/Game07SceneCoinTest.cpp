@@ -7,12 +7,14 @@
 #include "platform/storage/Prefs.h"
 #include "progression/Game07ResultEfctMng.h"
 #include "progression/Game07SceneFixture.h"
+#include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "scenes/Game07MenuLayers.h"
 #include "scenes/Game07TitleLayout.h"
 #include "shell/BaseScene.h"
 
 using namespace platform;
+using Game07SceneGroup::Game07HeadlessRace;
 using Game07SceneGroup::Game07Manager;
 using Game07SceneGroup::Game07ResultEfctMng;
 using Game07SceneGroup::Game07Scene;
@@ -137,7 +139,12 @@ TEST_F(Game07SceneTest, TheRacesCoinsReachTheCounterAndTheSave) {
   Game07Manager* m = Game07Manager::Get();
   ASSERT_TRUE(RunUntil([&] { return m->IsRaceStarted(); }));
   m->AddPlayGetCoin(25);
-  ASSERT_TRUE(RunUntil([&] { return s->IsTitleIdle(); }, 60 * 120));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Game07HeadlessRace::AnswerResult(m);  // the result screens, declined
+        return s->IsTitleIdle();
+      },
+      60 * 120));
   EXPECT_EQ(LocalUserData::_g07Coin, 999999);
   EXPECT_EQ(s->_textCoin->text(), "999999");
   Start();

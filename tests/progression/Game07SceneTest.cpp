@@ -5,6 +5,7 @@
 #include <string>
 
 #include "progression/Game07SceneFixture.h"
+#include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "scenes/Game07MenuLayers.h"
 #include "scenes/Game07TitleLayout.h"
@@ -13,6 +14,7 @@
 #include "ui/SnapScrollRect.h"
 
 using namespace platform;
+using Game07SceneGroup::Game07HeadlessRace;
 using Game07SceneGroup::Game07Manager;
 using Game07SceneGroup::Game07Scene;
 using LocalUserDataGroup::LocalUserData;
@@ -88,7 +90,13 @@ TEST_F(Game07SceneTest, ARaceThatOpensATowerBringsTheTitleBackOnIt) {
   EXPECT_TRUE(s->AddExp(10));
   EXPECT_EQ(s->GetRankExp_rank(), 5);
   EXPECT_EQ(Game07Scene::openStageIdxMax(), 2);
-  ASSERT_TRUE(RunUntil([&] { return s->IsTitleIdle(); }, 60 * 120)) << "the player's ball falls in the end";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Game07HeadlessRace::AnswerResult(m);  // the result screens, declined
+        return s->IsTitleIdle();
+      },
+      60 * 120))
+      << "the player's ball falls in the end";
 
   EXPECT_EQ(Game07Scene::stageIdx(), 2);
   EXPECT_EQ(List()->GetScrollPrm(), 2.0f);

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "progression/Game07SceneFixture.h"
 #include "progression/Game07SkinSelBtn.h"
+#include "race/Game07HeadlessRace.h"
 #include "race/Game07Manager.h"
 #include "race/Game07StageBlock.h"
 #include "scenes/Game07MenuLayers.h"
@@ -384,7 +385,12 @@ TEST_F(Game07SkinTest, TheRaceWearsTheChosenSkinsAndLetsTheirModelsGoAfterwards)
   std::weak_ptr<const Prefab> ball = s->prfbSkinModel(22), block = s->prfbSkinModel(40);
   ASSERT_FALSE(ball.expired());
 
-  ASSERT_TRUE(RunUntil([&] { return s->IsTitleIdle() && CommonSceneGroup::Transition::IsEndClose(); }, 60 * 120))
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Game07SceneGroup::Game07HeadlessRace::AnswerResult(m);  // the result screens, declined
+        return s->IsTitleIdle() && CommonSceneGroup::Transition::IsEndClose();
+      },
+      60 * 120))
       << "the player's ball falls in the end";
   EXPECT_EQ(s->SkinModelCacheCount(), 0);
   EXPECT_TRUE(ball.expired()) << "nothing holds the race's models any more";

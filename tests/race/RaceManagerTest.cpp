@@ -56,8 +56,12 @@ class RaceTest : public ::testing::Test {
     ASSERT_TRUE(race.Attach());
     Frame();
   }
+  // Frames of the race, its result screens answered as Game07HeadlessRace::Run answers them.
   void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
+    for (int i = 0; i < n; ++i) {
+      Game07HeadlessRace::AnswerResult(race.manager());
+      platform::Engine::Get().Frame(Game07HeadlessRace::FRAME_TIME);
+    }
   }
   // Steps until `done` holds; false when it never did within the frames.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 600) {
@@ -442,8 +446,8 @@ TEST_F(RaceTest, EveryOtherPlayShowsAnInterstitial) {
   const int shownBefore = ads->interstitialsShown();
   for (int play = 1; play <= 4; ++play) {
     m().StartPlay();
-    ASSERT_TRUE(RunUntil([&] { return m().move() == 50; }));
-    Frame();  // 50 -> 51 or 52 at once
+    // The result's last state goes through 50 to 51 or 52 in one tick.
+    ASSERT_TRUE(RunUntil([&] { return m().move() == 51 || m().move() == 52; }));
     EXPECT_EQ(LocalUserData::_g07PlayCount, play);
     EXPECT_EQ(platform::Prefs::GetInt("g07PlayCount", 0), play);
     if (play % 2 == 0) {
@@ -469,8 +473,6 @@ TEST_F(RaceTest, PlayCountStopsAtTheLargestInt) {
   LocalUserData::_g07PlayCount = INT32_MAX - 1;
   for (int play = 0; play < 2; ++play) {
     m().StartPlay();
-    ASSERT_TRUE(RunUntil([&] { return m().move() == 50; }));
-    Frame();
     ASSERT_TRUE(RunToState(0));
   }
   EXPECT_EQ(LocalUserData::_g07PlayCount, INT32_MAX);

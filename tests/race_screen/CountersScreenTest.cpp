@@ -16,24 +16,12 @@ namespace {
 class CountersScreenTest : public RaceScreenGlTest {
  protected:
   static Game07SceneGroup::Game07Scene* S() { return Title(); }
-  static UiRect RectOf(const char* name) {
-    return Engine::Get().FindObject(name)->GetComponent<RectTransform>()->screenRect();
-  }
-  static UiRect RectOf(const Component* c) { return c->gameObject().GetComponent<RectTransform>()->screenRect(); }
   void Tap(const char* name) {
     const Vec2 at = RectOf(name).center();
     Input::QueuePointer(InputEvent::Type::PointerDown, at);
     Frame();
     Input::QueuePointer(InputEvent::Type::PointerUp, at);
     Frame();
-  }
-  // Pixels of a rectangle in a hue family.
-  static int Count(const ImageData& img, UiRect r, bool (*family)(Color)) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
-        n += family(Pixel(img, x + 0.5f, y + 0.5f)) ? 1 : 0;
-    return n;
   }
   static bool Pink(Color c) { return c.r > 0.8f && c.g < 0.55f && c.b > 0.45f; }
   static bool Grey(Color c) {

@@ -131,6 +131,21 @@ class RaceScreenGlTest : public RaceScreenTest {
   static float Diff(platform::Color a, platform::Color b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
   }
+  // The screen rectangle of a named object, or of a component's object.
+  static platform::UiRect RectOf(const char* name) {
+    return platform::Engine::Get().FindObject(name)->GetComponent<platform::RectTransform>()->screenRect();
+  }
+  static platform::UiRect RectOf(const platform::Component* c) {
+    return c->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+  }
+  // Pixels of a screen rectangle in a colour family.
+  static int Count(const platform::ImageData& img, platform::UiRect r, bool (*family)(platform::Color)) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+        n += family(Pixel(img, x + 0.5f, y + 0.5f)) ? 1 : 0;
+    return n;
+  }
   // Pixels of a screen rectangle that are near `ink` (sum of channel differences within tol).
   static int CountNear(const platform::ImageData& img, platform::UiRect r, platform::Color ink, float tol) {
     int n = 0;

@@ -5,6 +5,7 @@
 #include "balls/Game07KeyFinger.h"
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
+#include "race/Game07HeadlessRace.h"
 #include "scenes/CommonStyle.h"
 #include "shell/Transition.h"
 
@@ -125,7 +126,10 @@ TEST_F(RaceScreenGlTest, GoalOrbitCirclesTheTopAndTheTitleComesBack) {
   // is cleared away behind it, and the title comes back, uncovering the screen.
   using CommonSceneGroup::Transition;
   auto* scene = Game07SceneGroup::Game07Scene::Instance();
-  ASSERT_TRUE(RunUntil([] { return Transition::IsExist() && Transition::Instance()->move() == 1; }));
+  ASSERT_TRUE(RunUntil([] {
+    Game07SceneGroup::Game07HeadlessRace::AnswerResult(manager);  // the result screens, declined
+    return Transition::IsExist() && Transition::Instance()->move() == 1;
+  }));
   EXPECT_TRUE(scene->IsPlaying()) << "covering the screen first";
   ASSERT_TRUE(RunUntil([&] { return scene->IsTitleIdle(); }));
   EXPECT_GT(Transition::Instance()->transitionPrm(), 0.8f) << "the title is back as the screen begins to uncover";

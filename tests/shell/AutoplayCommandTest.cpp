@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -74,6 +75,33 @@ TEST(AutoplayCommandTest, PlaysFromTheSplashThroughTheTermsAndRaces) {
 
   std::string bad;
   EXPECT_EQ(RunBinary("autoplay --races -1", bad), 2);
+}
+
+// The bot plays through the result screens as a player would (the video on every other race,
+// the scratch card whenever it has picked up three tickets) and says what each race paid; the
+// coins it reports (less what it spent on skins) are the coins saved.
+TEST(AutoplayCommandTest, ResultsAndScratchCardsArePlayedThroughAndWhatEachRacePaidIsSaid) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ballspire-autoplay-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::string out;
+  ASSERT_EQ(RunBinary("autoplay --races 4 --seed 5 --data-dir " + tmpl, out), 0) << out;
+  int races = 0, coins = 0;
+  for (size_t at = out.find("  paid: coins "); at != std::string::npos; at = out.find("  paid: coins ", at + 1)) {
+    ++races;
+    coins += std::atoi(out.c_str() + at + 14);
+  }
+  // Less what it spent on skin draws between the races.
+  for (size_t at = out.find("skins: drew on page "); at != std::string::npos;
+       at = out.find("skins: drew on page ", at + 1))
+    coins -= std::atoi(out.c_str() + out.find(" for ", at) + 5);
+  EXPECT_EQ(races, 4) << out;
+  EXPECT_NE(out.find("(video watched)"), std::string::npos) << out;
+  EXPECT_NE(out.find("(video declined)"), std::string::npos) << out;
+  EXPECT_NE(out.find(", card: "), std::string::npos) << "three tickets picked up, a card scratched\n" << out;
+  ASSERT_TRUE(platform::Prefs::Open(tmpl));
+  EXPECT_EQ(platform::Prefs::GetInt("g07Coin"), coins) << out;
+  platform::Prefs::Close();
+  std::filesystem::remove_all(tmpl);
 }
 
 // Before racing, the bot visits the skins: on a save that owns ball skin 5 it chooses it, and

@@ -1,5 +1,6 @@
 #include "platform/device/Vibrator.h"
 
+#include "platform/core/Log.h"
 #include "platform/device/RecordingVibrator.h"
 
 namespace platform {
@@ -44,6 +45,18 @@ Vibrator* HostActivity::GetSystemService(const std::string& name) {
 }
 
 void HostActivity::SetVibrator(std::unique_ptr<Vibrator> vibrator) { _vibrator = std::move(vibrator); }
+
+bool HostActivity::OpenURL(const std::string& url) {
+  const bool known = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("file://", 0) == 0;
+  if (!known) {
+    Log::Warning("Not opened (not an http, https or file address): " + url);
+    return false;
+  }
+  if (!_urlOpener) _urlOpener = CreateDesktopUrlOpener();
+  return _urlOpener->OpenURL(url);
+}
+
+void HostActivity::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { _urlOpener = std::move(opener); }
 
 bool SupportsVibration() {
   Vibrator* v = HostActivity::currentActivity()->GetSystemService("vibrator");

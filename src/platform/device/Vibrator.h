@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/ContentResolver.h"
+#include "platform/device/UrlOpener.h"
 
 namespace platform {
 
@@ -56,12 +57,19 @@ class HostActivity {
   // The settings store (the secure setting "android_id" is the machine identifier).
   ContentResolver* GetContentResolver() { return &_contentResolver; }
 
+  // Opens an address outside the game (the store listing of the review prompt). Only http,
+  // https and file addresses are handed on; anything else is refused with a warning.
+  bool OpenURL(const std::string& url);
+
   // Tests and tools: another vibrator, or another API level. Null restores the default vibrator.
   void SetVibrator(std::unique_ptr<Vibrator> vibrator);
+  // Another URL opener (a RecordingUrlOpener in tests and bots); null restores the desktop's.
+  void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
   void SetSdkInt(int sdkInt) { _sdkInt = sdkInt; }
 
  private:
   std::unique_ptr<Vibrator> _vibrator;
+  std::unique_ptr<UrlOpener> _urlOpener;
   ContentResolver _contentResolver;
   int _sdkInt = DESKTOP_SDK_INT;
 };
