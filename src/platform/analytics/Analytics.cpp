@@ -59,11 +59,11 @@ std::string LocalEventLog::File() const {
 
 void LocalEventLog::TrackEvent(const std::string& token) {
   const std::string file = File();
-  std::FILE* f = file.empty() ? nullptr : std::fopen(file.c_str(), "a");
+  // A run without a save (a headless race, a tool) keeps no events either: nothing to warn of.
+  if (file.empty()) return;
+  std::FILE* f = std::fopen(file.c_str(), "a");
   if (!f) {
-    if (!_warned)
-      Log::Warning("analytics: cannot write " + (file.empty() ? std::string(FILE_NAME) : file) +
-                   "; events are not recorded");
+    if (!_warned) Log::Warning("analytics: cannot write " + file + "; events are not recorded");
     _warned = true;
     return;
   }
