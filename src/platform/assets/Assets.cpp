@@ -75,6 +75,36 @@ Prefab DefaultTemplate(const std::string& /*path*/, std::shared_ptr<const ModelD
   return Prefab(name, [name, model](Transform* parent) { return GameObject::Create(name, parent); });
 }
 
+// A sheet's PNG bytes and its list of sprites (a PNG without a list is one sprite covering it,
+// named after the file). False, with a warning when it is malformed, when it is missing or bad.
+bool ReadSheet(const std::string& path, std::vector<unsigned char>& bytes, std::vector<SpriteRect>& sprites) {
+  std::string file = FindAssetFile(path, {".png"});
+  if (file.empty() || fs::path(file).extension() != ".png") return false;
+  if (!ReadFileBytes(file, bytes)) {
+    Warn(path, "cannot read " + file);
+    return false;
+  }
+  std::string error;
+  int width = 0, height = 0;
+  if (!ReadPngSize(bytes, width, height, error)) {
+    Warn(path, error);
+    return false;
+  }
+  fs::path list = fs::path(file).replace_extension(".json");
+  std::error_code ec;
+  if (fs::is_regular_file(list, ec)) {
+    bool ok = false;
+    std::string json = ReadText(list.string(), ok);
+    if (!ok || !ParseSpriteList(json, width, height, sprites, error)) {
+      Warn(path, ok ? error : "cannot read " + list.string());
+      return false;
+    }
+  } else {
+    sprites.push_back(SpriteRect{fs::path(path).filename().string(), 0, 0, width, height});
+  }
+  return true;
+}
+
 }  // namespace
 
 const SpriteRect* SpriteSheet::Find(const std::string& name) const {
@@ -187,35 +217,59 @@ std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, TextureFil
 
 std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& path) {
   return Cached(S().sheets, path, [&]() -> std::shared_ptr<const SpriteSheet> {
-    std::string file = FindAssetFile(path, {".png"});
-    if (file.empty() || fs::path(file).extension() != ".png") return nullptr;
     std::vector<unsigned char> bytes;
     auto sheet = std::make_shared<SpriteSheet>();
-    sheet->path = path;
+    if (!ReadSheet(path, bytes, sheet->sprites)) return nullptr;
     std::string error;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
     if (!DecodePng(bytes, sheet->image, error)) {
       Warn(path, error);
       return nullptr;
     }
-    fs::path list = fs::path(file).replace_extension(".json");
-    std::error_code ec;
-    if (fs::is_regular_file(list, ec)) {
-      bool ok = false;
-      std::string json = ReadText(list.string(), ok);
-      if (!ok || !ParseSpriteList(json, sheet->image.width, sheet->image.height, sheet->sprites, error)) {
-        Warn(path, ok ? error : "cannot read " + list.string());
-        return nullptr;
-      }
-    } else {
-      sheet->sprites.push_back(
-          SpriteRect{fs::path(path).filename().string(), 0, 0, sheet->image.width, sheet->image.height});
-    }
+    sheet->path = path;
     return sheet;
   });
+}
+
+std::optional<std::vector<SpriteRect>> Assets::FindSprites(const std::string& path,
+                                                           const std::vector<std::string>& names) {
+  std::vector<SpriteRect> all;
+  if (auto it = S().sheets.find(path); it != S().sheets.end()) {
+    all = it->second->sprites;
+  } else {
+    std::vector<unsigned char> bytes;
+    if (!ReadSheet(path, bytes, all)) return std::nullopt;
+  }
+  std::vector<SpriteRect> found(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    for (const SpriteRect& r : all)
+      if (r.name == names[i]) {
+        found[i] = r;
+        break;
+      }
+  return found;
+}
+
+bool Assets::CopySprites(const std::string& path, const std::vector<PngRegion>& regions, ImageData& into) {
+  if (auto it = S().sheets.find(path); it != S().sheets.end()) {
+    const ImageData& from = it->second->image;
+    for (const PngRegion& r : regions)
+      if (!RegionFits(r, from.width, from.height) ||
+          !RegionFits({r.toX, r.toY, r.width, r.height}, into.width, into.height)) {
+        Warn(path, "a sprite lies outside the sheet or the picture it goes to");
+        return false;
+      }
+    CopyRegions(from, regions, into);
+    return true;
+  }
+  std::vector<unsigned char> bytes;
+  std::vector<SpriteRect> all;
+  if (!ReadSheet(path, bytes, all)) return false;
+  std::string error;
+  if (!DecodePngRegions(bytes, regions, into, error)) {
+    Warn(path, error);
+    return false;
+  }
+  return true;
 }
 
 std::shared_ptr<const TextAsset> Assets::LoadText(const std::string& path) {
