@@ -19,6 +19,27 @@ std::vector<uint8_t> FlipRows(const uint8_t* data, int w, int h, int bytesPerPix
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, data + y * row, row);
   return out;
 }
+// The same rows, bottom row first, turned over where they are.
+void FlipRowsInPlace(std::vector<uint8_t>& pixels, int w, int h, int bytesPerPixel) {
+  const size_t row = static_cast<size_t>(w) * bytesPerPixel;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<ptrdiff_t>((h - 1 - y) * row));
+}
+// Level 0 from rows top row first (the driver wants the bottom one first), turned over a band at a
+// time: the driver's copy is the only whole one made.
+void UploadTurnedOver(const uint8_t* data, int w, int h, int bpp, GLint internalFormat, GLenum format) {
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  const size_t row = static_cast<size_t>(w) * bpp;
+  const int bandRows = std::max(1, static_cast<int>((256 * 1024) / row));
+  std::vector<uint8_t> band(row * static_cast<size_t>(std::min(bandRows, h)));
+  for (int top = 0; top < h; top += bandRows) {
+    const int n = std::min(bandRows, h - top);
+    for (int i = 0; i < n; ++i) std::memcpy(band.data() + (n - 1 - i) * row, data + (top + i) * row, row);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - top - n, w, n, format, GL_UNSIGNED_BYTE, band.data());
+  }
+}
 // Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
 // software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
 void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint internalFormat, GLenum format) {
@@ -272,18 +293,29 @@ void Texture::Upload() const {
       data = read->rgba.data();
     }
   }
-  std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
-  read.reset();
-  _source.reset();  // the GPU has them now; read again from the source if a new context needs them
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
-  if (_filter == TextureFilter::Trilinear)
-    UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
-  if (!_reader) {  // the GPU's copy is the one copy now
-    std::vector<uint8_t>().swap(_coverage);
+  const bool mipmaps = _filter == TextureFilter::Trilinear;
+  if (!_reader) {
+    // The GPU's copy becomes the one copy: the CPU one is turned over where it is, handed to the
+    // driver and let go, so no third copy is ever made.
+    std::vector<uint8_t> own = std::move(_format == TextureFormat::Coverage8 ? _coverage : _pixels.rgba);
+    _coverage = {};
     _pixels = {};
+    FlipRowsInPlace(own, _width, _height, bpp);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, own.data());
+    if (mipmaps) UploadMipmaps(std::move(own), _width, _height, bpp, internalFormat, glFormat());
     _gpuOnly = true;
     GpuOnly().push_back(this);
+  } else if (mipmaps) {
+    std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
+    read.reset();
+    _source.reset();  // the GPU has them now; read again from the source if a new context needs them
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
+  } else {
+    UploadTurnedOver(data, _width, _height, bpp, internalFormat, glFormat());
+    read.reset();
+    _source.reset();
   }
 }
 
