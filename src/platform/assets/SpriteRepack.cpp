@@ -33,6 +33,20 @@ ImageData HalveImage(const ImageData& src) {
   return out;
 }
 
+// A sprite's place in a copy of half the size.
+SpriteRect Halved(SpriteRect r, bool halve) {
+  if (!halve) return r;
+  r.x /= 2;
+  r.y /= 2;
+  r.width /= 2;
+  r.height /= 2;
+  r.borderLeft /= 2;
+  r.borderBottom /= 2;
+  r.borderRight /= 2;
+  r.borderTop /= 2;
+  return r;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
@@ -70,26 +84,19 @@ std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath,
     rects.push_back(d);
   }
   const int height = std::max(y + shelf, 1);
-  ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-  if (!Assets::CopySprites(sheetPath, regions, img)) return out;
-  float ppu = 1.0f;
-  if (halve) {
-    img = HalveImage(img);
-    for (SpriteRect& r : rects) {
-      r.x /= 2;
-      r.y /= 2;
-      r.width /= 2;
-      r.height /= 2;
-      r.borderLeft /= 2;
-      r.borderBottom /= 2;
-      r.borderRight /= 2;
-      r.borderTop /= 2;
-    }
-    ppu = 0.5f;
+  TexturePtr tex;
+  if (Texture::keepsNoPixels()) {
+    // Nothing will draw them: the sprites need their places, not their pixels.
+    tex =
+        Texture::CreateBlank(halve ? std::max(width / 2, 1) : width, halve ? std::max(height / 2, 1) : height, filter);
+  } else {
+    ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    if (!Assets::CopySprites(sheetPath, regions, img)) return out;
+    if (halve) img = HalveImage(img);
+    tex = Texture::FromImage(std::move(img), filter);
   }
-  TexturePtr tex = Texture::FromImage(std::move(img), filter);
   for (size_t i = 0; i < names.size(); ++i)
-    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i], ppu);
+    if (rects[i].width > 0) out[i] = Sprite::Create(tex, Halved(rects[i], halve), halve ? 0.5f : 1.0f);
   return out;
 }
 

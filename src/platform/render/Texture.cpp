@@ -77,6 +77,8 @@ bool AllOpaque(const ImageData& image) {
   return true;
 }
 
+bool g_keepNoPixels = false;
+
 uint64_t NextSerial() {
   static uint64_t next = 0;
   return ++next;
@@ -100,6 +102,17 @@ void Texture::Init(int width, int height) {
   _height = std::clamp(height, 1, MAX_SIZE);
 }
 
+void Texture::KeepNoPixels(bool on) { g_keepNoPixels = on; }
+bool Texture::keepsNoPixels() { return g_keepNoPixels; }
+
+void Texture::DropPixelsIfKeptNowhere() {
+  if (!g_keepNoPixels) return;
+  _pixels = {};
+  std::vector<uint8_t>().swap(_coverage);
+  _source.reset();
+  _noPixels = true;
+}
+
 Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
     : Texture(Usable(image) ? ImageData(image) : ImageData{}, filter, wrap) {}
 
@@ -115,17 +128,20 @@ Texture::Texture(ImageData&& image, TextureFilter filter, TextureWrap wrap) : _f
   _pixels = std::move(image);
   _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
   _opaque = AllOpaque(_pixels);
+  DropPixelsIfKeptNowhere();
 }
 
 Texture::Texture(int width, int height, TextureFilter filter, TextureFormat format) : _filter(filter), _format(format) {
   Init(width, height);
-  if (format == TextureFormat::Coverage8) {
+  if (g_keepNoPixels) {
+    DropPixelsIfKeptNowhere();
+  } else if (format == TextureFormat::Coverage8) {
     _coverage.assign(static_cast<size_t>(_width) * _height, 0);
-    return;
+  } else {
+    _pixels.width = _width;
+    _pixels.height = _height;
+    _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
   }
-  _pixels.width = _width;
-  _pixels.height = _height;
-  _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
 }
 
 Texture::~Texture() {
@@ -152,6 +168,7 @@ std::shared_ptr<Texture> Texture::FromSource(ImageSource source, TextureFilter f
   t->_opaque = AllOpaque(*image);
   t->_reader = std::move(source);
   t->_source = std::move(image);
+  t->DropPixelsIfKeptNowhere();
   return t;
 }
 
@@ -192,7 +209,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
   const bool direct =
       _glTex && _glGeneration == gl::Generation() && gl::Available() && !_dirty && _filter != TextureFilter::Trilinear;
   if (_gpuOnly && !direct) RestoreCpuCopy();  // the edit needs the whole picture on this side
-  if (!_gpuOnly)
+  if (!_gpuOnly && !_noPixels)
     for (int r = 0; r < h; ++r)
       std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
   if (direct) {
@@ -272,9 +289,11 @@ void Texture::Upload() const {
   const uint8_t* data = cpuData();
   std::shared_ptr<const ImageData> read;
   ImageData white;
-  if (_gpuOnly) {
-    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this.
+  if (_gpuOnly || (_noPixels && !_reader)) {
+    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this (or one
+    // that came after all to a process that keeps none).
     Log::Warning("texture: its pixels went with their context; drawn white");
+    _noPixels = false;
     Forget(this);
     _gpuOnly = false;
     if (_format == TextureFormat::Coverage8)
@@ -359,6 +378,8 @@ ImageData Texture::ReadPixels() const {
     if (read && read->width == _width && read->height == _height) return *read;
     return {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
   }
+  if (_noPixels && !_renderTarget)
+    return {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
   if (!_renderTarget) return _pixels;
   ImageData img;
   GLuint fbo = glFramebuffer();
