@@ -284,6 +284,16 @@ TEST(DecodePngTest, RegionsAreTheWholeDecodesPixelsInTheirPlaces) {
   }
 }
 
+TEST_F(AssetLoaderTest, TexturesOfOnePictureShareItUntilUploadedAndTheCacheKeepsNone) {
+  CopyPng("Prefab/Tex/tri.png");
+  const size_t cached = Assets::CachedCount();
+  auto a = Assets::LoadTexture("Prefab/Tex/tri"), b = Assets::LoadTexture("Prefab/Tex/tri");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->pixels().rgba.data(), b->pixels().rgba.data()) << "one decoded copy";
+  EXPECT_EQ(Assets::CachedCount(), cached);
+  EXPECT_FALSE(Assets::LoadTexture("Prefab/Tex/none"));
+}
+
 TEST_F(AssetLoaderTest, SpritesCopiedFromASheetMatchTheWholeSheetCachedOrNot) {
   CopyPng("Cut.png");
   Write("Cut.json", R"({"sprites":[{"name":"a","x":10,"y":20,"w":30,"h":25},{"name":"b","x":0,"y":0,"w":8,"h":8}]})");

@@ -22,6 +22,7 @@ struct State {
   Cache<Prefab> templates;
   Cache<SpriteSheet> sheets;
   Cache<ImageData> images;
+  std::map<std::string, std::weak_ptr<const ImageData>> textureImages;  // see LoadTexture
   Cache<TextAsset> texts;
   Assets::TemplateBuilder builder;
 };
@@ -73,6 +74,24 @@ std::string AssetPathOf(const fs::path& dir, const std::string& name) {
 Prefab DefaultTemplate(const std::string& /*path*/, std::shared_ptr<const ModelData> model) {
   std::string name = model->name;
   return Prefab(name, [name, model](Transform* parent) { return GameObject::Create(name, parent); });
+}
+
+// A packaged picture decoded (nullptr, with a warning when it is malformed, when it is missing or bad).
+std::shared_ptr<const ImageData> DecodeImage(const std::string& path) {
+  std::string file = FindAssetFile(path, {".png"});
+  if (file.empty()) return nullptr;
+  std::vector<unsigned char> bytes;
+  if (!ReadFileBytes(file, bytes)) {
+    Warn(path, "cannot read " + file);
+    return nullptr;
+  }
+  auto image = std::make_shared<ImageData>();
+  std::string error;
+  if (!DecodePng(bytes, *image, error)) {
+    Warn(path, error);
+    return nullptr;
+  }
+  return image;
 }
 
 // A sheet's PNG bytes and its list of sprites (a PNG without a list is one sprite covering it,
@@ -192,27 +211,22 @@ std::shared_ptr<const Prefab> Assets::LoadObjectTemplate(const std::string& path
 }
 
 std::shared_ptr<const ImageData> Assets::LoadImage(const std::string& path) {
-  return Cached(S().images, path, [&]() -> std::shared_ptr<const ImageData> {
-    std::string file = FindAssetFile(path, {".png"});
-    if (file.empty()) return nullptr;
-    std::vector<unsigned char> bytes;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
-    auto image = std::make_shared<ImageData>();
-    std::string error;
-    if (!DecodePng(bytes, *image, error)) {
-      Warn(path, error);
-      return nullptr;
-    }
-    return image;
-  });
+  return Cached(S().images, path, [&] { return DecodeImage(path); });
 }
 
 std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, TextureFilter filter, TextureWrap wrap) {
-  if (!LoadImage(path)) return nullptr;
-  return Texture::FromSource([path] { return LoadImage(path); }, filter, wrap);
+  // The textures of one picture share it while any of them waits for the GPU; then it goes, and a
+  // new context reads it again. The asset cache does not keep it meanwhile.
+  auto read = [path]() -> std::shared_ptr<const ImageData> {
+    if (auto it = S().images.find(path); it != S().images.end()) return it->second;
+    std::weak_ptr<const ImageData>& shared = S().textureImages[path];
+    std::shared_ptr<const ImageData> image = shared.lock();
+    if (!image) shared = image = DecodeImage(path);
+    return image;
+  };
+  std::shared_ptr<const ImageData> first = read();  // held while the texture takes it
+  if (!first) return nullptr;
+  return Texture::FromSource(read, filter, wrap);
 }
 
 std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& path) {
@@ -299,6 +313,7 @@ int Assets::UnloadUnused() {
         DropUnused(s.clips) + DropUnused(s.texts);
     total += n;
   }
+  std::erase_if(s.textureImages, [](const auto& entry) { return entry.second.expired(); });
   return total;
 }
 
@@ -310,6 +325,7 @@ size_t Assets::CachedCount() {
 void Assets::ClearCache() {
   State& s = S();
   s.clips.clear(), s.models.clear(), s.templates.clear(), s.sheets.clear(), s.images.clear(), s.texts.clear();
+  s.textureImages.clear();
 }
 
 }  // namespace platform

@@ -68,8 +68,10 @@ class Assets {
   // A single picture (model textures), RGBA8.
   static std::shared_ptr<const ImageData> LoadImage(const std::string& path);
   // A single picture as a texture that keeps no pixels of its own once the GPU has them: it
-  // reads the picture again (LoadImage) when a new context needs it, so the picture lives once
-  // in memory, in the driver. nullptr when the picture is missing or malformed.
+  // reads the picture again when a new context needs it, so the picture lives once in memory, in
+  // the driver. Textures of one picture share one decoded copy while they wait for the GPU; the
+  // cache does not keep it (a picture LoadImage holds is used as it is). nullptr when the
+  // picture is missing or malformed.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path, TextureFilter filter = TextureFilter::Linear,
                                               TextureWrap wrap = TextureWrap::Clamp);
   static std::shared_ptr<const TextAsset> LoadText(const std::string& path);
