@@ -76,15 +76,23 @@ Prefab DefaultTemplate(const std::string& /*path*/, std::shared_ptr<const ModelD
   return Prefab(name, [name, model](Transform* parent) { return GameObject::Create(name, parent); });
 }
 
-// A packaged picture decoded (nullptr, with a warning when it is malformed, when it is missing or bad).
-std::shared_ptr<const ImageData> DecodeImage(const std::string& path) {
-  std::string file = FindAssetFile(path, {".png"});
-  if (file.empty()) return nullptr;
-  std::vector<unsigned char> bytes;
+// The bytes of an asset's file: false when there is none, or (with a warning) when it cannot be read.
+bool ReadAssetBytes(const std::string& path, std::initializer_list<const char*> extensions, std::string& file,
+                    std::vector<unsigned char>& bytes) {
+  file = FindAssetFile(path, extensions);
+  if (file.empty()) return false;
   if (!ReadFileBytes(file, bytes)) {
     Warn(path, "cannot read " + file);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+// A packaged picture decoded (nullptr, with a warning when it is malformed, when it is missing or bad).
+std::shared_ptr<const ImageData> DecodeImage(const std::string& path) {
+  std::string file;
+  std::vector<unsigned char> bytes;
+  if (!ReadAssetBytes(path, {".png"}, file, bytes)) return nullptr;
   auto image = std::make_shared<ImageData>();
   std::string error;
   if (!DecodePng(bytes, *image, error)) {
@@ -134,13 +142,9 @@ const SpriteRect* SpriteSheet::Find(const std::string& name) const {
 
 std::shared_ptr<const AudioClip> Assets::LoadAudioClip(const std::string& path) {
   return Cached(S().clips, path, [&]() -> std::shared_ptr<const AudioClip> {
-    std::string file = FindAssetFile(path, {".wav", ".ogg"});
-    if (file.empty()) return nullptr;
+    std::string file;
     std::vector<unsigned char> bytes;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
+    if (!ReadAssetBytes(path, {".wav", ".ogg"}, file, bytes)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->file = file;
