@@ -7,6 +7,7 @@
 #include "balls/Game07PlayerBallBot.h"
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
+#include "platform/render/Texture.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
 #include "progression/Game07Scene.h"
@@ -396,6 +397,7 @@ int RunAutoplay(Args& args) {
   auto bot = args.GetInt("bot", 0, 10, 1);
   auto seed = args.GetInt("seed", INT32_MIN, INT32_MAX, 0);
   if (!races || !bot || !seed) return 2;
+  platform::Texture::KeepNoPixels(true);  // nothing is drawn: no picture need be kept anywhere
 
   // A bot must not agree to the terms on the player's behalf: without --data-dir it plays on a
   // fresh save of its own.

@@ -118,8 +118,8 @@ int RunPlay(Args& args) {
     window.Present();
     if (timing.on && f > 0) timing.frameMs.push_back(dt * 1000.0f);
     // Without vsync, or minimised (where swaps return at once), pace to about 60 frames a second
-    // rather than spin a core.
-    if (!uncapped && (!window.vsync() || window.minimized())) {
+    // rather than spin a core; not while the window starts up (it shows nothing yet).
+    if (!uncapped && !window.startingUp() && (!window.vsync() || window.minimized())) {
       auto spent = std::chrono::steady_clock::now() - now;
       auto frame = std::chrono::microseconds(window.minimized() ? 50'000 : 16'667);
       if (spent < frame && f + 1 < *frames) std::this_thread::sleep_for(frame - spent);

@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "platform/core/Core.h"
+#include "platform/render/Texture.h"
 #include "progression/Game07Scene.h"
 #include "progression/LocalUserData.h"
 #include "race/Game07HeadlessRace.h"
@@ -26,6 +27,7 @@ int RunRace(Args& args) {
   if (!streak) return 2;
   auto bot = args.GetInt("bot", 0, 4, 4);
   if (!bot) return 2;
+  platform::Texture::KeepNoPixels(true);  // nothing is drawn: no picture need be kept anywhere
 
   platform::Input::SetScreenSize(platform::REFERENCE_SCREEN_WIDTH, platform::REFERENCE_SCREEN_HEIGHT);
   LocalUserData::LoadAll();  // the store is not opened: defaults, kept in memory only

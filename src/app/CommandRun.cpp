@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/core/Core.h"
+#include "platform/render/Texture.h"
 #include "platform/storage/Prefs.h"
 
 namespace app {
@@ -25,6 +26,7 @@ int RunHeadlessScene(Args& args) {
     return 2;
   }
   o.scene = *scene;
+  platform::Texture::KeepNoPixels(true);  // nothing is drawn: no picture need be kept anywhere
   o.frames = *frames;
   if (auto path = args.Get("script")) {
     std::ifstream in(*path);

@@ -226,6 +226,99 @@ TEST(DecodePngTest, EveryFormDecodesToPlainRgbaAndBrokenFilesFailCleanly) {
   }
 }
 
+// Pixel (x, y) of the test pictures below.
+std::vector<uint8_t> Pixel(int x, int y) { return {uint8_t(x * 50), uint8_t(y * 60), 9, uint8_t(255 - x - y)}; }
+// Those pixels as the scanlines of an RGBA picture, plain or in the seven interlaced passes.
+std::string PixelRows(int w, int h, bool interlaced) {
+  const int plain[1][4] = {{0, 0, 1, 1}};
+  const int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::string rows;
+  for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+    const int* p = interlaced ? adam7[pass] : plain[0];
+    if (p[0] >= w) continue;
+    for (int y = p[1]; y < h; y += p[3]) {
+      rows += '\0';
+      for (int x = p[0]; x < w; x += p[2])
+        for (uint8_t b : Pixel(x, y)) rows += static_cast<char>(b);
+    }
+  }
+  return rows;
+}
+
+TEST(DecodePngTest, RegionsAreTheWholeDecodesPixelsInTheirPlaces) {
+  // 5 x 4 RGBA, plain; and the same picture cut short after its second row, which regions within
+  // the first two rows never reach.
+  const std::string rows = PixelRows(5, 4, false);
+  const std::string plain = Png(5, 4, 8, 6, rows);
+  const platform::PngRegion a{3, 1, 2, 3, 0, 0}, b{0, 0, 2, 1, 3, 3}, top{1, 0, 3, 2, 0, 0};
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<platform::PngRegion> regions;
+  };
+  const Case cases[] = {
+      {"two regions, moved", plain, {a, b}},
+      {"only the rows it needs", Png(5, 4, 8, 6, rows.substr(0, 2 * 21)), {top}},
+      {"interlaced: decoded whole", Png(5, 4, 8, 6, PixelRows(5, 4, true), "", 1), {a, b}},
+  };
+  for (const Case& c : cases) {
+    platform::ImageData into{6, 4, std::vector<uint8_t>(6 * 4 * 4, 1)};
+    std::string error;
+    ASSERT_TRUE(platform::DecodePngRegions(Bytes(c.file), c.regions, into, error)) << c.name << ": " << error;
+    std::vector<uint8_t> want(6 * 4 * 4, 1);
+    for (const platform::PngRegion& r : c.regions)
+      for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+          const auto p = Pixel(r.x + x, r.y + y);
+          std::copy(p.begin(), p.end(), want.begin() + ((r.toY + y) * 6 + r.toX + x) * 4);
+        }
+    EXPECT_EQ(into.rgba, want) << c.name;
+  }
+  std::string error;
+  // A region off the picture, or off the one it goes to, is refused and nothing is written.
+  for (const platform::PngRegion& r : {platform::PngRegion{4, 0, 2, 1, 0, 0}, platform::PngRegion{0, 0, 2, 2, 1, 1}}) {
+    platform::ImageData into{2, 2, std::vector<uint8_t>(16, 1)};
+    EXPECT_FALSE(platform::DecodePngRegions(Bytes(plain), {r}, into, error));
+    EXPECT_EQ(into.rgba, std::vector<uint8_t>(16, 1));
+  }
+}
+
+TEST_F(AssetLoaderTest, TexturesOfOnePictureShareItUntilUploadedAndTheCacheKeepsNone) {
+  CopyPng("Prefab/Tex/tri.png");
+  const size_t cached = Assets::CachedCount();
+  auto a = Assets::LoadTexture("Prefab/Tex/tri"), b = Assets::LoadTexture("Prefab/Tex/tri");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->pixels().rgba.data(), b->pixels().rgba.data()) << "one decoded copy";
+  EXPECT_EQ(Assets::CachedCount(), cached);
+  EXPECT_FALSE(Assets::LoadTexture("Prefab/Tex/none"));
+}
+
+TEST_F(AssetLoaderTest, SpritesCopiedFromASheetMatchTheWholeSheetCachedOrNot) {
+  CopyPng("Cut.png");
+  Write("Cut.json", R"({"sprites":[{"name":"a","x":10,"y":20,"w":30,"h":25},{"name":"b","x":0,"y":0,"w":8,"h":8}]})");
+  auto rects = Assets::FindSprites("Cut", {"b", "nope", "a"});
+  ASSERT_TRUE(rects);
+  ASSERT_EQ(rects->size(), 3u);
+  EXPECT_EQ((*rects)[1].width, 0);  // not in the sheet
+  const platform::SpriteRect& r = (*rects)[2];
+  ASSERT_EQ(r.width, 30);
+  const std::vector<platform::PngRegion> regions = {{r.x, r.y, r.width, r.height, 2, 1}};
+  platform::ImageData decoded{40, 30, std::vector<uint8_t>(40 * 30 * 4, 0)}, cached = decoded;
+  ASSERT_TRUE(Assets::CopySprites("Cut", regions, decoded));
+  auto sheet = Assets::LoadAllSprites("Cut");
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(Assets::CopySprites("Cut", regions, cached));  // now from the cached sheet
+  EXPECT_EQ(decoded.rgba, cached.rgba);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x)
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(decoded.rgba[((y + 1) * 40 + x + 2) * 4 + k],
+                  sheet->image.rgba[((y + r.y) * sheet->image.width + x + r.x) * 4 + k])
+            << x << "," << y;
+  EXPECT_FALSE(Assets::FindSprites("NoSuchSheet", {"a"}));
+}
+
 TEST_F(AssetLoaderTest, SpriteListsAreCheckedAgainstTheImage) {
   const std::pair<const char*, bool> lists[] = {
       {R"({"sprites":[{"name":"a","x":0,"y":0,"w":96,"h":96,"border":[10,10,10,10]}]})", true},

@@ -1,3 +1,5 @@
+#include "platform/assets/SpriteRepack.h"
+#include "platform/ui/Sprite.h"
 #include "render/RenderFixture.h"
 
 using namespace platform;
@@ -50,6 +52,43 @@ TEST_F(RenderTest, TexturesKeepSizesAndPixelsWithoutAContext) {
   list.commands.push_back({&t, 0, 3, false, {}});
   SubmitUiDrawList(list);
   Engine::Get().Frame(1.0f / 60);
+}
+
+// A process that draws nothing keeps no pixels: sizes, opacity and checked edits, nothing else.
+TEST_F(RenderTest, TexturesKeepNoPixelsInAProcessThatNeverDraws) {
+  struct Off {
+    ~Off() { Texture::KeepNoPixels(false); }
+  } off;
+  Texture::KeepNoPixels(true);
+  Texture opaque(ImageData{4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)});
+  EXPECT_EQ(opaque.width(), 4);
+  EXPECT_TRUE(opaque.opaque());
+  EXPECT_TRUE(opaque.pixels().rgba.empty());
+  const uint8_t px[4] = {1, 2, 3, 4};
+  const uint64_t version = opaque.version();
+  EXPECT_TRUE(opaque.UpdateRegion(3, 1, 1, 1, px));
+  EXPECT_FALSE(opaque.UpdateRegion(4, 1, 1, 1, px));
+  EXPECT_GT(opaque.version(), version) << "an edit still counts as a change";
+  EXPECT_EQ(opaque.ReadPixels().rgba, std::vector<uint8_t>(4 * 2 * 4, 255)) << "white";
+
+  auto atlas = Texture::CreateBlank(256, 256, TextureFilter::Linear, TextureFormat::Coverage8);
+  EXPECT_TRUE(atlas->coverage().empty());
+  EXPECT_TRUE(atlas->UpdateRegion(10, 10, 1, 1, px));
+
+  // A picture with a source reads it again to show it.
+  const ImageData grey{1, 1, {9, 9, 9, 255}};
+  auto fromSource = Texture::FromSource([&] { return std::make_shared<const ImageData>(grey); });
+  EXPECT_TRUE(fromSource->pixels().rgba.empty());
+  EXPECT_EQ(fromSource->ReadPixels().rgba, grey.rgba);
+
+  // Sprites cut from a sheet get their places without the sheet being decoded.
+  const std::vector<std::string> names = {"circle", "no such sprite"};
+  auto sprites = RepackSprites("Texture/Common/UICommon", names, false, "test");
+  ASSERT_TRUE(sprites[0]);
+  EXPECT_FALSE(sprites[1]);
+  EXPECT_EQ(sprites[0]->rect.x, 0);
+  EXPECT_GT(sprites[0]->rect.width, 0);
+  EXPECT_EQ(sprites[0]->texture->width(), sprites[0]->rect.width + 2);
 }
 
 TEST_F(GlRenderTest, PicturesFromASourceKeepNoCopyOnceTheGpuHasThem) {

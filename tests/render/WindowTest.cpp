@@ -74,6 +74,43 @@ TEST_F(RenderTest, WindowReportsItsDrawableSizeAndSurvivesReopening) {
   Engine::Reset();
 }
 
+// Start-up: the window runs frames unpaced only while it has shown nothing but black, and only
+// for so long.
+TEST_F(RenderTest, WindowStartsUpUntilItShowsSomethingButBlack) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->SetBackgroundColor(Color(0, 0, 0));
+  for (int f = 0; f < 5; ++f) {  // the first black frame is drawn, the rest are the same
+    Engine::Get().Frame(1.0f / 60);
+    window.Present();
+    EXPECT_TRUE(window.startingUp()) << "frame " << f;
+  }
+  cam->SetBackgroundColor(Color(0.02f, 0.02f, 0.02f));  // darker than anyone can see
+  Engine::Get().Frame(1.0f / 60);
+  window.Present();
+  EXPECT_TRUE(window.startingUp());
+  cam->SetBackgroundColor(Color(0.2f, 0.3f, 0.4f));
+  Engine::Get().Frame(1.0f / 60);
+  window.Present();
+  EXPECT_FALSE(window.startingUp()) << "the picture is up: still frames wait for the display again";
+  cam->SetBackgroundColor(Color(0, 0, 0));
+  Engine::Get().Frame(1.0f / 60);
+  window.Present();
+  EXPECT_FALSE(window.startingUp()) << "once only";
+
+  // A window that stays black starts up for a second's frames at most.
+  ASSERT_TRUE(OpenOffscreen(window, reason)) << reason;
+  int frames = 0;
+  for (; window.startingUp() && frames < 200; ++frames) {
+    Engine::Get().Frame(1.0f / 60);
+    window.Present();
+  }
+  EXPECT_EQ(frames, 60);
+  Engine::Reset();
+}
+
 TEST(PlayCommand, RunsTheGalleryInAWindowAndQuitsCleanly) {
   // A data folder of its own: other checkouts run this test on the same machine at the same time.
   std::string dataDir = std::filesystem::temp_directory_path() / "ballspire-play-XXXXXX";

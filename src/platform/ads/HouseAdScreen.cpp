@@ -7,7 +7,9 @@
 
 #include "platform/ads/HouseAdAssets.h"
 #include "platform/ads/HouseAdNetwork.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/SpriteRepack.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -102,23 +104,25 @@ void HouseAdScreen::UpdateLayout() {
   }
 }
 
-HouseAdScreen::SpritePtr HouseAdScreen::Find(Sheet& sheet, const char* path, const std::string& name) {
-  if (!sheet.tried) {
-    sheet.tried = true;
-    auto loaded = Assets::LoadAllSprites(path);
-    static std::set<std::string> warned;  // once a run, however often the adverts come
-    if (!loaded) {
-      if (warned.insert(path).second)
-        Log::Warning(std::string("adverts: the sheet ") + path +
-                     " is missing; those adverts are drawn as plain panels");
-    } else {
-      auto texture = Texture::FromImage(loaded->image, TextureFilter::Trilinear);
-      auto sprites = Sprite::FromSheet(texture, loaded->sprites);
-      for (size_t i = 0; i < sprites.size(); ++i) sheet.sprites[loaded->sprites[i].name] = sprites[i];
-    }
+void HouseAdScreen::Cut(Sheet& sheet, const char* path, const std::vector<std::string>& names) {
+  std::vector<std::string> missing;
+  for (const std::string& n : names)
+    if (!sheet.sprites.count(n) && std::find(missing.begin(), missing.end(), n) == missing.end()) missing.push_back(n);
+  if (missing.empty()) return;
+  static std::set<std::string> warned;  // once a run, however often the adverts come
+  std::vector<SpritePtr> cut(missing.size());
+  if (FindAssetFile(path, {".png"}).empty()) {
+    if (warned.insert(path).second)
+      Log::Warning(std::string("adverts: the sheet ") + path + " is missing; those adverts are drawn as plain panels");
+  } else {
+    cut = RepackSprites(path, missing, false, "adverts", TextureFilter::Trilinear);
   }
-  auto it = sheet.sprites.find(name);
-  return it == sheet.sprites.end() ? nullptr : it->second;
+  for (size_t i = 0; i < missing.size(); ++i) sheet.sprites[missing[i]] = cut[i];
+}
+
+HouseAdScreen::SpritePtr HouseAdScreen::Find(Sheet& sheet, const char* path, const std::string& name) {
+  Cut(sheet, path, {name});
+  return sheet.sprites[name];
 }
 
 Image* HouseAdScreen::Picture(const char* name, RectTransform* parent, const SpritePtr& sprite, Vec2 size,
@@ -255,6 +259,7 @@ void HouseAdScreen::OpenInterstitial(int creative) {
   backdrop->rectTransform()->Stretch();
   backdrop->SetColor(BACKDROP);
   const std::string name = "inter_" + std::to_string(creative % CREATIVES);
+  Cut(_interSheet, HOUSE_INTERSTITIAL_SHEET, {name, "close"});
   SpritePtr sprite = Find(_interSheet, HOUSE_INTERSTITIAL_SHEET, name);
   Image* poster = Picture("Poster", root, sprite, {POSTER_W, POSTER_H}, Color::Bytes(126, 205, 255));
   if (!sprite) Caption("Text", poster->rectTransform(), "Ballspire\n\nFive towers.\nOne ball.", 90, INK);
@@ -267,6 +272,11 @@ void HouseAdScreen::OpenInterstitial(int creative) {
 
 void HouseAdScreen::OpenRewarded(int creative) {
   RectTransform* root = OpenFullScreen("HouseAdRewarded", true);
+  const int skin = creative % SPOT_SKINS;
+  std::vector<std::string> pictures = {"spot_sky", "spot_tower", "spot_logo", "spot_reward", "close"};
+  for (int k = 0; k < 3; ++k) pictures.push_back("spot_ball_" + std::to_string((skin + k) % SPOT_SKINS));
+  for (int i = 0; i < SPOT_CAPTIONS; ++i) pictures.push_back("spot_card_" + std::to_string(i));
+  Cut(_spotSheet, HOUSE_REWARDED_SHEET, pictures);
   auto sprite = [&](const std::string& n) { return Find(_spotSheet, HOUSE_REWARDED_SHEET, n); };
   auto piece = [&](const char* n, RectTransform* parent, const std::string& spriteName, Vec2 size, Color fallback) {
     Image* img = Picture(n, parent, sprite(spriteName), size, fallback);
@@ -286,7 +296,6 @@ void HouseAdScreen::OpenRewarded(int creative) {
 
   // The stage keeps the reference layout's proportions in the middle of the screen.
   RectTransform* stage = Node("Stage", root, {0.5f, 0.5f}, {1080, 1920}, {0, 0});
-  const int skin = creative % SPOT_SKINS;
   _tower = piece("Tower", stage, "spot_tower", {360, 1240}, Color::Bytes(255, 128, 48));
   _rivals[0] = piece("Rival0", stage, "spot_ball_" + std::to_string((skin + 1) % SPOT_SKINS), {120, 120}, EARNED);
   _rivals[1] = piece("Rival1", stage, "spot_ball_" + std::to_string((skin + 2) % SPOT_SKINS), {120, 120}, EARNED);
@@ -326,8 +335,7 @@ void HouseAdScreen::OpenRewarded(int creative) {
 
 void HouseAdScreen::CloseFullScreen() {
   if (GameObject* o = _full.get()) Destroy(o);
-  // Their pictures are megabytes the game can use meanwhile; the next showing makes them again
-  // (the asset cache keeps the decoded sheet until the next scene change).
+  // Their pictures are megabytes the game can use meanwhile; the next showing cuts them again.
   _interSheet = Sheet{};
   _spotSheet = Sheet{};
   _full.reset();

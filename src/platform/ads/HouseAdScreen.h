@@ -68,9 +68,9 @@ class HouseAdScreen {
 
  private:
   using SpritePtr = std::shared_ptr<Sprite>;
+  // The sprites of one advert sheet cut so far (a name the sheet lacks maps to nullptr).
   struct Sheet {
     std::map<std::string, SpritePtr> sprites;
-    bool tried = false;
   };
   struct SpotPiece {
     Ref<RectTransform> rt;
@@ -78,6 +78,9 @@ class HouseAdScreen {
   };
 
   Canvas* EnsureCanvas(Ref<Canvas>& canvas, Ref<RectTransform>& screen, const char* name, int order);
+  // Cuts the named sprites the sheet has not cut yet out of its picture, in one decode, into one
+  // texture: an advert holds the pictures it shows, not its whole sheet.
+  void Cut(Sheet& sheet, const char* path, const std::vector<std::string>& names);
   SpritePtr Find(Sheet& sheet, const char* path, const std::string& name);
   Image* Picture(const char* name, RectTransform* parent, const SpritePtr& sprite, Vec2 size, Color fallback);
   RectTransform* OpenFullScreen(const char* name, bool rewarded);

@@ -302,14 +302,29 @@ void PngFail(png_structp png, png_const_charp message) {
 
 void PngWarn(png_structp, png_const_charp) {}
 
-// Rows straight into `out` (libpng's own buffers are a row or two), so a picture takes its own
-// size in memory while it decodes, not two or three times that. Only plain values live in this
-// frame across the jump libpng makes on an error.
-bool DecodePngRows(PngReader& reader, ImageData& out) {
+// Row y of the picture (a row of RGBA pixels) copied where `r` puts it, if `r` covers that row.
+void CopyRegionRow(const PngRegion& r, int y, const uint8_t* pictureRow, ImageData& into) {
+  std::memcpy(into.rgba.data() + (static_cast<size_t>(r.toY + y - r.y) * into.width + r.toX) * 4,
+              pictureRow + static_cast<size_t>(r.x) * 4, static_cast<size_t>(r.width) * 4);
+}
+
+// What a decode does with the rows, one at a time, top to bottom: Begin learns the size (false
+// refuses it), Row gets each row as RGBA and answers false once it needs no more. Kept apart from
+// the decoder so that only plain values live in its frame across the jump libpng makes on an error.
+struct RowSink {
+  virtual ~RowSink() = default;
+  virtual bool Begin(int width, int height) = 0;
+  virtual uint8_t* RowBuffer(int y) = 0;  // where row y goes (the sink keeps it)
+  virtual bool Row(int y) = 0;
+};
+
+// libpng's own buffers are a row or two, so a picture takes what the sink keeps of it, not two or
+// three times its size. Interlaced files need the whole picture for their passes: the sink's
+// buffers must then be every row's own (see WholeImage).
+bool DecodePngRows(PngReader& reader, RowSink& sink) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, PngFail, PngWarn);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> rows;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return false;
@@ -323,37 +338,146 @@ bool DecodePngRows(PngReader& reader, ImageData& out) {
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   if (w == 0 || h == 0 || png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
     png_error(png, "unexpected layout");
-  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.rgba.data() + static_cast<size_t>(y) * w * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
+  if (!sink.Begin(static_cast<int>(w), static_cast<int>(h))) png_error(png, "refused");
+  bool more = true;
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < h && more; ++y) {
+      png_read_row(png, sink.RowBuffer(static_cast<int>(y)), nullptr);
+      if (pass == passes - 1) more = sink.Row(static_cast<int>(y));
+    }
+  // A sink that has what it needs stops there: the rest of the file is never inflated.
+  if (more) png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  out.width = static_cast<int>(w);
-  out.height = static_cast<int>(h);
   return true;
+}
+
+// The whole picture, each row decoded in its place.
+struct WholeImage final : RowSink {
+  ImageData image;
+  bool Begin(int width, int height) override {
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    return true;
+  }
+  uint8_t* RowBuffer(int y) override { return image.rgba.data() + static_cast<size_t>(y) * image.width * 4; }
+  bool Row(int) override { return true; }
+};
+
+// Only the rectangles (inside the picture, not interlaced), each copied to its place in `into`:
+// each row passes through one buffer and the parts of it they cover are kept.
+struct Regions final : RowSink {
+  const std::vector<PngRegion>* regions = nullptr;
+  ImageData* into = nullptr;
+  std::vector<uint8_t> row;
+  int lastRow = -1;
+  bool Begin(int width, int height) override {
+    row.assign(static_cast<size_t>(width) * 4, 0);
+    for (const PngRegion& r : *regions) {
+      // Checked against the header before; the decoder's size is the same unless the file lies.
+      if (r.x > width - r.width || r.y > height - r.height) return false;
+      lastRow = std::max(lastRow, r.y + r.height - 1);
+    }
+    return true;
+  }
+  uint8_t* RowBuffer(int) override { return row.data(); }
+  bool Row(int y) override {
+    for (const PngRegion& r : *regions)
+      if (y >= r.y && y < r.y + r.height) CopyRegionRow(r, y, row.data(), *into);
+    return y < lastRow;
+  }
+};
+
+bool IsPng(const std::vector<unsigned char>& bytes, std::string& error) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  return true;
+}
+
+std::string DecodeProblem(const PngReader& reader) {
+  return std::string("PNG does not decode: ") + (reader.message[0] ? reader.message : "out of memory");
 }
 
 }  // namespace
 
 bool DecodePng(const std::vector<unsigned char>& bytes, ImageData& out, std::string& error) {
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
-    error = "not a PNG file";
+  if (!IsPng(bytes, error)) return false;
+  PngReader reader;
+  reader.bytes = &bytes;
+  WholeImage whole;
+  if (!DecodePngRows(reader, whole)) {
+    error = DecodeProblem(reader);
     return false;
+  }
+  out = std::move(whole.image);
+  return true;
+}
+
+bool DecodePngRegions(const std::vector<unsigned char>& bytes, const std::vector<PngRegion>& regions, ImageData& into,
+                      std::string& error) {
+  if (!IsPng(bytes, error)) return false;
+  int width = 0, height = 0;
+  if (!ReadPngSize(bytes, width, height, error)) return false;
+  for (const PngRegion& r : regions)
+    if (!RegionFits(r, width, height) || !RegionFits({r.toX, r.toY, r.width, r.height}, into.width, into.height)) {
+      error = "a region lies outside the " + std::to_string(width) + "x" + std::to_string(height) +
+              " image or the picture it goes to";
+      return false;
+    }
+  if (bytes[28] != 0) {
+    // Interlaced: the passes need every row kept, so decode it whole and copy from that.
+    ImageData whole;
+    if (!DecodePng(bytes, whole, error)) return false;
+    CopyRegions(whole, regions, into);
+    return true;
   }
   PngReader reader;
   reader.bytes = &bytes;
-  ImageData decoded;
-  if (!DecodePngRows(reader, decoded)) {
-    error = std::string("PNG does not decode: ") + (reader.message[0] ? reader.message : "out of memory");
+  Regions sink;
+  sink.regions = &regions;
+  sink.into = &into;
+  if (!DecodePngRows(reader, sink)) {
+    error = DecodeProblem(reader);
     return false;
   }
-  out = std::move(decoded);
+  return true;
+}
+
+bool RegionFits(const PngRegion& r, int width, int height) {
+  return r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.x <= width - r.width && r.y <= height - r.height;
+}
+
+void CopyRegions(const ImageData& from, const std::vector<PngRegion>& regions, ImageData& into) {
+  for (const PngRegion& r : regions)
+    for (int y = r.y; y < r.y + r.height; ++y)
+      CopyRegionRow(r, y, from.rgba.data() + static_cast<size_t>(y) * from.width * 4, into);
+}
+
+bool ReadPngSize(const std::vector<unsigned char>& bytes, int& width, int& height, std::string& error) {
+  if (!IsPng(bytes, error)) return false;
+  // The header chunk comes first: length 13, "IHDR", width and height (big-endian), depth, colour
+  // type, compression, filter and interlace method.
+  auto be32 = [&](size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  };
+  if (bytes.size() < 29 || be32(8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    error = "PNG does not decode: no header";
+    return false;
+  }
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > PNG_MAX_SIDE || h > PNG_MAX_SIDE) {
+    error = "PNG does not decode: a size of " + std::to_string(w) + "x" + std::to_string(h);
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 

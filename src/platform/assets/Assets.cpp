@@ -22,6 +22,7 @@ struct State {
   Cache<Prefab> templates;
   Cache<SpriteSheet> sheets;
   Cache<ImageData> images;
+  std::map<std::string, std::weak_ptr<const ImageData>> textureImages;  // see LoadTexture
   Cache<TextAsset> texts;
   Assets::TemplateBuilder builder;
 };
@@ -75,6 +76,62 @@ Prefab DefaultTemplate(const std::string& /*path*/, std::shared_ptr<const ModelD
   return Prefab(name, [name, model](Transform* parent) { return GameObject::Create(name, parent); });
 }
 
+// The bytes of an asset's file: false when there is none, or (with a warning) when it cannot be read.
+bool ReadAssetBytes(const std::string& path, std::initializer_list<const char*> extensions, std::string& file,
+                    std::vector<unsigned char>& bytes) {
+  file = FindAssetFile(path, extensions);
+  if (file.empty()) return false;
+  if (!ReadFileBytes(file, bytes)) {
+    Warn(path, "cannot read " + file);
+    return false;
+  }
+  return true;
+}
+
+// A packaged picture decoded (nullptr, with a warning when it is malformed, when it is missing or bad).
+std::shared_ptr<const ImageData> DecodeImage(const std::string& path) {
+  std::string file;
+  std::vector<unsigned char> bytes;
+  if (!ReadAssetBytes(path, {".png"}, file, bytes)) return nullptr;
+  auto image = std::make_shared<ImageData>();
+  std::string error;
+  if (!DecodePng(bytes, *image, error)) {
+    Warn(path, error);
+    return nullptr;
+  }
+  return image;
+}
+
+// A sheet's PNG bytes and its list of sprites (a PNG without a list is one sprite covering it,
+// named after the file). False, with a warning when it is malformed, when it is missing or bad.
+bool ReadSheet(const std::string& path, std::vector<unsigned char>& bytes, std::vector<SpriteRect>& sprites) {
+  std::string file = FindAssetFile(path, {".png"});
+  if (file.empty() || fs::path(file).extension() != ".png") return false;
+  if (!ReadFileBytes(file, bytes)) {
+    Warn(path, "cannot read " + file);
+    return false;
+  }
+  std::string error;
+  int width = 0, height = 0;
+  if (!ReadPngSize(bytes, width, height, error)) {
+    Warn(path, error);
+    return false;
+  }
+  fs::path list = fs::path(file).replace_extension(".json");
+  std::error_code ec;
+  if (fs::is_regular_file(list, ec)) {
+    bool ok = false;
+    std::string json = ReadText(list.string(), ok);
+    if (!ok || !ParseSpriteList(json, width, height, sprites, error)) {
+      Warn(path, ok ? error : "cannot read " + list.string());
+      return false;
+    }
+  } else {
+    sprites.push_back(SpriteRect{fs::path(path).filename().string(), 0, 0, width, height});
+  }
+  return true;
+}
+
 }  // namespace
 
 const SpriteRect* SpriteSheet::Find(const std::string& name) const {
@@ -85,13 +142,9 @@ const SpriteRect* SpriteSheet::Find(const std::string& name) const {
 
 std::shared_ptr<const AudioClip> Assets::LoadAudioClip(const std::string& path) {
   return Cached(S().clips, path, [&]() -> std::shared_ptr<const AudioClip> {
-    std::string file = FindAssetFile(path, {".wav", ".ogg"});
-    if (file.empty()) return nullptr;
+    std::string file;
     std::vector<unsigned char> bytes;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
+    if (!ReadAssetBytes(path, {".wav", ".ogg"}, file, bytes)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->file = file;
@@ -162,60 +215,79 @@ std::shared_ptr<const Prefab> Assets::LoadObjectTemplate(const std::string& path
 }
 
 std::shared_ptr<const ImageData> Assets::LoadImage(const std::string& path) {
-  return Cached(S().images, path, [&]() -> std::shared_ptr<const ImageData> {
-    std::string file = FindAssetFile(path, {".png"});
-    if (file.empty()) return nullptr;
-    std::vector<unsigned char> bytes;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
-    auto image = std::make_shared<ImageData>();
-    std::string error;
-    if (!DecodePng(bytes, *image, error)) {
-      Warn(path, error);
-      return nullptr;
-    }
-    return image;
-  });
+  return Cached(S().images, path, [&] { return DecodeImage(path); });
 }
 
 std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, TextureFilter filter, TextureWrap wrap) {
-  if (!LoadImage(path)) return nullptr;
-  return Texture::FromSource([path] { return LoadImage(path); }, filter, wrap);
+  // The textures of one picture share it while any of them waits for the GPU; then it goes, and a
+  // new context reads it again. The asset cache does not keep it meanwhile.
+  auto read = [path]() -> std::shared_ptr<const ImageData> {
+    if (auto it = S().images.find(path); it != S().images.end()) return it->second;
+    std::weak_ptr<const ImageData>& shared = S().textureImages[path];
+    std::shared_ptr<const ImageData> image = shared.lock();
+    if (!image) shared = image = DecodeImage(path);
+    return image;
+  };
+  std::shared_ptr<const ImageData> first = read();  // held while the texture takes it
+  if (!first) return nullptr;
+  return Texture::FromSource(read, filter, wrap);
 }
 
 std::shared_ptr<const SpriteSheet> Assets::LoadAllSprites(const std::string& path) {
   return Cached(S().sheets, path, [&]() -> std::shared_ptr<const SpriteSheet> {
-    std::string file = FindAssetFile(path, {".png"});
-    if (file.empty() || fs::path(file).extension() != ".png") return nullptr;
     std::vector<unsigned char> bytes;
     auto sheet = std::make_shared<SpriteSheet>();
-    sheet->path = path;
+    if (!ReadSheet(path, bytes, sheet->sprites)) return nullptr;
     std::string error;
-    if (!ReadFileBytes(file, bytes)) {
-      Warn(path, "cannot read " + file);
-      return nullptr;
-    }
     if (!DecodePng(bytes, sheet->image, error)) {
       Warn(path, error);
       return nullptr;
     }
-    fs::path list = fs::path(file).replace_extension(".json");
-    std::error_code ec;
-    if (fs::is_regular_file(list, ec)) {
-      bool ok = false;
-      std::string json = ReadText(list.string(), ok);
-      if (!ok || !ParseSpriteList(json, sheet->image.width, sheet->image.height, sheet->sprites, error)) {
-        Warn(path, ok ? error : "cannot read " + list.string());
-        return nullptr;
-      }
-    } else {
-      sheet->sprites.push_back(
-          SpriteRect{fs::path(path).filename().string(), 0, 0, sheet->image.width, sheet->image.height});
-    }
+    sheet->path = path;
     return sheet;
   });
+}
+
+std::optional<std::vector<SpriteRect>> Assets::FindSprites(const std::string& path,
+                                                           const std::vector<std::string>& names) {
+  std::vector<SpriteRect> all;
+  if (auto it = S().sheets.find(path); it != S().sheets.end()) {
+    all = it->second->sprites;
+  } else {
+    std::vector<unsigned char> bytes;
+    if (!ReadSheet(path, bytes, all)) return std::nullopt;
+  }
+  std::vector<SpriteRect> found(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    for (const SpriteRect& r : all)
+      if (r.name == names[i]) {
+        found[i] = r;
+        break;
+      }
+  return found;
+}
+
+bool Assets::CopySprites(const std::string& path, const std::vector<PngRegion>& regions, ImageData& into) {
+  if (auto it = S().sheets.find(path); it != S().sheets.end()) {
+    const ImageData& from = it->second->image;
+    for (const PngRegion& r : regions)
+      if (!RegionFits(r, from.width, from.height) ||
+          !RegionFits({r.toX, r.toY, r.width, r.height}, into.width, into.height)) {
+        Warn(path, "a sprite lies outside the sheet or the picture it goes to");
+        return false;
+      }
+    CopyRegions(from, regions, into);
+    return true;
+  }
+  std::vector<unsigned char> bytes;
+  std::vector<SpriteRect> all;
+  if (!ReadSheet(path, bytes, all)) return false;
+  std::string error;
+  if (!DecodePngRegions(bytes, regions, into, error)) {
+    Warn(path, error);
+    return false;
+  }
+  return true;
 }
 
 std::shared_ptr<const TextAsset> Assets::LoadText(const std::string& path) {
@@ -245,6 +317,7 @@ int Assets::UnloadUnused() {
         DropUnused(s.clips) + DropUnused(s.texts);
     total += n;
   }
+  std::erase_if(s.textureImages, [](const auto& entry) { return entry.second.expired(); });
   return total;
 }
 
@@ -256,6 +329,7 @@ size_t Assets::CachedCount() {
 void Assets::ClearCache() {
   State& s = S();
   s.clips.clear(), s.models.clear(), s.templates.clear(), s.sheets.clear(), s.images.clear(), s.texts.clear();
+  s.textureImages.clear();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // are shared: they stay cached while anything holds them, and UnloadUnused() drops the rest.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct SpriteSheet {
   const SpriteRect* Find(const std::string& name) const;
 };
 
+// A rectangle of a picture (x, y from its top-left) and where it goes in another (toX, toY).
+struct PngRegion {
+  int x = 0, y = 0, width = 0, height = 0;
+  int toX = 0, toY = 0;
+};
+
 struct TextAsset {
   std::string path;
   std::string text;
@@ -48,11 +55,23 @@ class Assets {
   // All sprites of a sheet: the PNG and its JSON list of rectangles. A PNG without a list is one
   // sprite covering the whole image (named after the file).
   static std::shared_ptr<const SpriteSheet> LoadAllSprites(const std::string& path);
+  // The rectangles of the named sprites of a sheet, in order, without decoding it (width 0 for a
+  // name it lacks); CopySprites then copies them where a caller wants them. Together: the few
+  // pictures a screen shows of a big sheet, without the whole sheet in memory. nullopt when the
+  // sheet is missing or malformed (a malformed one with a warning).
+  static std::optional<std::vector<SpriteRect>> FindSprites(const std::string& path,
+                                                            const std::vector<std::string>& names);
+  // Copies regions of a sheet's picture into `into`: from the cached sheet when LoadAllSprites
+  // holds it, otherwise decoded for these alone (and not cached). False, with a warning, when the
+  // sheet cannot be read or a region does not fit.
+  static bool CopySprites(const std::string& path, const std::vector<PngRegion>& regions, ImageData& into);
   // A single picture (model textures), RGBA8.
   static std::shared_ptr<const ImageData> LoadImage(const std::string& path);
   // A single picture as a texture that keeps no pixels of its own once the GPU has them: it
-  // reads the picture again (LoadImage) when a new context needs it, so the picture lives once
-  // in memory, in the driver. nullptr when the picture is missing or malformed.
+  // reads the picture again when a new context needs it, so the picture lives once in memory, in
+  // the driver. Textures of one picture share one decoded copy while they wait for the GPU; the
+  // cache does not keep it (a picture LoadImage holds is used as it is). nullptr when the
+  // picture is missing or malformed.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path, TextureFilter filter = TextureFilter::Linear,
                                               TextureWrap wrap = TextureWrap::Clamp);
   static std::shared_ptr<const TextAsset> LoadText(const std::string& path);
@@ -78,6 +97,16 @@ class Assets {
 bool ParseObj(const std::string& text, const std::function<std::string(const std::string&)>& readMtl,
               const std::function<std::string(const std::string&)>& texturePath, ModelData& out, std::string& error);
 bool DecodePng(const std::vector<unsigned char>& bytes, ImageData& out, std::string& error);
+bool RegionFits(const PngRegion& r, int width, int height);  // inside a picture of that size
+// Copies the regions of `from` (RegionFits both pictures) into `into`.
+void CopyRegions(const ImageData& from, const std::vector<PngRegion>& regions, ImageData& into);
+// The regions of a PNG copied into `into`, decoded row by row and stopped after the last row any
+// of them needs, so the whole picture is never held (an interlaced file is the exception: it
+// decodes whole). Refused, changing nothing, when a region leaves either picture.
+bool DecodePngRegions(const std::vector<unsigned char>& bytes, const std::vector<PngRegion>& regions, ImageData& into,
+                      std::string& error);
+// The size a PNG's header gives, without decoding it.
+bool ReadPngSize(const std::vector<unsigned char>& bytes, int& width, int& height, std::string& error);
 bool ParseSpriteList(const std::string& json, int imageWidth, int imageHeight, std::vector<SpriteRect>& out,
                      std::string& error);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
@@ -34,71 +33,70 @@ ImageData HalveImage(const ImageData& src) {
   return out;
 }
 
+// A sprite's place in a copy of half the size.
+SpriteRect Halved(SpriteRect r, bool halve) {
+  if (!halve) return r;
+  r.x /= 2;
+  r.y /= 2;
+  r.width /= 2;
+  r.height /= 2;
+  r.borderLeft /= 2;
+  r.borderBottom /= 2;
+  r.borderRight /= 2;
+  r.borderTop /= 2;
+  return r;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
-                                                   bool halve, const std::string& who) {
+                                                   bool halve, const std::string& who, TextureFilter filter) {
   std::vector<std::shared_ptr<Sprite>> out(names.size());
-  auto sheet = Assets::LoadAllSprites(sheetPath);
-  if (!sheet) {
+  auto found = Assets::FindSprites(sheetPath, names);
+  if (!found) {
     Log::Warning(who + ": sprite sheet " + sheetPath + " is missing; plain shapes are drawn instead");
     return out;
   }
-  constexpr int WIDTH = 1024, GAP = 2;
+  constexpr int MAX_WIDTH = 1024, GAP = 2;
   std::vector<SpriteRect> rects;
-  std::vector<const SpriteRect*> src;
-  int x = 0, y = 0, shelf = 0;
-  for (const std::string& n : names) {
-    const SpriteRect* r = sheet->Find(n);
-    src.push_back(r);
+  std::vector<PngRegion> regions;
+  int x = 0, y = 0, shelf = 0, width = 1;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const SpriteRect& r = (*found)[i];
     SpriteRect d;
-    if (r && r->width <= WIDTH) {
-      if (x + r->width > WIDTH) {
+    if (r.width > 0 && r.width <= MAX_WIDTH) {
+      if (x + r.width > MAX_WIDTH) {
         x = 0;
         y += shelf + GAP;
         shelf = 0;
       }
-      d = *r;
+      d = r;
       d.x = x;
       d.y = y;
-      x += r->width + GAP;
-      shelf = std::max(shelf, r->height);
+      regions.push_back(PngRegion{r.x, r.y, r.width, r.height, x, y});
+      x += r.width + GAP;
+      shelf = std::max(shelf, r.height);
+      // A clear gap after the rightmost sprite too, so its edge filters as the others do.
+      width = std::max(width, std::min(x, MAX_WIDTH));
     } else {
-      Log::Warning(who + ": sprite " + n + " is not in " + sheetPath);
+      Log::Warning(who + ": sprite " + names[i] + " is not in " + sheetPath);
     }
     rects.push_back(d);
   }
   const int height = std::max(y + shelf, 1);
-  ImageData img{WIDTH, height, std::vector<uint8_t>(static_cast<size_t>(WIDTH) * height * 4, 0)};
-  const ImageData& from = sheet->image;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const SpriteRect* r = src[i];
-    if (!r || rects[i].width == 0) continue;
-    for (int row = 0; row < r->height; ++row) {
-      const int sy = r->y + row;
-      if (sy < 0 || sy >= from.height || r->x < 0 || r->x + r->width > from.width) break;
-      std::memcpy(&img.rgba[(static_cast<size_t>(rects[i].y + row) * WIDTH + rects[i].x) * 4],
-                  &from.rgba[(static_cast<size_t>(sy) * from.width + r->x) * 4], static_cast<size_t>(r->width) * 4);
-    }
+  TexturePtr tex;
+  if (Texture::keepsNoPixels()) {
+    // Nothing will draw them: the sprites need their places, not their pixels.
+    tex =
+        Texture::CreateBlank(halve ? std::max(width / 2, 1) : width, halve ? std::max(height / 2, 1) : height, filter);
+  } else {
+    ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    if (!Assets::CopySprites(sheetPath, regions, img)) return out;
+    if (halve) img = HalveImage(img);
+    tex = Texture::FromImage(std::move(img), filter);
   }
-  float ppu = 1.0f;
-  if (halve) {
-    img = HalveImage(img);
-    for (SpriteRect& r : rects) {
-      r.x /= 2;
-      r.y /= 2;
-      r.width /= 2;
-      r.height /= 2;
-      r.borderLeft /= 2;
-      r.borderBottom /= 2;
-      r.borderRight /= 2;
-      r.borderTop /= 2;
-    }
-    ppu = 0.5f;
-  }
-  TexturePtr tex = Texture::FromImage(std::move(img));
   for (size_t i = 0; i < names.size(); ++i)
-    if (rects[i].width > 0) out[i] = Sprite::Create(tex, rects[i], ppu);
+    if (rects[i].width > 0) out[i] = Sprite::Create(tex, Halved(rects[i], halve), halve ? 0.5f : 1.0f);
   return out;
 }
 

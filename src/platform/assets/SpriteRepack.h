@@ -1,10 +1,13 @@
 #pragma once
 // The named sprites of a packaged sheet copied into one small texture of their own: a screen that
 // uses a few pictures of big sheets keeps only those (every texture lives on the CPU and again in
-// the GL driver). Shelf-packed in the order given, 2 px apart, at most 1024 px wide.
+// the GL driver), and only those are decoded. Shelf-packed in the order given, 2 px apart, as wide
+// as they need and at most 1024 px.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -14,6 +17,7 @@ struct Sprite;
 // naming `who`). With halve, the copy has half the pixels (each the alpha-weighted mean of four) at
 // the same size on the canvas: what a screen that shows the layout at half size or less can show.
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
-                                                   bool halve, const std::string& who);
+                                                   bool halve, const std::string& who,
+                                                   TextureFilter filter = TextureFilter::Linear);
 
 }  // namespace platform

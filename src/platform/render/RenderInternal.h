@@ -13,6 +13,8 @@ int UiDrawQueued(unsigned framebuffer, int width, int height);
 void UiClearQueue();
 // Frees the drawer's GL objects (before the context goes).
 void UiReleaseGl();
+// Builds the UI's program now, if there is a context (every screen's first frame needs it).
+void UiPrepareGl();
 
 // Frees every GL object the renderer and the UI drawer made; backends call it before ContextLost.
 void RendererReleaseGl();

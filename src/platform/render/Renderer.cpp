@@ -819,6 +819,10 @@ void Compose() {
 }  // namespace
 
 void Renderer::Install() {
+  // The UI's program is built before the first scene loads its pictures: the shader compiler's
+  // working memory comes and goes before they arrive (not on top of them), and the first frame,
+  // which needs the program anyway, comes no later.
+  if (gl::Available()) detail::UiPrepareGl();
   Engine& e = Engine::Get();
   e.SetFrameSlot(FrameSlot::Cameras, [] { Record(gl::Available()); });
   e.SetFrameSlot(FrameSlot::Screen, Compose);

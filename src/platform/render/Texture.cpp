@@ -19,6 +19,27 @@ std::vector<uint8_t> FlipRows(const uint8_t* data, int w, int h, int bytesPerPix
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, data + y * row, row);
   return out;
 }
+// The same rows, bottom row first, turned over where they are.
+void FlipRowsInPlace(std::vector<uint8_t>& pixels, int w, int h, int bytesPerPixel) {
+  const size_t row = static_cast<size_t>(w) * bytesPerPixel;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(pixels.begin() + static_cast<ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<ptrdiff_t>((h - 1 - y) * row));
+}
+// Level 0 from rows top row first (the driver wants the bottom one first), turned over a band at a
+// time: the driver's copy is the only whole one made.
+void UploadTurnedOver(const uint8_t* data, int w, int h, int bpp, GLint internalFormat, GLenum format) {
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  const size_t row = static_cast<size_t>(w) * bpp;
+  const int bandRows = std::max(1, static_cast<int>((256 * 1024) / row));
+  std::vector<uint8_t> band(row * static_cast<size_t>(std::min(bandRows, h)));
+  for (int top = 0; top < h; top += bandRows) {
+    const int n = std::min(bandRows, h - top);
+    for (int i = 0; i < n; ++i) std::memcpy(band.data() + (n - 1 - i) * row, data + (top + i) * row, row);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - top - n, w, n, format, GL_UNSIGNED_BYTE, band.data());
+  }
+}
 // Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
 // software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
 void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint internalFormat, GLenum format) {
@@ -56,6 +77,8 @@ bool AllOpaque(const ImageData& image) {
   return true;
 }
 
+bool g_keepNoPixels = false;
+
 uint64_t NextSerial() {
   static uint64_t next = 0;
   return ++next;
@@ -79,6 +102,17 @@ void Texture::Init(int width, int height) {
   _height = std::clamp(height, 1, MAX_SIZE);
 }
 
+void Texture::KeepNoPixels(bool on) { g_keepNoPixels = on; }
+bool Texture::keepsNoPixels() { return g_keepNoPixels; }
+
+void Texture::DropPixelsIfKeptNowhere() {
+  if (!g_keepNoPixels) return;
+  _pixels = {};
+  std::vector<uint8_t>().swap(_coverage);
+  _source.reset();
+  _noPixels = true;
+}
+
 Texture::Texture(const ImageData& image, TextureFilter filter, TextureWrap wrap)
     : Texture(Usable(image) ? ImageData(image) : ImageData{}, filter, wrap) {}
 
@@ -94,17 +128,20 @@ Texture::Texture(ImageData&& image, TextureFilter filter, TextureWrap wrap) : _f
   _pixels = std::move(image);
   _pixels.rgba.resize(static_cast<size_t>(_width) * _height * 4);
   _opaque = AllOpaque(_pixels);
+  DropPixelsIfKeptNowhere();
 }
 
 Texture::Texture(int width, int height, TextureFilter filter, TextureFormat format) : _filter(filter), _format(format) {
   Init(width, height);
-  if (format == TextureFormat::Coverage8) {
+  if (g_keepNoPixels) {
+    DropPixelsIfKeptNowhere();
+  } else if (format == TextureFormat::Coverage8) {
     _coverage.assign(static_cast<size_t>(_width) * _height, 0);
-    return;
+  } else {
+    _pixels.width = _width;
+    _pixels.height = _height;
+    _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
   }
-  _pixels.width = _width;
-  _pixels.height = _height;
-  _pixels.rgba.assign(static_cast<size_t>(_width) * _height * 4, 0);
 }
 
 Texture::~Texture() {
@@ -131,6 +168,7 @@ std::shared_ptr<Texture> Texture::FromSource(ImageSource source, TextureFilter f
   t->_opaque = AllOpaque(*image);
   t->_reader = std::move(source);
   t->_source = std::move(image);
+  t->DropPixelsIfKeptNowhere();
   return t;
 }
 
@@ -171,7 +209,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
   const bool direct =
       _glTex && _glGeneration == gl::Generation() && gl::Available() && !_dirty && _filter != TextureFilter::Trilinear;
   if (_gpuOnly && !direct) RestoreCpuCopy();  // the edit needs the whole picture on this side
-  if (!_gpuOnly)
+  if (!_gpuOnly && !_noPixels)
     for (int r = 0; r < h; ++r)
       std::memcpy(cpuData() + ((static_cast<size_t>(y) + r) * _width + x) * bpp, data + r * src, src);
   if (direct) {
@@ -251,9 +289,11 @@ void Texture::Upload() const {
   const uint8_t* data = cpuData();
   std::shared_ptr<const ImageData> read;
   ImageData white;
-  if (_gpuOnly) {
-    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this.
+  if (_gpuOnly || (_noPixels && !_reader)) {
+    // Only a context that went without KeepPixelsOverContextLoss loses pixels like this (or one
+    // that came after all to a process that keeps none).
     Log::Warning("texture: its pixels went with their context; drawn white");
+    _noPixels = false;
     Forget(this);
     _gpuOnly = false;
     if (_format == TextureFormat::Coverage8)
@@ -272,18 +312,29 @@ void Texture::Upload() const {
       data = read->rgba.data();
     }
   }
-  std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
-  read.reset();
-  _source.reset();  // the GPU has them now; read again from the source if a new context needs them
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
-  if (_filter == TextureFilter::Trilinear)
-    UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
-  if (!_reader) {  // the GPU's copy is the one copy now
-    std::vector<uint8_t>().swap(_coverage);
+  const bool mipmaps = _filter == TextureFilter::Trilinear;
+  if (!_reader) {
+    // The GPU's copy becomes the one copy: the CPU one is turned over where it is, handed to the
+    // driver and let go, so no third copy is ever made.
+    std::vector<uint8_t> own = std::move(_format == TextureFormat::Coverage8 ? _coverage : _pixels.rgba);
+    _coverage = {};
     _pixels = {};
+    FlipRowsInPlace(own, _width, _height, bpp);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, own.data());
+    if (mipmaps) UploadMipmaps(std::move(own), _width, _height, bpp, internalFormat, glFormat());
     _gpuOnly = true;
     GpuOnly().push_back(this);
+  } else if (mipmaps) {
+    std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
+    read.reset();
+    _source.reset();  // the GPU has them now; read again from the source if a new context needs them
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
+  } else {
+    UploadTurnedOver(data, _width, _height, bpp, internalFormat, glFormat());
+    read.reset();
+    _source.reset();
   }
 }
 
@@ -327,6 +378,8 @@ ImageData Texture::ReadPixels() const {
     if (read && read->width == _width && read->height == _height) return *read;
     return {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
   }
+  if (_noPixels && !_renderTarget)
+    return {_width, _height, std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 255)};
   if (!_renderTarget) return _pixels;
   ImageData img;
   GLuint fbo = glFramebuffer();

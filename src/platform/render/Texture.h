@@ -104,8 +104,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // (the renderer calls this when its context is about to go).
   static void KeepPixelsOverContextLoss();
 
+  // For a process that will never make a GL context (a headless run that draws nothing): textures
+  // made from then on keep none of their pixels, as a window's keep none once the driver has them,
+  // only their size, settings and opacity (edits are checked and counted, then let go). pixels()
+  // and coverage() are then empty; ReadPixels() reads a picture from its source again, and shows
+  // any other as white. Tests and tools that look at pixels leave it off (the default).
+  static void KeepNoPixels(bool on);
+  static bool keepsNoPixels();
+
  private:
   void Init(int width, int height);
+  void DropPixelsIfKeptNowhere();
   int bytesPerPixel() const;
   unsigned glFormat() const;
   uint8_t* cpuData() { return _format == TextureFormat::Coverage8 ? _coverage.data() : _pixels.rgba.data(); }
@@ -132,6 +141,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   mutable ImageData _pixels;
   mutable std::vector<uint8_t> _coverage;
   mutable bool _gpuOnly = false;
+  mutable bool _noPixels = false;  // made under KeepNoPixels: nothing anywhere
   // Source-backed pictures: where to read them, and the pixels while the GPU lacks them.
   ImageSource _reader;
   mutable std::shared_ptr<const ImageData> _source;

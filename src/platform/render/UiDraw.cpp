@@ -269,6 +269,8 @@ void UiClearQueue() {
   d.covered = false;
 }
 
+void UiPrepareGl() { TheDrawer().Ready(); }
+
 void UiReleaseGl() {
   TheDrawer().Release();
   UiClearQueue();

@@ -257,6 +257,8 @@ void SdlWindow::Close() {
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
   _presented = false;
+  _shownContent = false;
+  _startFrames = 0;
   if (_sdlStarted) SDL_Quit();
   _sdlStarted = false;
 }
@@ -427,14 +429,17 @@ void SdlWindow::Resolve() {
 void SdlWindow::Present() {
   if (!_window) return;
   const auto now = std::chrono::steady_clock::now();
+  const bool starting = startingUp();
+  if (!_shownContent) ++_startFrames;
   if (!gl::FrameDrawn() && _presented) {
     // Nothing new was drawn: the window keeps showing the last frame. Wait as long as a swap
     // would have waited for the display, so a still screen costs a frame's time, not a core.
     const auto next = _lastPresent + RefreshPeriod();
-    if (now < next) std::this_thread::sleep_until(next);
-    _lastPresent = std::max(next, now);
+    if (now < next && !starting) std::this_thread::sleep_until(next);
+    _lastPresent = starting ? now : std::max(next, now);
     return;
   }
+  if (!_shownContent) _shownContent = FrameShowsContent();
   Resolve();
   SDL_GL_SwapWindow(Win(_window));
   _lastPresent = std::chrono::steady_clock::now();

@@ -39,12 +39,18 @@ class SdlWindow {
   // Delivers every pending OS event to Input / Engine; false once the window was closed.
   bool PumpEvents();
   // Shows the frame that was drawn. When the frame drew nothing new (gl::FrameDrawn), the window
-  // keeps showing the last one and this waits out a display refresh instead of swapping.
+  // keeps showing the last one and this waits out a display refresh instead of swapping, except
+  // while startingUp().
   void Present();
+  // True until the window has shown anything but black (for at most START_FRAMES frames): the
+  // first scene is getting ready behind the start-up's opaque mask, so there is no picture to hold
+  // and its first frames, ticks that only need doing, follow each other without waiting for the
+  // display. The loop does not pace them either.
+  bool startingUp() const { return !_shownContent && _startFrames < START_FRAMES; }
   // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
   ImageData ReadPixels();
   // Whether the frame drawn so far (call before Present) shows anything but black: a cheap look
-  // at its middle row and column, for start-up timings.
+  // at its middle row and column (start-up, and its timings).
   bool FrameShowsContent();
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
@@ -66,6 +72,8 @@ class SdlWindow {
 
   // Frames after a fullscreen switch in which the window's size is read again (about 2 s).
   static constexpr int MODE_CHANGE_WATCH_FRAMES = 120;
+  // The most frames startingUp() lets by unpaced, should a game stay black (about a second's).
+  static constexpr int START_FRAMES = 60;
 
   void* _window = nullptr;   // SDL_Window
   void* _context = nullptr;  // SDL_GLContext
@@ -82,7 +90,9 @@ class SdlWindow {
   bool _sdlStarted = false;
   bool _vsync = false;
   int _modeChangeFrames = 0;
-  bool _presented = false;  // a frame was swapped in since the window opened
+  bool _presented = false;     // a frame was swapped in since the window opened
+  bool _shownContent = false;  // ... that showed anything but black
+  int _startFrames = 0;        // frames presented before that
   std::chrono::steady_clock::time_point _lastPresent;
 };
 
