@@ -14,6 +14,8 @@ namespace Game07SceneGroup {
 
 using platform::Vec3;
 
+static_assert(Game07BallShadows::SHADOW_MAX == Game07Manager::BALL_MAX);
+
 namespace {
 
 // A unit square lying flat, facing up.
@@ -76,7 +78,7 @@ void Game07BallShadows::OnLateTick() {
   for (int i = 0; i < static_cast<int>(_shadows.size()); ++i) {
     platform::GameObject* obj = _shadows[i].get();
     if (!obj) continue;
-    const Game07StageBall* b = race && i < Game07Manager::BALL_MAX ? m->ball(i) : nullptr;
+    const Game07StageBall* b = race ? m->ball(i) : nullptr;
     const platform::GameObject* model = b ? b->gobjModel() : nullptr;
     // A ball rolling to its place on the top has left the grid; one that fell is flattened on the ground.
     const bool shown = model && model->activeInHierarchy() && !b->IsGoal();

@@ -173,7 +173,16 @@ void Game07Manager::UpdateGameLayer() {
   // The labels readable together: stacked apart, inside the screen, those behind the player's faded.
   const platform::UiRect screen{_ballTransOfsX, _ballTransOfsY, UI_BASE_RES_X * _ballTransPosScaleX,
                                 UI_BASE_RES_Y * _ballTransPosScaleY};
-  Game07NameLabelLayout::Arrange(labels, _nameMarkerPris[_playerBallIdx], screen);
+  // The tutorial's line, while it shows, as wide as its words.
+  platform::UiRect tuto{};
+  const platform::RectTransform* tutoRt =
+      _textTuto && _textTuto->gameObject().activeInHierarchy() ? _textTuto->rectTransform()->parentRect() : nullptr;
+  if (tutoRt) {
+    const float w = std::min(_textTuto->preferredWidth(), tutoRt->sizeDelta().x);
+    const platform::Vec2 c = tutoRt->anchoredPosition();
+    tuto = {c.x - w * 0.5f, c.y - tutoRt->sizeDelta().y * 0.5f, w, tutoRt->sizeDelta().y};
+  }
+  Game07NameLabelLayout::Arrange(labels, _nameMarkerPris[_playerBallIdx], screen, tutoRt ? &tuto : nullptr);
   for (int s = 0; s < BALL_MAX; ++s) {
     if (!labels[s].shown) continue;
     if (platform::RectTransform* rt = _rtBallNames[s]) rt->SetAnchoredPosition(labels[s].pos);

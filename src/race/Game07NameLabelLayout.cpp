@@ -9,11 +9,12 @@ using Label = Game07NameLabelLayout::Label;
 
 namespace {
 
-// The nearest position to `p` that keeps a label of `size` inside the screen's margins.
+// The nearest position to `p` that keeps a label of `size` inside the screen's margins (and above
+// the banner's strip).
 Vec2 KeepInside(Vec2 p, Vec2 size, const platform::UiRect& screen) {
   const float m = Game07NameLabelLayout::MARGIN;
   const float left = screen.x + m + size.x * 0.5f, right = screen.x + screen.width - m - size.x * 0.5f;
-  const float bottom = screen.y + m, top = screen.y + screen.height - m - size.y;
+  const float bottom = screen.y + m + Game07NameLabelLayout::FOOT_CLEAR, top = screen.y + screen.height - m - size.y;
   return {left <= right ? std::clamp(p.x, left, right) : screen.x + screen.width * 0.5f,
           bottom <= top ? std::clamp(p.y, bottom, top) : bottom};
 }
@@ -27,7 +28,8 @@ bool Overlap(Vec2 a, Vec2 sa, Vec2 b, Vec2 sb) {
 
 }  // namespace
 
-void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int player, platform::UiRect screen) {
+void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int player, platform::UiRect screen,
+                                    const platform::UiRect* avoid) {
   const bool playerShown = player >= 0 && player < LABEL_MAX && labels[player].shown;
   std::array<int, LABEL_MAX> order{};
   int count = 0;
@@ -46,17 +48,30 @@ void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int pl
     Vec2 p = KeepInside(l.anchor, l.size, screen);
     bool down = false;  // no room left above: stack below instead
     // Each step clears one placed label, so there are at most as many steps as labels twice over.
-    for (int step = 0; step < 2 * LABEL_MAX; ++step) {
-      int hit = -1;
-      for (int j = 0; j < k && hit < 0; ++j)
-        if (Overlap(p, l.size, labels[order[j]].pos, labels[order[j]].size)) hit = order[j];
-      if (hit < 0) break;
-      const Label& o = labels[hit];
-      if (!down && o.pos.y + o.size.y + GAP + l.size.y <= top) {
-        p.y = o.pos.y + o.size.y + GAP;
+    for (int step = 0; step < 2 * LABEL_MAX + 2; ++step) {
+      // What it runs into: a label placed before it, or the rectangle to avoid (not the player's own label).
+      Vec2 hitPos{0, 0}, hitSize{0, 0};
+      bool hit = false;
+      for (int j = 0; j < k && !hit; ++j)
+        if (Overlap(p, l.size, labels[order[j]].pos, labels[order[j]].size)) {
+          hit = true;
+          hitPos = labels[order[j]].pos;
+          hitSize = labels[order[j]].size;
+        }
+      if (!hit && avoid && order[k] != player) {
+        const Vec2 ap(avoid->x + avoid->width * 0.5f, avoid->y), as(avoid->width, avoid->height);
+        if (Overlap(p, l.size, ap, as)) {
+          hit = true;
+          hitPos = ap;
+          hitSize = as;
+        }
+      }
+      if (!hit) break;
+      if (!down && hitPos.y + hitSize.y + GAP + l.size.y <= top) {
+        p.y = hitPos.y + hitSize.y + GAP;
       } else {
         down = true;
-        p.y = o.pos.y - GAP - l.size.y;
+        p.y = hitPos.y - GAP - l.size.y;
       }
     }
     l.pos = KeepInside(p, l.size, screen);

@@ -31,8 +31,9 @@ void Game07PlayerRing::OnLateTick() {
   if (!shown) return;
   const platform::Vec2 scale = m->ballTransPosScale(), ofs = m->ballTransOfs();
   const float w = Game07Manager::UI_BASE_RES_X * scale.x;
-  const float d = 2.0f * glm::length(platform::Vec2(e.x - c.x, (e.y - c.y) * Game07Manager::UI_BASE_RES_Y * scale.y / w)) *
-                  w * RING_SCALE;
+  const float d = 2.0f *
+                  glm::length(platform::Vec2(e.x - c.x, (e.y - c.y) * Game07Manager::UI_BASE_RES_Y * scale.y / w)) * w *
+                  RING_SCALE;
   platform::RectTransform* rt = image->rectTransform();
   rt->SetAnchoredPosition(platform::Vec2(ofs.x + c.x * w, ofs.y + c.y * Game07Manager::UI_BASE_RES_Y * scale.y));
   rt->SetSizeDelta(platform::Vec2(d, d));

@@ -41,8 +41,7 @@ float PatternAt(Pattern p, float u, float v) {
       const float cu = std::fmod(u + (v >= 0.5f ? 0.5f : 0.0f), 1.0f);
       return (cv < line * 2.0f || cu < line) ? 0.62f : 1.0f;
     }
-    case Pattern::Checks:
-      return ((u < 0.5f) != (v < 0.5f)) ? 0.8f : 1.0f;
+    case Pattern::Checks: return ((u < 0.5f) != (v < 0.5f)) ? 0.8f : 1.0f;
     case Pattern::Bands:  // a light band over each cell's foot
       return v < 0.3f ? 1.0f : (v < 0.3f + line ? 0.6f : 0.84f);
     case Pattern::Diamonds: {
@@ -60,7 +59,7 @@ float PatternAt(Pattern p, float u, float v) {
 const Game07TowerLook& Game07TowerLook::Of(int stageIdx) { return LOOKS[std::clamp(stageIdx, 0, LOOK_COUNT - 1)]; }
 
 platform::TexturePtr Game07TowerLook::PatternTexture(Pattern pattern) {
-  const int n = 32;
+  const int n = 64;
   platform::ImageData img{n, n, std::vector<uint8_t>(n * n * 4)};
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -69,7 +68,7 @@ platform::TexturePtr Game07TowerLook::PatternTexture(Pattern pattern) {
       px[0] = px[1] = px[2] = static_cast<uint8_t>(g * 255.0f + 0.5f);
       px[3] = 255;
     }
-  return platform::Texture::FromImage(std::move(img), platform::TextureFilter::Linear, platform::TextureWrap::Repeat);
+  return platform::Texture::FromImage(std::move(img), platform::TextureFilter::Nearest, platform::TextureWrap::Repeat);
 }
 
 }  // namespace Game07SceneGroup

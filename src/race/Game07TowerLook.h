@@ -22,7 +22,9 @@ struct Game07TowerLook {
   // Tower stageIdx's look (0-4; others are clamped into that range).
   static const Game07TowerLook& Of(int stageIdx);
   // The core's pattern: one tile per cell of the tower's surface, grey levels only (the core's
-  // colour tints it), repeating.
+  // colour tints it), repeating. Sampled nearest: a tile is about as many pixels across on the
+  // screen as it has texels, and the core covers half the screen, where a software rasteriser
+  // pays for every filtered read.
   static platform::TexturePtr PatternTexture(Pattern pattern);
   // Fog of the race: none within 12 units (the player's ball and its neighbours stay crisp),
   // FOG_AMOUNT at 120 units and beyond, and the same from 6 to 40 units below the camera.

@@ -49,6 +49,8 @@ using namespace scenes::style;
 using namespace Game07SceneGroup;
 
 constexpr float CAMERA_FOV = 50.0f;
+const Color GOAL_GOLD = Color::Bytes(255, 200, 40);
+const Color CRUMBLED_RED = Color::Bytes(214, 84, 64, 230);
 
 // ---------------------------------------------------------------------------------------------
 // Backdrop
@@ -318,14 +320,14 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   goal->SetWrap(false);
   goal->SetOutline(INK, 3.0f);
   // How far the tower has fallen away fills the track's foot; the goal, a gold disc, caps its head.
-  Image* crumbled = Panel("Crumbled", &track->transform(), {0.5f, 0.0f}, {36, 0}, {0, 0}, 18.0f,
-                          Color::Bytes(214, 84, 64, 230), {0.5f, 0.0f});
+  Image* crumbled =
+      Panel("Crumbled", &track->transform(), {0.5f, 0.0f}, {36, 0}, {0, 0}, 18.0f, CRUMBLED_RED, {0.5f, 0.0f});
   crumbled->SetRaycastTarget(false);
   track->gameObject().AddComponent<Game07CrumbleGauge>(m, crumbled->rectTransform());
   RectTransform* goalMark = Node("GoalMark", &track->transform(), {0.5f, 0.0f}, {60, 60},
                                  {0, Game07Manager::MARKER_MAP_START_OFS + Game07Manager::MARKER_MAP_MOVE_LEN});
-  Image* goalDisc = Picture(goalMark, circle, Color::Bytes(255, 200, 40));
-  if (!circle) goalDisc->SetRoundedRect(30.0f, Color::Bytes(255, 200, 40));
+  Image* goalDisc = Picture(goalMark, circle, GOAL_GOLD);
+  if (!circle) goalDisc->SetRoundedRect(30.0f, GOAL_GOLD);
   goal->SetColor(Color::Bytes(255, 214, 80));
   for (int s = 0; s < Game07Manager::BALL_MAX; ++s) {
     const float size = s == 4 ? 64.0f : 46.0f;
@@ -352,8 +354,7 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   m->_textTuto->SetWrap(false);
   m->_textTuto->SetOutline(INK, 4.0f);
   // The key or button for the line, just under it (clear of the ball above), when the keys or a
-  // pad were used last.
-  // A key cap: a white face over a darker edge.
+  // pad were used last: a key cap, its white face over a darker edge.
   RectTransform* cap = Node("DeviceHint", &tuto->transform(), {0.5f, 0.5f}, {200, 92}, {0, -112});
   for (const auto& [name, color, dy] :
        {std::tuple("Edge", Color(INK.r, INK.g, INK.b, 0.6f), -7.0f), std::tuple("Face", Color::White(), 0.0f)}) {

@@ -1,5 +1,5 @@
-// The race's name labels laid out to stay readable: stacked apart, kept inside the screen, and
-// faded behind the player's. Canvas units, a 1080 x 1920 screen centred on (0, 0).
+// The race's name labels laid out to stay readable: stacked apart, kept inside the screen (above
+// the banner's strip), and faded behind the player's. Canvas units, a 1080 x 1920 screen centred on (0, 0).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,14 +19,16 @@ const Vec2 SIZE{220, 66};
 Label At(float x, float y, float depth, Vec2 size = SIZE) { return {true, Vec2(x, y), size, depth}; }
 
 bool Apart(const Label& a, const Label& b) {
-  return a.pos.x + a.size.x * 0.5f <= b.pos.x - b.size.x * 0.5f || b.pos.x + b.size.x * 0.5f <= a.pos.x - a.size.x * 0.5f ||
-         a.pos.y + a.size.y <= b.pos.y || b.pos.y + b.size.y <= a.pos.y;
+  return a.pos.x + a.size.x * 0.5f <= b.pos.x - b.size.x * 0.5f ||
+         b.pos.x + b.size.x * 0.5f <= a.pos.x - a.size.x * 0.5f || a.pos.y + a.size.y <= b.pos.y ||
+         b.pos.y + b.size.y <= a.pos.y;
 }
 
 bool Inside(const Label& l) {
   const float m = Game07NameLabelLayout::MARGIN - 0.01f;
   return l.pos.x - l.size.x * 0.5f >= SCREEN.x + m && l.pos.x + l.size.x * 0.5f <= SCREEN.x + SCREEN.width - m &&
-         l.pos.y >= SCREEN.y + m && l.pos.y + l.size.y <= SCREEN.y + SCREEN.height - m;
+         l.pos.y >= SCREEN.y + m + Game07NameLabelLayout::FOOT_CLEAR &&
+         l.pos.y + l.size.y <= SCREEN.y + SCREEN.height - m;
 }
 
 }  // namespace
@@ -39,7 +41,8 @@ TEST(NameLabelLayoutTest, LabelsStackApartInsideTheScreenAndFadeBehindThePlayers
   const Case cases[] = {
       {"all on one spot", {At(0, 0, 7.2f), At(0, 0, 7.1f), At(0, 0, 7.5f), At(0, 0, 7.0f), At(0, 0, 7.0f)}},
       {"a crowd at the top edge", {At(10, 900, 7.0f), At(-20, 890, 7.6f), At(0, 905, 6.9f), Label{}, At(5, 895, 7.0f)}},
-      {"off both sides", {At(-600, 0, 8.0f), At(590, 10, 6.0f), At(-530, 5, 7.0f), At(540, 0, 7.0f), At(0, -990, 7.0f)}},
+      {"off both sides",
+       {At(-600, 0, 8.0f), At(590, 10, 6.0f), At(-530, 5, 7.0f), At(540, 0, 7.0f), At(0, -990, 7.0f)}},
       {"the player's not in view", {At(0, 0, 7.0f), At(0, 0, 9.0f), Label{}, Label{}, Label{}}},
   };
   for (const Case& c : cases) {
@@ -58,7 +61,7 @@ TEST(NameLabelLayoutTest, LabelsStackApartInsideTheScreenAndFadeBehindThePlayers
   }
 }
 
-TEST(NameLabelLayoutTest, ThePlayersStaysOnItsBallAndTheNearestOtherStacksRightAboveIt) {
+TEST(NameLabelLayoutTest, ThePlayersStaysOnItsBallAndTheOthersStackRightAboveItOrTheTutorialLine) {
   std::array<Label, 5> l{At(0, 0, 7.4f), At(0, 0, 7.1f), Label{}, Label{}, At(0, 0, 7.0f)};
   Game07NameLabelLayout::Arrange(l, PLAYER, SCREEN);
   EXPECT_EQ(l[PLAYER].pos, Vec2(0, 0));
@@ -70,4 +73,10 @@ TEST(NameLabelLayoutTest, ThePlayersStaysOnItsBallAndTheNearestOtherStacksRightA
   Game07NameLabelLayout::Arrange(top, PLAYER, SCREEN);
   EXPECT_EQ(top[PLAYER].pos, Vec2(0, limit));
   EXPECT_EQ(top[0].pos, Vec2(0, limit - SIZE.y - Game07NameLabelLayout::GAP));
+  // The tutorial's line is kept clear of the others' labels, not of the player's.
+  const platform::UiRect line{-400, -620, 800, 120};
+  std::array<Label, 5> tuto{At(0, -600, 7.1f), Label{}, Label{}, Label{}, At(300, -600, 7.0f)};
+  Game07NameLabelLayout::Arrange(tuto, PLAYER, SCREEN, &line);
+  EXPECT_EQ(tuto[PLAYER].pos, Vec2(300, -600));
+  EXPECT_EQ(tuto[0].pos, Vec2(0, line.y + line.height + Game07NameLabelLayout::GAP));
 }

@@ -53,8 +53,8 @@ int NearestTower(Color c, Of of, bool byHue) {
   float bestD = 1e9f;
   for (int k = 0; k < Manager::STAGE_MAX; ++k) {
     const Color t = of(Game07TowerLook::Of(k));
-    const float d = byHue ? HueDistance(Hue(c), Hue(t))
-                          : std::fabs(c.r - t.r) + std::fabs(c.g - t.g) + std::fabs(c.b - t.b);
+    const float d =
+        byHue ? HueDistance(Hue(c), Hue(t)) : std::fabs(c.r - t.r) + std::fabs(c.g - t.g) + std::fabs(c.b - t.b);
     if (d < bestD) {
       bestD = d;
       best = k;
@@ -108,7 +108,9 @@ TEST_P(TowerLookTest, SkyCoreFogAndTheShadowUnderThePlayersBall) {
   ShowBalls(false);
   const ImageData scene = Render3d();
   const Color sky = Pixel(scene, 2, 957);
-  EXPECT_EQ(NearestTower(sky, [](const Game07TowerLook& l) { return l.skyTop; }, false), stage);
+  EXPECT_EQ(NearestTower(
+                sky, [](const Game07TowerLook& l) { return l.skyTop; }, false),
+            stage);
   EXPECT_LT(Diff(sky, look.skyTop), 0.3f);
 
   // The core: straight ahead of the camera above the player's ball, where its column is open in
@@ -125,7 +127,9 @@ TEST_P(TowerLookTest, SkyCoreFogAndTheShadowUnderThePlayersBall) {
     const Vec3 s = Screen3(OnTower(cx + 0.5f, y, coreR));
     if (s.x < 40 || s.x > 500 || s.y < 100 || s.y > 860) continue;
     const Color c = Pixel(scene, s.x, s.y);
-    EXPECT_EQ(NearestTower(c, [](const Game07TowerLook& l) { return l.core; }, true), stage)
+    EXPECT_EQ(NearestTower(
+                  c, [](const Game07TowerLook& l) { return l.core; }, true),
+              stage)
         << "core pixel at " << s.x << "," << s.y << " hue " << Hue(c);
     ++checked;
   }
@@ -214,7 +218,7 @@ TEST_F(RaceLookTest, InACrowdThePlayersBallIsRingedAndEveryLabelReadable) {
     if (Diff(Pixel(img, centre.x + d.x, centre.y + d.y), WHITE) < 0.2f) ++white;
   EXPECT_GE(white, 2) << "the ring's band is not drawn";
 
-  // The labels: inside the screen, apart from each other, each still over its ball's x; the
+  // The labels: inside the screen above the banner, apart from each other, each still over its ball's x; the
   // player's right above its ball; those behind the player's faded, the others in full.
   const float playerDepth = Cam()->WorldToViewportPoint(p->transform().position() + Vec3(0, 0.75f, 0)).z;
   std::vector<UiRect> rects;
@@ -226,7 +230,7 @@ TEST_F(RaceLookTest, InACrowdThePlayersBallIsRingedAndEveryLabelReadable) {
     SCOPED_TRACE(manager->ballName(i));
     const UiRect r = frame->rectTransform()->screenRect();
     EXPECT_GE(r.x, 0.0f);
-    EXPECT_GE(r.y, 0.0f);
+    EXPECT_GE(r.y, Game07SceneGroup::Game07NameLabelLayout::FOOT_CLEAR * 0.5f);  // above the banner (half scale)
     EXPECT_LE(r.x + r.width, 540.0f);
     EXPECT_LE(r.y + r.height, 960.0f);
     for (const UiRect& o : rects) EXPECT_FALSE(Overlap(r, o));
@@ -255,8 +259,8 @@ TEST_F(RaceLookTest, InACrowdThePlayersBallIsRingedAndEveryLabelReadable) {
 TEST_F(RaceLookTest, TheTrackShowsTheCrumbledFootAndTheGoalAndThePopupShows) {
   Load(1, 7);
   AttachBot(4);
-  ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && manager->jumpExpPopupIdx() >= 0 &&
-                                   Manager::blockDownTimer() > 14.0f; }));
+  ASSERT_TRUE(RunUntil(
+      [] { return manager->IsRacing() && manager->jumpExpPopupIdx() >= 0 && Manager::blockDownTimer() > 14.0f; }));
   Frame();
   const ImageData img = Grab("feedback");
 
@@ -286,9 +290,10 @@ TEST_F(RaceLookTest, TheTrackShowsTheCrumbledFootAndTheGoalAndThePopupShows) {
 
   // The goal: a gold disc where a ball at the top would have its marker.
   const UiRect goal = Engine::Get().FindObject("GoalMark")->GetComponent<RectTransform>()->screenRect();
-  EXPECT_NEAR(goal.center().y,
-              tr.y + Manager::CalcMarkerPosY(static_cast<float>(manager->stageFloorMax()), manager->stageFloorMax()) * sf,
-              1.0f);
+  EXPECT_NEAR(
+      goal.center().y,
+      tr.y + Manager::CalcMarkerPosY(static_cast<float>(manager->stageFloorMax()), manager->stageFloorMax()) * sf,
+      1.0f);
   EXPECT_GT(CountNear(img, goal, Color::Bytes(255, 200, 40), 0.2f), goal.width * goal.height * 0.4f);
 
   // The popup's picture is up over the scene.

@@ -57,6 +57,9 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
   ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && Manager::blockDownTimer() > 12.0f; }));
   Frame();
   const ImageData img = Grab("midrace");
+  Renderer::RenderCameras();  // the 3D scene alone, without the HUD
+  gl->Finish();
+  const ImageData scene = gl->ReadPixels();
   Ball* p = Player();
 
   // Each ball in view has its name label just above it (or stacked right above or below another
@@ -84,7 +87,11 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
     EXPECT_NEAR(r.x + r.width * 0.5f, v.x * 540.0f, 1.5f) << "ball " << i;
     EXPECT_TRUE(std::fabs(r.y - v.y * 960.0f) < 1.5f || (b != p && stacked(r, s)))
         << "ball " << i << " label at " << r.y << ", its ball at " << v.y * 960.0f;
-    EXPECT_GT(CountNear(img, r, WHITE, 0.12f), 30) << "label of " << manager->ballName(i) << " has no ink";
+    // A label behind the player's is faded: its name only lightens what is behind it.
+    if (frame->tint().a < 1.0f)
+      EXPECT_GT(CountLighter(img, scene, r, 0.3f), 30) << "faded label of " << manager->ballName(i) << " has no ink";
+    else
+      EXPECT_GT(CountNear(img, r, WHITE, 0.12f), 30) << "label of " << manager->ballName(i) << " has no ink";
     ++labelled;
   }
   EXPECT_GE(labelled, 1);
