@@ -1,8 +1,11 @@
 #include "race/Game07Backdrop.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
 #include "race/Game07TowerCore.h"
+#include "race/Game07TowerLook.h"
 
 namespace Game07SceneGroup {
 
@@ -24,10 +27,13 @@ void Game07Backdrop::OnTick() {
   _wasCountdown = countdown;
 }
 
+void Game07Backdrop::OnDestroyed() { platform::RenderSettings::ClearFog(); }
+
 void Game07Backdrop::Rebuild(bool race) {
   for (platform::Ref<platform::GameObject>& o : _objects)
     if (platform::GameObject* g = o.get()) platform::Destroy(g);
   _objects.clear();
+  platform::RenderSettings::ClearFog();  // the title keeps its own clear air
   Game07Manager* m = _manager.get();
   platform::Camera* cam = _camera.get();
   _race = race;
@@ -38,6 +44,11 @@ void Game07Backdrop::Rebuild(bool race) {
     _objects.emplace_back(core);
   }
   if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) _objects.emplace_back(sky);
+  // Far and low things melt into the foot of this tower's sky.
+  const Game07TowerLook& look = Game07TowerLook::Of(Game07Scene::stageIdx());
+  platform::RenderSettings::SetFog(look.skyBottom, Game07TowerLook::FOG_AMOUNT, Game07TowerLook::FOG_START,
+                                   Game07TowerLook::FOG_END, Game07TowerLook::FOG_BELOW_START,
+                                   Game07TowerLook::FOG_BELOW_END);
 }
 
 }  // namespace Game07SceneGroup

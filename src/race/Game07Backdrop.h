@@ -4,7 +4,8 @@
 // renderers were made, and these cover most of the screen: made again as each race's countdown
 // starts (after its blocks and balls exist), they come last and the depth test spares most of
 // their pixels. Between races (the title) only the ground stays: the title's own towers and its
-// sky colour show.
+// sky colour show. The templates make each tower's own sky, ground and core (Game07TowerLook);
+// the backdrop sets the race's fog to match while it is up.
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -27,6 +28,7 @@ class Game07Backdrop : public platform::Component {
  protected:
   void OnCreate() override { Rebuild(false); }
   void OnTick() override;
+  void OnDestroyed() override;
 
  private:
   // The ground, and with `race` the core and the sky.

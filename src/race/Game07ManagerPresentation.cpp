@@ -2,6 +2,7 @@
 // effects) and the in-race HUD (name labels, height markers, place icon, tutorial line, popup).
 // Nothing here feeds back into the race: headless races run it without a camera or a canvas.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "balls/Game07StageBall.h"
@@ -10,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
 #include "race/Game07Manager.h"
+#include "race/Game07NameLabelLayout.h"
 
 namespace Game07SceneGroup {
 
@@ -143,6 +145,7 @@ void Game07Manager::CtrlClearCamera() {
 }
 
 void Game07Manager::UpdateGameLayer() {
+  std::array<Game07NameLabelLayout::Label, BALL_MAX> labels{};
   for (int i = 0; i < BALL_MAX; ++i) {
     const Game07StageBall* b = _balls[i];
     const int s = _nameMarkerPris[i];
@@ -156,14 +159,36 @@ void Game07Manager::UpdateGameLayer() {
       } else {
         if (!frame->gameObject().activeSelf()) frame->gameObject().SetActive(true);
         if (platform::RectTransform* rt = _rtBallNames[s])
-          rt->SetAnchoredPosition(platform::Vec2(_ballTransOfsX + v.x * UI_BASE_RES_X * _ballTransPosScaleX,
-                                                 _ballTransOfsY + v.y * UI_BASE_RES_Y * _ballTransPosScaleY));
+          labels[s] = {true,
+                       platform::Vec2(_ballTransOfsX + v.x * UI_BASE_RES_X * _ballTransPosScaleX,
+                                      _ballTransOfsY + v.y * UI_BASE_RES_Y * _ballTransPosScaleY),
+                       rt->sizeDelta(), v.z};
       }
     }
     if (platform::RectTransform* rt = _rtMarkers[s]) {
       const platform::Vec2 ap = rt->anchoredPosition();
       rt->SetAnchoredPosition(platform::Vec2(ap.x, CalcMarkerPosY(b->posY(), _stageFloorMax)));
     }
+  }
+  // The labels readable together: stacked apart, inside the screen, those behind the player's faded.
+  const platform::UiRect screen{_ballTransOfsX, _ballTransOfsY, UI_BASE_RES_X * _ballTransPosScaleX,
+                                UI_BASE_RES_Y * _ballTransPosScaleY};
+  // The tutorial's line, while it shows, as wide as its words.
+  platform::UiRect tuto{};
+  const platform::RectTransform* tutoRt =
+      _textTuto && _textTuto->gameObject().activeInHierarchy() ? _textTuto->rectTransform()->parentRect() : nullptr;
+  if (tutoRt) {
+    const float w = std::min(_textTuto->preferredWidth(), tutoRt->sizeDelta().x);
+    const platform::Vec2 c = tutoRt->anchoredPosition();
+    tuto = {c.x - w * 0.5f, c.y - tutoRt->sizeDelta().y * 0.5f, w, tutoRt->sizeDelta().y};
+  }
+  Game07NameLabelLayout::Arrange(labels, _nameMarkerPris[_playerBallIdx], screen, tutoRt ? &tuto : nullptr);
+  for (int s = 0; s < BALL_MAX; ++s) {
+    if (!labels[s].shown) continue;
+    if (platform::RectTransform* rt = _rtBallNames[s]) rt->SetAnchoredPosition(labels[s].pos);
+    const platform::Color tint(1.0f, 1.0f, 1.0f, labels[s].alpha);
+    if (platform::Image* frame = _imageBallNameFrames[s]) frame->SetTint(tint);
+    if (platform::Text* t = _textBallNameLabels[s]) t->SetTint(tint);
   }
   if (const Game07StageBall* p = _balls[_playerBallIdx]; p && p->rankNow() != _playerRankNowOld) {
     const int r = std::clamp(p->rankNow(), 1, BALL_MAX);

@@ -24,11 +24,8 @@ inline const platform::Color CARD = platform::Color(1.0f, 1.0f, 1.0f, 0.96f);
 // The card of a modal message: opaque, so nothing of the screen (or layer) below shows in its text.
 inline const platform::Color DIALOG_CARD = platform::Color::Bytes(248, 249, 252);
 inline const platform::Color DIM = platform::Color(0.05f, 0.08f, 0.16f, 0.62f);
-// The race's world: its sky (top and horizon), the ground and the tower's core.
-inline const platform::Color RACE_SKY_TOP = platform::Color::Bytes(92, 170, 238);
+// The race camera's clear colour before a race puts its own sky up (Game07TowerLook has each tower's).
 inline const platform::Color RACE_SKY_BOTTOM = platform::Color::Bytes(214, 238, 250);
-inline const platform::Color GROUND = platform::Color::Bytes(128, 198, 120);
-inline const platform::Color TOWER_CORE = platform::Color::Bytes(150, 138, 170);
 
 // Sorting orders of the canvases: scenes below, the common layers above, the error on top.
 constexpr int ORDER_WEB_VIEW_LAYER = 100;

@@ -1,10 +1,15 @@
 #include "scenes/Game07Layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "balls/Game07BallShadows.h"
 #include "balls/Game07KeyFinger.h"
 #include "balls/Game07StageBall.h"
 #include "balls/Game07TouchArea.h"
@@ -23,11 +28,15 @@
 #include "progression/Game07Scene.h"
 #include "race/Game07Backdrop.h"
 #include "race/Game07CountdownLabel.h"
+#include "race/Game07CrumbleGauge.h"
+#include "race/Game07DeviceHint.h"
 #include "race/Game07Manager.h"
+#include "race/Game07PlayerRing.h"
 #include "race/Game07StageItemCoin.h"
 #include "race/Game07StageItemJump.h"
 #include "race/Game07StageItemScratch.h"
 #include "race/Game07SunFollow.h"
+#include "race/Game07TowerLook.h"
 #include "scenes/CommonLayout.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/Game07MenuLayers.h"
@@ -42,6 +51,8 @@ using namespace scenes::style;
 using namespace Game07SceneGroup;
 
 constexpr float CAMERA_FOV = 50.0f;
+const Color GOAL_GOLD = Color::Bytes(255, 200, 40);
+const Color CRUMBLED_RED = Color::Bytes(214, 84, 64, 230);
 
 // ---------------------------------------------------------------------------------------------
 // Backdrop
@@ -78,34 +89,61 @@ MeshData CoreMesh(float radius, int segments) {
   return m;
 }
 
-// An object with one mesh renderer at a local position and scale.
-Prefab MeshTemplate(const char* name, MeshPtr mesh, MaterialPtr material, Vec3 pos, Vec3 scale) {
+// An object with one mesh renderer at a local position and scale, its material made as it is
+// instantiated (the tower being played decides it).
+Prefab MeshTemplate(const char* name, MeshPtr mesh, std::function<MaterialPtr()> material, Vec3 pos, Vec3 scale) {
   return Prefab(name, [=](Transform* parent) {
     GameObject* obj = GameObject::Create(name, parent);
     obj->transform().SetLocalPosition(pos);
     obj->transform().SetLocalScale(scale);
-    obj->AddComponent<MeshRenderer>(mesh, material);
+    obj->AddComponent<MeshRenderer>(mesh, material());
     return obj;
   });
 }
 
-// The sky, the ground and the tower's core.
-void BuildBackdrop(Game07Manager* m, Camera* cam) {
-  Prefab core = MeshTemplate("TowerCore", Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48)),
-                             Material::Create(TOWER_CORE), Vec3(0.0f), Vec3(1.0f));
-  Prefab ground = MeshTemplate("Ground", Mesh::Create(primitives::Cube()), Material::Create(GROUND),
-                               Vec3(0.0f, -0.15f, 0.0f), Vec3(400.0f, 0.3f, 400.0f));
-  // A quad far behind everything, filling the view with the sky's vertical gradient, wide enough
-  // for any window shape.
+// The sky's vertical gradient on a quad, this tower's colours.
+MeshPtr SkyMesh(const Game07TowerLook& look) {
   MeshData quad = primitives::Quad();
   quad.colors.resize(quad.positions.size());
   for (size_t i = 0; i < quad.positions.size(); ++i)
-    quad.colors[i] = quad.positions[i].y > 0.0f ? RACE_SKY_TOP : RACE_SKY_BOTTOM;
+    quad.colors[i] = quad.positions[i].y > 0.0f ? look.skyTop : look.skyBottom;
+  return Mesh::Create(std::move(quad));
+}
+
+// The sky, the ground and the tower's core, each in the look of the tower played.
+void BuildBackdrop(Game07Manager* m, Camera* cam) {
+  auto look = [] { return Game07TowerLook::Of(Game07Scene::stageIdx()); };
+  Prefab core = MeshTemplate(
+      "TowerCore", Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48)),
+      [m, look] {
+        // One pattern tile per cell: 16 round the tower, one a floor.
+        MaterialPtr mat = Material::Create(look().core);
+        mat->SetMainTexture(Game07TowerLook::PatternTexture(look().pattern));
+        mat->SetMainTextureScale(
+            Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
+        return mat;
+      },
+      Vec3(0.0f), Vec3(1.0f));
+  Prefab ground = MeshTemplate(
+      "Ground", Mesh::Create(primitives::Cube()), [look] { return Material::Create(look().ground); },
+      Vec3(0.0f, -0.15f, 0.0f), Vec3(400.0f, 0.3f, 400.0f));
+  // A quad far behind everything, filling the view with the sky's vertical gradient, wide enough
+  // for any window shape.
+  std::array<MeshPtr, Game07Manager::STAGE_MAX> skies;
+  for (int k = 0; k < Game07Manager::STAGE_MAX; ++k) skies[static_cast<size_t>(k)] = SkyMesh(Game07TowerLook::Of(k));
   const float dist = 400.0f;
   const float h = 2.0f * dist * std::tan(CAMERA_FOV * 0.5f * DEG2RAD) * 1.05f;
-  Prefab sky = MeshTemplate("SkyGradient", Mesh::Create(std::move(quad)), Material::Create(Color::White(), false),
-                            Vec3(0.0f, 0.0f, dist), Vec3(h * 2.5f, h, 1.0f));
+  const MaterialPtr unlit = Material::Create(Color::White(), false);
+  Prefab sky("SkyGradient", [=](Transform* parent) {
+    GameObject* obj = GameObject::Create("SkyGradient", parent);
+    obj->transform().SetLocalPosition(Vec3(0.0f, 0.0f, dist));
+    obj->transform().SetLocalScale(Vec3(h * 2.5f, h, 1.0f));
+    const int k = std::clamp(Game07Scene::stageIdx(), 0, Game07Manager::STAGE_MAX - 1);
+    obj->AddComponent<MeshRenderer>(skies[static_cast<size_t>(k)], unlit);
+    return obj;
+  });
   GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky);
+  GameObject::Create("BallShadows")->AddComponent<Game07BallShadows>(m);
 }
 
 // A soft warm rim that darkens nothing in the middle: the goal orbit's screen effect.
@@ -122,6 +160,28 @@ SpritePtr VignetteSprite() {
       p[1] = 214;
       p[2] = 90;
       p[3] = static_cast<uint8_t>(a * a * 200.0f);
+    }
+  return Sprite::Create(Texture::FromImage(img));
+}
+
+// The player's ring: a white band between two dark lines, so it stands out on light and dark alike.
+SpritePtr RingSprite() {
+  const int n = 128;
+  ImageData img{n, n, std::vector<uint8_t>(n * n * 4)};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      // Coverage of the band [a, b] with a pixel's worth of soft edge.
+      auto band = [d](float a, float b) {
+        return math::Clamp01((d - a) * n * 0.5f) * math::Clamp01((b - d) * n * 0.5f);
+      };
+      const float ink = band(0.70f, 0.98f), white = band(0.76f, 0.92f);
+      uint8_t* p = &img.rgba[(y * n + x) * 4];
+      p[0] = static_cast<uint8_t>(white * 255.0f + (1.0f - white) * INK.r * 255.0f);
+      p[1] = static_cast<uint8_t>(white * 255.0f + (1.0f - white) * INK.g * 255.0f);
+      p[2] = static_cast<uint8_t>(white * 255.0f + (1.0f - white) * INK.b * 255.0f);
+      p[3] = static_cast<uint8_t>(std::max(ink * 0.9f, white) * 255.0f);
     }
   return Sprite::Create(Texture::FromImage(img));
 }
@@ -235,7 +295,14 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   m->_gobjGameLayer = &game->gameObject();
   Transform* g = &game->transform();
 
-  // Name labels: pivot at the bottom so the label sits just above the ball.
+  // The player's ring, under every label.
+  RectTransform* ring = Node("PlayerRing", g, {0.5f, 0.5f}, {100, 100}, {0, 0});
+  Image* ringImage = Picture(ring, RingSprite());
+  ringImage->SetRaycastTarget(false);
+  game->gameObject().AddComponent<Game07PlayerRing>(m, ringImage);  // on the layer: it hides the ring
+
+  // Name labels: pivot at the bottom so the label sits just above the ball; the player's (slot 4)
+  // last, on top of the others.
   for (int s = 0; s < Game07Manager::BALL_MAX; ++s) {
     Image* frame = Panel(("BallName" + std::to_string(s)).c_str(), g, {0.5f, 0.5f}, {200, 66}, {0, 0}, 30.0f,
                          Color(0.3f, 0.3f, 0.3f, 0.7f), {0.5f, 0.0f});
@@ -254,6 +321,16 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   Text* goal = Label("Goal", &flag->transform(), "Goal", 40.0f, Color::White(), TextAnchor::MiddleCenter);
   goal->SetWrap(false);
   goal->SetOutline(INK, 3.0f);
+  // How far the tower has fallen away fills the track's foot; the goal, a gold disc, caps its head.
+  Image* crumbled =
+      Panel("Crumbled", &track->transform(), {0.5f, 0.0f}, {36, 0}, {0, 0}, 18.0f, CRUMBLED_RED, {0.5f, 0.0f});
+  crumbled->SetRaycastTarget(false);
+  track->gameObject().AddComponent<Game07CrumbleGauge>(m, crumbled->rectTransform());
+  RectTransform* goalMark = Node("GoalMark", &track->transform(), {0.5f, 0.0f}, {60, 60},
+                                 {0, Game07Manager::MARKER_MAP_START_OFS + Game07Manager::MARKER_MAP_MOVE_LEN});
+  Image* goalDisc = Picture(goalMark, circle, GOAL_GOLD);
+  if (!circle) goalDisc->SetRoundedRect(30.0f, GOAL_GOLD);
+  goal->SetColor(Color::Bytes(255, 214, 80));
   for (int s = 0; s < Game07Manager::BALL_MAX; ++s) {
     const float size = s == 4 ? 64.0f : 46.0f;
     RectTransform* mk = Node(("Marker" + std::to_string(s)).c_str(), &track->transform(), {0.5f, 0.0f}, {size, size},
@@ -278,6 +355,20 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   m->_textTuto = Label("Text", &tuto->transform(), "", 66.0f, Color::White(), TextAnchor::MiddleCenter);
   m->_textTuto->SetWrap(false);
   m->_textTuto->SetOutline(INK, 4.0f);
+  // The key or button for the line, just under it (clear of the ball above), when the keys or a
+  // pad were used last: a key cap, its white face over a darker edge.
+  RectTransform* cap = Node("DeviceHint", &tuto->transform(), {0.5f, 0.5f}, {200, 92}, {0, -112});
+  for (const auto& [name, color, dy] :
+       {std::tuple("Edge", Color(INK.r, INK.g, INK.b, 0.6f), -7.0f), std::tuple("Face", Color::White(), 0.0f)}) {
+    Image* part = Panel(name, &cap->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, 26.0f, color);
+    part->SetRaycastTarget(false);
+    part->rectTransform()->Stretch();
+    part->rectTransform()->SetAnchoredPosition(Vec2(0.0f, dy));
+  }
+  Text* capLabel = Label("Key", &cap->transform(), "", 52.0f, INK, TextAnchor::MiddleCenter);
+  capLabel->SetWrap(false);
+  cap->gameObject().SetActive(false);
+  canvas->gameObject().AddComponent<Game07DeviceHint>(m->_textTuto, cap, capLabel);
 
   // Countdown overlay.
   RectTransform* start = CreateUiObject(GAME07_START_LAYER, root);

@@ -2,6 +2,7 @@
 // squashes, where a height marker goes, and how the follow camera's dead band moves.
 #include <gtest/gtest.h>
 
+#include "BallProbe.h"
 #include "balls/Game07StageBall.h"
 #include "platform/core/Core.h"
 #include "platform/storage/Prefs.h"
@@ -12,24 +13,6 @@
 #include "scenes/Game07Layout.h"
 
 namespace Game07SceneGroup {
-
-class Game07StageBallProbe {
- public:
-  static void Place(Game07StageBall& b, float x, float y) {
-    b._posX = x;
-    b._posY = y;
-    b._vlcX = 0;
-    b.UpdateVrtl2PosAndRot();
-  }
-  static void SetHeight(Game07StageBall& b, float y, int rankCellY) {
-    b._posY = y;
-    b._rankCellY = rankCellY;
-  }
-  static void Squash(Game07StageBall& b, float p) {
-    b._boundScalePrm = p;
-    b.UpdateTransScaleBound();
-  }
-};
 
 class Game07ManagerProbe {
  public:

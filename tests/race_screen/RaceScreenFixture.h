@@ -154,6 +154,17 @@ class RaceScreenGlTest : public RaceScreenTest {
         if (Diff(Pixel(img, x + 0.5f, y + 0.5f), ink) <= tol) ++n;
     return n;
   }
+  // Pixels of a screen rectangle that `over` shows lighter than `under` (channel sum up by more than `by`).
+  static int CountLighter(const platform::ImageData& over, const platform::ImageData& under, platform::UiRect r,
+                          float by) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        const platform::Color a = Pixel(over, x + 0.5f, y + 0.5f), b = Pixel(under, x + 0.5f, y + 0.5f);
+        if (a.r + a.g + a.b > b.r + b.g + b.b + by) ++n;
+      }
+    return n;
+  }
   // Whether the ball's centre pixel is the ball's own: drawing the 3D view without its model
   // changes it, and a few pixels around it agree.
   static bool BallAt(Ball* b, platform::Vec2 screen) {

@@ -6,6 +6,7 @@
 #include "balls/TouchSensor.h"
 #include "platform/render/ParticleSystem.h"
 #include "race/Game07HeadlessRace.h"
+#include "race/Game07NameLabelLayout.h"
 #include "scenes/CommonStyle.h"
 #include "shell/Transition.h"
 
@@ -57,9 +58,23 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
   ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && Manager::blockDownTimer() > 12.0f; }));
   Frame();
   const ImageData img = Grab("midrace");
+  Renderer::RenderCameras();  // the 3D scene alone, without the HUD
+  gl->Finish();
+  const ImageData scene = gl->ReadPixels();
   Ball* p = Player();
 
-  // Each ball in view has its name label just above it, with white name text inside the frame.
+  // Each ball in view has its name label just above it (or stacked right above or below another
+  // label that would cover it), with white name text inside the frame.
+  auto stacked = [](const UiRect& r, int self) {
+    const float gap = Game07SceneGroup::Game07NameLabelLayout::GAP * 0.5f;  // canvas units at 540 x 960
+    for (int s = 0; s < Manager::BALL_MAX; ++s) {
+      Image* o = manager->_imageBallNameFrames[s];
+      if (s == self || !o->gameObject().activeSelf()) continue;
+      const UiRect q = o->rectTransform()->screenRect();
+      if (std::fabs(r.y - (q.y + q.height + gap)) < 1.5f || std::fabs(r.y + r.height + gap - q.y) < 1.5f) return true;
+    }
+    return false;
+  };
   int labelled = 0;
   for (int i = 0; i < Manager::BALL_MAX; ++i) {
     Ball* b = manager->ball(i);
@@ -71,8 +86,13 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
     if (!inView || v.x < 0.1f || v.x > 0.9f || v.y < 0.05f || v.y > 0.9f) continue;
     const UiRect r = frame->rectTransform()->screenRect();
     EXPECT_NEAR(r.x + r.width * 0.5f, v.x * 540.0f, 1.5f) << "ball " << i;
-    EXPECT_NEAR(r.y, v.y * 960.0f, 1.5f) << "ball " << i;
-    EXPECT_GT(CountNear(img, r, WHITE, 0.12f), 30) << "label of " << manager->ballName(i) << " has no ink";
+    EXPECT_TRUE(std::fabs(r.y - v.y * 960.0f) < 1.5f || (b != p && stacked(r, s)))
+        << "ball " << i << " label at " << r.y << ", its ball at " << v.y * 960.0f;
+    // A label behind the player's is faded: its name only lightens what is behind it.
+    if (frame->tint().a < 1.0f)
+      EXPECT_GT(CountLighter(img, scene, r, 0.3f), 30) << "faded label of " << manager->ballName(i) << " has no ink";
+    else
+      EXPECT_GT(CountNear(img, r, WHITE, 0.12f), 30) << "label of " << manager->ballName(i) << " has no ink";
     ++labelled;
   }
   EXPECT_GE(labelled, 1);

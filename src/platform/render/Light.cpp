@@ -14,6 +14,10 @@ const Color DEFAULT_GROUND{0.30f, 0.28f, 0.27f, 1.0f};
 constexpr float DEFAULT_RIM = 0.35f;
 Color g_sky = DEFAULT_SKY, g_ground = DEFAULT_GROUND;
 float g_rim = DEFAULT_RIM;
+Color g_fogColor{0, 0, 0, 0};
+Vec4 g_fogParams{0, 0, 0, 0};
+
+float InverseRange(float from, float to) { return to > from ? 1.0f / (to - from) : 1e6f; }
 }  // namespace
 
 Light::Light() { Registry().push_back(this); }
@@ -31,7 +35,18 @@ void RenderSettings::SetAmbient(Color sky, Color ground) {
 }
 float RenderSettings::rimStrength() { return g_rim; }
 void RenderSettings::SetRimStrength(float s) { g_rim = math::Clamp01(s); }
+void RenderSettings::SetFog(Color color, float amount, float start, float end, float belowStart, float belowEnd) {
+  g_fogColor = Color(color.r, color.g, color.b, math::Clamp01(amount));
+  g_fogParams = Vec4(start, InverseRange(start, end), belowStart, InverseRange(belowStart, belowEnd));
+}
+void RenderSettings::ClearFog() {
+  g_fogColor = Color(0, 0, 0, 0);
+  g_fogParams = Vec4(0, 0, 0, 0);
+}
+Color RenderSettings::fogColor() { return g_fogColor; }
+Vec4 RenderSettings::fogParams() { return g_fogParams; }
 void RenderSettings::Reset() {
+  ClearFog();
   g_sky = DEFAULT_SKY;
   g_ground = DEFAULT_GROUND;
   g_rim = DEFAULT_RIM;

@@ -38,6 +38,14 @@ class RenderSettings {
   // Strength (0..1) of the soft light on silhouettes that lifts shapes off the background.
   static float rimStrength();
   static void SetRimStrength(float s);
+  // Light fog on lit surfaces: they fade toward `color` from `start` to `end` units away from the
+  // camera, and from `belowStart` to `belowEnd` units below it (whichever is more), up to
+  // `amount` (0..1; 0, the default, is no fog).
+  static void SetFog(Color color, float amount, float start, float end, float belowStart, float belowEnd);
+  static void ClearFog();
+  static Color fogColor();  // rgb, and the amount in a
+  // start, 1 / (end - start), belowStart, 1 / (belowEnd - belowStart)
+  static Vec4 fogParams();
   static void Reset();
 };
 

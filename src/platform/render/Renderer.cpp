@@ -58,11 +58,13 @@ uniform float uRim;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform int uOrtho;
+uniform vec4 uFog;       // distance start, 1 / distance range, depth below the camera start, 1 / its range
+uniform vec4 uFogColor;  // rgb, and the most fog there is (0: none)
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 out vec4 vTint;  // vertex colour times light
-out vec3 vAdd;   // added on top (rim)
+out vec4 vAdd;   // rgb added on top (rim), a the fog amount
 #ifdef GLOSS
 out vec3 vNormal;
 out vec3 vView;
@@ -85,10 +87,13 @@ void main() {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     vTint = aColor * vec4(ambient + uLightColor * diffuse, 1.0);
-    vAdd = uLightColor * (edge * edge * edge * uRim * 0.5);
+    // Light fog on lit surfaces only (the unlit sky keeps its own colours): far away, and far below the camera.
+    float far = clamp((length(uCamPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+    float below = clamp((uCamPos.y - world.y - uFog.z) * uFog.w, 0.0, 1.0);
+    vAdd = vec4(uLightColor * (edge * edge * edge * uRim * 0.5), max(far, below) * uFogColor.a);
   } else {
     vTint = aColor;
-    vAdd = vec3(0.0);
+    vAdd = vec4(0.0);
   }
   gl_Position = uViewProj * world;
 }
@@ -100,7 +105,8 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 in vec4 vTint;
-in vec3 vAdd;
+in vec4 vAdd;
+uniform vec4 uFogColor;
 #ifdef GLOSS
 in vec3 vNormal;
 in vec3 vView;
@@ -117,12 +123,13 @@ void main() {
   vec4 base = uColor;
 #endif
   vec4 c = base * vTint;
-  c.rgb += vAdd;
+  c.rgb += vAdd.rgb;
 #ifdef GLOSS
   vec3 n = normalize(vNormal);
   vec3 l = -uLightDir;
   if (dot(n, l) > 0.0) c.rgb += uLightColor * pow(max(dot(n, normalize(l + normalize(vView))), 0.0), mix(8.0, 64.0, uGloss)) * uGloss * 0.5;
 #endif
+  c.rgb = mix(c.rgb, uFogColor.rgb, vAdd.a);
   fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
 }
 )";
@@ -170,7 +177,8 @@ struct MeshProgram {
   GLuint id = 0;
   int generation = -1;  // the context it was built in (each variant is built on first use)
   int camera = -1;      // the camera whose uniforms it holds
-  GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho;
+  GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho, fog,
+      fogColor;
 };
 
 struct Frustum {
@@ -236,6 +244,8 @@ struct FramePlan {
   Vec3 lightColor{0, 0, 0};
   Color sky, ground;
   float rim = 0;
+  Vec4 fog{0, 0, 0, 0};
+  Color fogColor{0, 0, 0, 0};
   FrameSignature signature;  // of all the above
   void Clear() {
     for (size_t i = 0; i < cameraCount; ++i) {
@@ -331,6 +341,8 @@ const MeshProgram* Program(int flags) {
   m.camPos = u("uCamPos");
   m.camFwd = u("uCamFwd");
   m.ortho = u("uOrtho");
+  m.fog = u("uFog");
+  m.fogColor = u("uFogColor");
   return &m;
 }
 
@@ -535,6 +547,8 @@ void SignPlan() {
                            p.lightColor.z, p.sky.r,      p.sky.g,      p.sky.b,        p.ground.r,
                            p.ground.g,     p.ground.b,   p.rim};
   sig.Add(light);
+  sig.Add(p.fog);
+  sig.Add(p.fogColor);
   for (size_t i = 0; i < p.cameraCount; ++i) {
     const CameraPlan& c = p.cameras[i];
     sig.Add(c.target ? c.target->serial() : 0);
@@ -596,6 +610,8 @@ void Record(bool withGl) {
   p.sky = RenderSettings::ambientSky();
   p.ground = RenderSettings::ambientGround();
   p.rim = RenderSettings::rimStrength();
+  p.fog = RenderSettings::fogParams();
+  p.fogColor = RenderSettings::fogColor();
   SignPlan();
 }
 
@@ -620,6 +636,8 @@ const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camer
     glUniform3f(p.sky, plan.sky.r, plan.sky.g, plan.sky.b);
     glUniform3f(p.ground, plan.ground.r, plan.ground.g, plan.ground.b);
     glUniform1f(p.rim, plan.rim);
+    glUniform4f(p.fog, plan.fog.x, plan.fog.y, plan.fog.z, plan.fog.w);
+    glUniform4f(p.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b, plan.fogColor.a);
     glUniform3f(p.camPos, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(p.camFwd, cam.forward.x, cam.forward.y, cam.forward.z);
     glUniform1i(p.ortho, cam.ortho ? 1 : 0);
