@@ -51,7 +51,12 @@ TEST_F(ResultScreenTest, TheClearCheersAndTheMissDoesNot) {
   ASSERT_TRUE(RunUntil([] { return manager->IsMissDrct(); }, 10));
   Frame(60);
   const ImageData miss = Grab("result_miss");
-  EXPECT_LT(Count(miss, caption, Gold), 200) << "no cheer for a fall";
+  // The height track's gold goal mark shares the caption's band: look right of it.
+  const UiRect goal = RectOf("GoalFlag");
+  UiRect band = caption;
+  band.x = goal.x + goal.width;
+  band.width = caption.x + caption.width - band.x;
+  EXPECT_LT(Count(miss, band, Gold), 200) << "no cheer for a fall";
   EXPECT_FALSE(manager->_gobjResultLayer->activeSelf());
 }
 
