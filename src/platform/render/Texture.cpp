@@ -19,6 +19,48 @@ std::vector<uint8_t> FlipRows(const uint8_t* data, int w, int h, int bytesPerPix
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, data + y * row, row);
   return out;
 }
+// WebGL2 has no texture swizzle: there a coverage texture (one byte a pixel) goes up as white
+// with the coverage as alpha, which samples as the swizzle does on the desktop.
+#ifdef __EMSCRIPTEN__
+std::vector<uint8_t> CoverageAsRgba(const uint8_t* coverage, int w, int h) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) rgba[i * 4 + 3] = coverage[i];
+  return rgba;
+}
+#endif
+
+void TexImage(int lod, GLint internalFormat, int w, int h, GLenum format, const uint8_t* data, int bpp) {
+#ifdef __EMSCRIPTEN__
+  if (bpp == 1) {
+    const std::vector<uint8_t> rgba = CoverageAsRgba(data, w, h);
+    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return;
+  }
+#endif
+  (void)bpp;
+  glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+}
+
+void TexSubImage(int x, int y, int w, int h, GLenum format, const uint8_t* data, int bpp) {
+#ifdef __EMSCRIPTEN__
+  if (bpp == 1) {
+    const std::vector<uint8_t> rgba = CoverageAsRgba(data, w, h);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return;
+  }
+#endif
+  (void)bpp;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE, data);
+}
+
+// A browser may take the GL context away at any moment, and reading a texture back is not in
+// its GL: there every texture keeps its pixels on this side too.
+#ifdef __EMSCRIPTEN__
+constexpr bool KEEP_CPU_COPIES = true;
+#else
+constexpr bool KEEP_CPU_COPIES = false;
+#endif
+
 // Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
 // software rasterisers compile a blit shader for it, which costs tens of milliseconds at start-up.
 void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint internalFormat, GLenum format) {
@@ -37,7 +79,7 @@ void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint inte
           next[(static_cast<size_t>(y) * nw + x) * bpp + c] = static_cast<uint8_t>((sum + 2) / 4);
         }
       }
-    glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
+    TexImage(lod, internalFormat, nw, nh, format, next.data(), bpp);
     level = std::move(next);
     w = nw;
     h = nh;
@@ -179,7 +221,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
     std::vector<uint8_t> flipped = FlipRows(data, w, h, bpp);
     glBindTexture(GL_TEXTURE_2D, _glTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, _height - y - h, w, h, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    TexSubImage(x, _height - y - h, w, h, glFormat(), flipped.data(), bpp);
   } else {
     _dirty = true;
   }
@@ -218,10 +260,12 @@ void Texture::EnsureGl() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+#ifndef __EMSCRIPTEN__
     if (_format == TextureFormat::Coverage8) {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
     _samplerDirty = false;
   }
   if (!_dirty) return;
@@ -276,10 +320,10 @@ void Texture::Upload() const {
   read.reset();
   _source.reset();  // the GPU has them now; read again from the source if a new context needs them
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+  TexImage(0, internalFormat, _width, _height, glFormat(), flipped.data(), bpp);
   if (_filter == TextureFilter::Trilinear)
     UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
-  if (!_reader) {  // the GPU's copy is the one copy now
+  if (!_reader && !KEEP_CPU_COPIES) {  // the GPU's copy is the one copy now
     std::vector<uint8_t>().swap(_coverage);
     _pixels = {};
     _gpuOnly = true;
@@ -293,7 +337,9 @@ std::vector<uint8_t> Texture::ReadBack() const {
   if (!gl::Available() || !_glTex || _glGeneration != gl::Generation()) return raw;
   glBindTexture(GL_TEXTURE_2D, _glTex);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifndef __EMSCRIPTEN__  // never needed there (KEEP_CPU_COPIES)
   glGetTexImage(GL_TEXTURE_2D, 0, glFormat(), GL_UNSIGNED_BYTE, raw.data());
+#endif
   return FlipRows(raw.data(), _width, _height, bpp);
 }
 
