@@ -6,13 +6,20 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the game; DESTDIR (empty) stages it under another root for packaging.
 PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-asan test-fast bench format clean install uninstall deb screenshots stress fuzz web
+.PHONY: play test setup build build-asan test-fast bench format clean install uninstall deb screenshots stress fuzz web test-web
 
 play: setup build
 	./$(BUILD)/ballspire
 
-test: setup build build-asan
+test: setup build build-asan web
 	@bash scripts/run-tests $(BUILD) $(ASAN_BUILD)
+	@$(MAKE) --no-print-directory test-web
+
+# The browser build's smoke test alone: headless Chromium on software GL plays it from the splash
+# to a race and back (tests/web/smoke.mjs), and prints the page's timings.
+test-web: web
+	@echo "== the browser build in headless Chromium"
+	@node --experimental-websocket --no-warnings tests/web/smoke.mjs $(WEB_BUILD)
 
 setup:
 	@sh scripts/setup
