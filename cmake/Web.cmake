@@ -48,25 +48,33 @@ target_include_directories(ballspire BEFORE PRIVATE ${WEB_SRC}/platform/backend/
 target_include_directories(ballspire SYSTEM PRIVATE ${WEB_SYSTEM_HEADERS} ${WEB_SYSTEM_HEADERS}/stb)
 target_compile_definitions(ballspire PRIVATE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL
   BALLSPIRE_VERSION="${PROJECT_VERSION}" BALLSPIRE_DEFAULT_ASSET_DIR="/assets" BALLSPIRE_INSTALLED_ASSET_DIR="/assets")
-target_compile_options(ballspire PRIVATE -O2)
+# Size first (the download is the page's start-up): -Os costs little speed here.
+target_compile_options(ballspire PRIVATE -Os)
 
 set(WEB_SHELL ${WEB_SRC}/platform/backend/web/shell.html)
 set(WEB_LIBRARY ${WEB_SRC}/platform/backend/web/ballspire-library.js)
-# The fonts for names typed in other scripts are megabytes each (more than the rest of the game):
-# the browser build leaves them out, and such names show in the fallback font's glyphs.
-set(WEB_ON_DEMAND_FONTS DroidSansFallbackFull.ttf Symbola.ttf NanumSquareRound.ttf)
-set(WEB_EXCLUDES)
-foreach(font ${WEB_ON_DEMAND_FONTS})
-  list(APPEND WEB_EXCLUDES "SHELL:--exclude-file ${BALLSPIRE_WEB_ASSETS}/Font/${font}")
-endforeach()
+# The assets as the browser downloads them (scripts/web-package-assets: sounds as Ogg Vorbis, the
+# DejaVu fonts cut to the European scripts, the large fonts for other scripts left out), made
+# again whenever the desktop build's assets change.
+set(WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
+set(WEB_PACKAGE_STAMP ${CMAKE_BINARY_DIR}/package.stamp)
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS ${BALLSPIRE_WEB_ASSETS}/*)
+add_custom_command(OUTPUT ${WEB_PACKAGE_STAMP}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/web-package-assets ${BALLSPIRE_WEB_ASSETS} ${WEB_PACKAGE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PACKAGE_STAMP}
+  DEPENDS ${WEB_ASSET_FILES} ${PROJECT_SOURCE_DIR}/scripts/web-package-assets
+  COMMENT "Packing the assets for the browser"
+  VERBATIM)
+add_custom_target(web_package DEPENDS ${WEB_PACKAGE_STAMP})
+add_dependencies(ballspire web_package)
 target_link_libraries(ballspire PRIVATE
   ${BALLSPIRE_WEB_PREFIX}/lib/libSDL2_mixer.a ${BALLSPIRE_WEB_PREFIX}/lib/libSDL2.a
   ${BALLSPIRE_WEB_PREFIX}/lib/libfreetype.a ${BALLSPIRE_WEB_PREFIX}/lib/libpng16.a ${BALLSPIRE_WEB_PREFIX}/lib/libz.a
   ${BALLSPIRE_WEB_PREFIX}/lib/libsqlite3.a)
 target_link_options(ballspire PRIVATE
-  -O2 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -Os -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -lidbfs.js -sENVIRONMENT=web -sMINIFY_HTML=0
   "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--shell-file ${WEB_SHELL}" "SHELL:--js-library ${WEB_LIBRARY}"
-  "SHELL:--preload-file ${BALLSPIRE_WEB_ASSETS}@/assets" ${WEB_EXCLUDES})
-set_property(TARGET ballspire APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_LIBRARY})
+  "SHELL:--preload-file ${WEB_PACKAGE}@/assets")
+set_property(TARGET ballspire APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${WEB_LIBRARY} ${WEB_PACKAGE_STAMP})

@@ -229,18 +229,26 @@ async function main() {
   const raceFrames = stats(await cdp.eval("Module.timing.frameMs.slice()"));
   log(`race frames at ${WIDTH}x${HEIGHT}: ${raceFrames.frames} frames, mean ${raceFrames.mean.toFixed(1)} ms, p95 ${raceFrames.p95.toFixed(1)} ms`);
 
-  // The screenshot where the game says the player's ball is, against the sky far above it: the
-  // ball is drawn where the camera puts it (not a blank or stale canvas).
+  // The screenshot where the game says the player's ball is, held still so that the picture and
+  // the state are of the same frame: the ball must be drawn there, unlike beside it (a blank,
+  // stale or misplaced canvas fails).
+  await cdp.eval("Module._ballspire_hold(1)");
+  await sleep(100);
   s = await probe();
   if (!s.race) fail("the race ended before the screenshot");
   const png = await screenshotPng();
+  await cdp.eval("Module._ballspire_hold(0)");
   if (keepAt) fs.writeFileSync(path.join(keepAt, "web-race.png"), png);
   const ball = await toPage(s.race.ball);
-  const [ballPx, topPx] = await pixelsAt(png, [ball, [ball[0], 4]]);
-  const differs = Math.abs(ballPx[0] - topPx[0]) + Math.abs(ballPx[1] - topPx[1]) + Math.abs(ballPx[2] - topPx[2]);
-  log(`ball at (${ball.map((v) => v.toFixed(0)).join(", ")}): ${ballPx.slice(0, 3)}; top of screen: ${topPx.slice(0, 3)}`);
+  const beside = [await toPage(s.race.beside[0]), await toPage(s.race.beside[1])];
+  const [ballPx, ...besidePx] = await pixelsAt(png, [ball, ...beside]);
+  const rgb = (p) => p.slice(0, 3).join(",");
+  log(`ball at (${ball.map((v) => v.toFixed(0)).join(", ")}): ${rgb(ballPx)}; beside it: ${besidePx.map(rgb).join(" and ")}`);
   if (ball[0] < 0 || ball[0] > WIDTH || ball[1] < 0 || ball[1] > HEIGHT) fail("the player's ball is off screen");
-  if (differs < 60) fail("the screenshot shows no ball where the game put it");
+  for (const px of besidePx) {
+    const differs = Math.abs(ballPx[0] - px[0]) + Math.abs(ballPx[1] - px[1]) + Math.abs(ballPx[2] - px[2]);
+    if (differs < 40) fail("the screenshot shows no ball where the game put it");
+  }
 
   // Reload: the agreement was saved to IndexedDB, so the splash leads past the terms.
   await loadPage(url);
@@ -249,6 +257,7 @@ async function main() {
   s = await waitFor({ label: "the scene after the splash" }, (st) => st.scene === "TuppScene" || st.scene === "Game07Scene");
   if (s.scene !== "Game07Scene") fail("after a reload the terms were asked again: the save did not survive");
   log("reload: terms already agreed");
+  if (process.env.SMOKE_DEBUG) log("console:\n" + cdp.console.join("\n"));
   const errors = cdp.console.filter((l) => /^exception|Aborted|error/i.test(l));
   if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
   console.log(JSON.stringify({ firstFrameMs: Math.round(firstFrame), raceMeanMs: +raceFrames.mean.toFixed(2),

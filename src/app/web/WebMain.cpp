@@ -21,6 +21,7 @@
 #include "platform/device/Vibrator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlDevice.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Ui.h"
@@ -40,6 +41,7 @@ const char* FIRST_SCENE = "Splash";
 platform::SdlWindow* g_window = nullptr;
 std::chrono::steady_clock::time_point g_last;
 long long g_frame = 0;
+bool g_hold = false;  // ballspire_hold: the picture and the game stand still
 
 // JavaScript below, kept as written.
 // clang-format off
@@ -54,6 +56,10 @@ EM_JS(int, ballspire_page_height, (), { return Math.max(1, Math.round(Module.can
 // clang-format on
 
 void Frame() {
+  if (g_hold) {
+    g_last = std::chrono::steady_clock::now();  // no time passes while held
+    return;
+  }
   platform::Engine& engine = platform::Engine::Get();
   if (engine.quitRequested() || !g_window->PumpEvents()) {
     // The quit dialog's "QUIT": a page cannot close its tab, so the game stops and says so.
@@ -107,7 +113,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ballspire_back() {
 
 // What the page's tests and tools may ask of the running game, as JSON: the scene controller and
 // its state, where each of the named objects (comma-separated) can be tapped now (drawable
-// pixels, origin bottom left; absent when it cannot), and in a race the player's ball on screen.
+// pixels, origin bottom left; absent when it cannot), and in a race the player's ball on screen
+// with two points beside it (a ball and a half to its left and right, as the camera sees it).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ballspire_probe(const char* names) {
   using namespace platform;
   static std::string out;
@@ -147,15 +154,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballspire_probe(const char* names) {
   if (auto* m = FindFirstObjectOfType<Game07Manager>(); m && m->IsRaceStarted() && Camera::main()) {
     const auto* ball = m->ball(m->playerBallIdx());
     if (ball) {
-      const Vec3 at = Camera::main()->WorldToScreenPoint(ball->transform().position());
-      std::snprintf(buf, sizeof buf, ",\"race\":{\"move\":%d,\"racing\":%s,\"ball\":[%.1f,%.1f,%.3f]}", m->move(),
-                    m->IsRacing() ? "true" : "false", at.x, at.y, at.z);
+      const Camera& camera = *Camera::main();
+      // The ball stands on its transform's origin; its model's origin is its middle.
+      const MeshRenderer* model = ball->gameObject().GetComponentInChildren<MeshRenderer>();
+      const Vec3 centre = model ? model->transform().position() : ball->transform().position();
+      const Vec3 side = camera.transform().right() * 1.5f;
+      const Vec3 at = camera.WorldToScreenPoint(centre);
+      const Vec3 left = camera.WorldToScreenPoint(centre - side), right = camera.WorldToScreenPoint(centre + side);
+      std::snprintf(buf, sizeof buf,
+                    ",\"race\":{\"move\":%d,\"racing\":%s,\"ball\":[%.1f,%.1f],\"beside\":[[%.1f,%.1f],[%.1f,%.1f]]}",
+                    m->move(), m->IsRacing() ? "true" : "false", at.x, at.y, left.x, left.y, right.x, right.y);
       out += buf;
     }
   }
   out += "}";
   return out.c_str();
 }
+
+// Holds the game still (no frames run, the canvas keeps its picture) or lets it go on: tests and
+// tools compare what the page shows with the state the probe reports for that same picture.
+extern "C" EMSCRIPTEN_KEEPALIVE void ballspire_hold(int hold) { g_hold = hold != 0; }
 
 // The page is going away or out of sight: what the game holds is flushed now.
 extern "C" EMSCRIPTEN_KEEPALIVE void ballspire_flush() { platform::Prefs::Save(); }

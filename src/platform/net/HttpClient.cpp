@@ -120,6 +120,13 @@ void HttpTransfer::Cancel() {
 #endif
 }
 
+float HttpTransfer::progress() const {
+  const int64_t total = expected();
+  if (total <= 0) return -1.0f;
+  const float p = static_cast<float>(received()) / static_cast<float>(total);
+  return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+}
+
 HttpOptions HttpClient::DefaultOptions() {
   std::lock_guard lock(g_defaultsMutex);
   return g_defaults;
