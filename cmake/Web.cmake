@@ -21,10 +21,6 @@ endforeach()
 set(WEB_SRC ${PROJECT_SOURCE_DIR}/src)
 set(BALLSPIRE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file(${WEB_SRC}/platform/AppIdentity.h.in "${BALLSPIRE_GENERATED_DIR}/platform/AppIdentity.h" @ONLY)
-file(WRITE "${BALLSPIRE_GENERATED_DIR}/app/BuildCommit.cpp.in"
-     "#include \"app/BuildCommit.h\"\nnamespace app { const char* const BUILD_COMMIT = \"web\"; }\n")
-configure_file("${BALLSPIRE_GENERATED_DIR}/app/BuildCommit.cpp.in" "${BALLSPIRE_GENERATED_DIR}/app/BuildCommit.cpp"
-               COPYONLY)
 
 # The engine less what only the desktop has (X11, EGL, D-Bus, libcurl, OpenSSL, the HTML parser:
 # the browser shows pages itself), plus the web backends in platform/backend/web.
@@ -37,8 +33,8 @@ foreach(dir content race balls progression shell sound_vibration services ui too
   list(APPEND GAME_SOURCES ${dir_sources})
 endforeach()
 
-add_executable(ballspire ${WEB_PLATFORM_SOURCES} ${GAME_SOURCES} ${WEB_SRC}/app/web/WebMain.cpp ${WEB_SRC}/platform/backend/web/StbVorbis.c
-                         ${WEB_SRC}/app/Args.cpp ${BALLSPIRE_GENERATED_DIR}/app/BuildCommit.cpp)
+add_executable(ballspire ${WEB_PLATFORM_SOURCES} ${GAME_SOURCES} ${WEB_SRC}/app/web/WebMain.cpp
+                         ${WEB_SRC}/platform/backend/web/StbVorbis.c)
 set_target_properties(ballspire PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_include_directories(ballspire PRIVATE ${WEB_SRC} ${BALLSPIRE_GENERATED_DIR})
 # The GL header the renderer includes, answered with the browser's GL ES 3.0 (WebGL2).

@@ -10,9 +10,7 @@
 #include <string>
 
 #include "balls/Game07StageBall.h"
-#include "content/AssetCatalogue.h"
 #include "platform/assets/AssetPaths.h"
-#include "platform/assets/Assets.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/web/WebStorage.h"
 #include "platform/backend/web/WebVibrator.h"
