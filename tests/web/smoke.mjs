@@ -216,6 +216,22 @@ async function main() {
   let s = await waitFor({ label: "the terms" }, (st) => st.scene === "TuppScene" || st.scene === "Game07Scene");
   if (s.scene !== "TuppScene") fail("a fresh save went past the terms");
   log("terms shown");
+  // The terms page, shown by the browser in a frame over the game, and closed again with OK.
+  await tap("ButtonTerms");
+  const until = Date.now() + STEP_MS;
+  let page = "";
+  while (!(page = await cdp.eval(`(() => { const f = document.querySelector("iframe.ballspire-page");
+      return f && f.style.display != "none" && f.contentDocument && f.contentDocument.body ?
+        f.contentDocument.body.innerText.trim() : ""; })()`))) {
+    if (Date.now() > until) fail("the terms page never showed in its frame");
+    await sleep(100);
+  }
+  log(`terms page shown (${page.split("\n")[0].slice(0, 60)}...)`);
+  if (keepAt) fs.writeFileSync(path.join(keepAt, "web-terms.png"), await screenshotPng());
+  await tap("ButtonOK");
+  await waitFor({ label: "the terms page to close", names: ["ButtonAgree"] }, (st) => st.tappable.ButtonAgree);
+  if (await cdp.eval(`!!document.querySelector("iframe.ballspire-page") &&
+      document.querySelector("iframe.ballspire-page").style.display != "none"`)) fail("the page's frame stayed after OK");
   await tap("ButtonAgree");
   await waitFor({ label: "the title" }, (st) => st.scene === "Game07Scene" && st.baseMove === 1);
   log("title shown");

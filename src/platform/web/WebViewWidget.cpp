@@ -1,13 +1,14 @@
-#ifdef __EMSCRIPTEN__
-#include "platform/backend/web/PageOverlay.h"
-#endif
+#include "platform/web/WebViewWidget.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 #include "platform/web/WebView.h"
-#include "platform/web/WebViewWidget.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/PageOverlay.h"
+#endif
 
 namespace platform {
 namespace {
