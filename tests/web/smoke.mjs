@@ -1,10 +1,12 @@
 // The browser build's smoke test: build-web/ served from 127.0.0.1 (a free port of its own),
 // headless Chromium on software GL (SwiftShader) driven over the DevTools protocol with touches:
-// splash -> terms -> agree -> title -> a race, a screenshot checked at the player's ball as the
-// game places it, then a reload that must find the terms agreed (the save in IndexedDB).
+// splash -> terms (its page opened in the browser's frame and closed) -> agree -> title -> a race,
+// a screenshot checked at the player's ball as the game places it, then a reload that must find
+// the terms agreed (the save in IndexedDB).
 // It prints the page's timings (first frame, frame times in the race) and exits 0 on success.
 //   node --experimental-websocket tests/web/smoke.mjs BUILD_WEB_DIR [--keep DIR]
-// Every process and folder it makes is removed at the end, on failure too.
+// Every process and folder it makes is removed at the end, on failure too. SMOKE_DEBUG=1 prints
+// each state it waits on and the page's console; --keep DIR keeps its screenshots there.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
