@@ -1,8 +1,9 @@
 #include "race/Game07Terrain.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "progression/Game07Scene.h"
 #include "race/LocalRandom.h"
@@ -22,7 +23,14 @@ constexpr int GROUND = static_cast<int>(CellType::Ground);
 constexpr int AFTER_EMPTY = static_cast<int>(CellType::AfterEmpty);
 
 // The crossing tests refuse segments this close to parallel with the face (squared length).
-const float CROSS_EPSILON = std::bit_cast<float>(0x358637BEu);
+// (A float from its bits through memcpy: std::bit_cast is missing from the browser build's C++
+// library.)
+float FloatFromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+const float CROSS_EPSILON = FloatFromBits(0x358637BEu);
 
 // The upward searches of item placement always end on a real tower (the air above the top row
 // stands on the goal blocks); this bound only keeps a degenerate grid from spinning forever.

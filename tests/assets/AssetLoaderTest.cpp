@@ -149,11 +149,14 @@ TEST_F(AssetLoaderTest, MalformedFilesWarnAndAnswerNone) {
     int kind;
   };
   const Case cases[] = {
-      {"m1.obj", "v 0 0\nf 1 2 3\n", "m1", 0},                        // short vertex
-      {"m2.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "m2", 0},    // index past the end
-      {"m3.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "m3", 0},  // not a finite number
-      {"m4.obj", "v 0 0 0\n", "m4", 0},                               // no faces
-      {"m5.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "m5", 0},  // malformed corner
+      {"m1.obj", "v 0 0\nf 1 2 3\n", "m1", 0},                          // short vertex
+      {"m2.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "m2", 0},      // index past the end
+      {"m3.obj", "v 0 0 0\nv 1 0 nan\nv 0 1 0\nf 1 2 3\n", "m3", 0},    // not a finite number
+      {"m4.obj", "v 0 0 0\n", "m4", 0},                                 // no faces
+      {"m5.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "m5", 0},    // malformed corner
+      {"m6.obj", "v 0 0 0\nv 1 0 +1\nv 0 1 0\nf 1 2 3\n", "m6", 0},     // a '+' sign
+      {"m7.obj", "v 0 0 0\nv 1 0 0x1p0\nv 0 1 0\nf 1 2 3\n", "m7", 0},  // hexadecimal
+      {"m8.obj", "v 0 0 0\nv 1 0 1e99\nv 0 1 0\nf 1 2 3\n", "m8", 0},   // out of range
       {"s1.png", "not a png at all", "s1", 1},
       {"a1.wav", "RIFF\x10\0\0\0WAVEjunk", "a1", 2},
       {"a2.wav", "hello", "a2", 2},

@@ -2,9 +2,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -66,9 +68,19 @@ void Words(std::string_view s, std::vector<std::string_view>& out) {
   }
 }
 
+// strtof rather than std::from_chars, which the browser build's C++ library has for integers
+// only. What from_chars would refuse is refused here too: a '+' sign, hexadecimal, out of range.
+// (The game never sets a locale, so the decimal point is always '.'.)
 bool ToFloat(std::string_view w, float& out) {
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-  return ec == std::errc() && p == w.data() + w.size() && std::isfinite(out);
+  char text[64];
+  if (w.empty() || w.size() >= sizeof text || w[0] == '+' || w.find_first_of("xX") != std::string_view::npos)
+    return false;
+  std::memcpy(text, w.data(), w.size());
+  text[w.size()] = '\0';
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text, &end);
+  return end == text + w.size() && errno != ERANGE && std::isfinite(out);
 }
 
 bool ToInt(std::string_view w, long& out) {

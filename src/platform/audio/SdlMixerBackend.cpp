@@ -31,10 +31,17 @@ constexpr int BUFFER_FRAMES = 1024;  // about 23 ms at 44100 Hz
 class SdlMixerBackend final : public AudioBackend {
  public:
   SdlMixerBackend() {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare, and opening is quick there: the browser's audio context
+    // starts suspended and the page resumes it at the player's first touch.
+    _problem = OpenDevice();
+    _opened.store(true, std::memory_order_release);
+#else
     _opener = std::thread([this] {
       _problem = OpenDevice();
       _opened.store(true, std::memory_order_release);
     });
+#endif
   }
 
   ~SdlMixerBackend() override {
@@ -130,7 +137,7 @@ class SdlMixerBackend final : public AudioBackend {
   bool Ready(bool wait) {
     if (_settled) return _open;
     if (!wait && !_opened.load(std::memory_order_acquire)) return false;
-    _opener.join();
+    if (_opener.joinable()) _opener.join();
     _settled = true;
     if (!_problem.empty()) {
       Log::Warning("audio: no audio device (" + _problem + "); the game plays on silently");

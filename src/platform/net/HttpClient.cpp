@@ -1,6 +1,10 @@
 #include "platform/net/HttpClient.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebHttp.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -27,10 +31,13 @@ HttpOptions Clamped(HttpOptions o) {
   return o;
 }
 
+#ifndef __EMSCRIPTEN__
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+#endif
 
 std::string SchemeOf(const std::string& url) {
   auto colon = url.find("://");
@@ -40,6 +47,7 @@ std::string SchemeOf(const std::string& url) {
   return s;
 }
 
+#ifndef __EMSCRIPTEN__
 struct Sink {
   std::string* body;
   HttpTransfer* transfer;
@@ -84,6 +92,7 @@ HttpError ErrorOf(CURLcode code) {
   }
 }
 
+#endif
 }  // namespace
 
 const char* HttpErrorName(HttpError error) {
@@ -105,8 +114,17 @@ const char* HttpErrorName(HttpError error) {
 
 void HttpTransfer::Cancel() {
   _cancelled.store(true);
+#ifndef __EMSCRIPTEN__
   std::lock_guard lock(_mutex);
   if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+#endif
+}
+
+float HttpTransfer::progress() const {
+  const int64_t total = expected();
+  if (total <= 0) return -1.0f;
+  const float p = static_cast<float>(received()) / static_cast<float>(total);
+  return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
 }
 
 HttpOptions HttpClient::DefaultOptions() {
@@ -139,6 +157,9 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
     r.message = "cancelled before it started";
     return r;
   }
+#ifdef __EMSCRIPTEN__
+  return web::GetWithoutWaiting(url, o, transfer, std::move(r));
+#else
 
   GlobalInit();
   CURL* easy = curl_easy_init();
@@ -240,6 +261,7 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   curl_easy_cleanup(easy);
   curl_multi_cleanup(multi);
   return r;
+#endif
 }
 
 }  // namespace platform

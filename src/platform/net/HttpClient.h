@@ -54,6 +54,8 @@ class HttpTransfer {
   bool cancelled() const { return _cancelled.load(); }
   int64_t received() const { return _received.load(); }  // body bytes so far
   int64_t expected() const { return _expected.load(); }  // -1 while unknown
+  // received() over expected() in [0, 1]; -1 while the size is unknown.
+  float progress() const;
 
  private:
   friend class HttpClient;

@@ -47,13 +47,7 @@ bool HttpRequest::isDone() const { return _shared->done.load(std::memory_order_a
 
 const HttpResponse& HttpRequest::response() const { return isDone() ? _shared->response : kNoResponse; }
 
-float HttpRequest::progress() const {
-  if (isDone()) return 1.0f;
-  const int64_t expected = _shared->transfer.expected();
-  if (expected <= 0) return -1.0f;
-  const float p = static_cast<float>(_shared->transfer.received()) / static_cast<float>(expected);
-  return p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
-}
+float HttpRequest::progress() const { return isDone() ? 1.0f : _shared->transfer.progress(); }
 
 void HttpRequest::Cancel() { _shared->transfer.Cancel(); }
 

@@ -1,6 +1,10 @@
 #include "platform/notify/LocalNotifications.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebNotificationService.h"
+#else
 #include "platform/backend/linux/DesktopNotificationService.h"
+#endif
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -17,7 +21,11 @@ constexpr std::chrono::milliseconds SHUTDOWN_WAIT{4000};
 
 NotificationService& LocalNotifications::Service() {
   auto& s = Slot();
+#ifdef __EMSCRIPTEN__
+  if (!s) s = std::make_unique<web::WebNotificationService>();
+#else
   if (!s) s = std::make_unique<DesktopNotificationService>(DesktopNotificationOptions{});
+#endif
   return *s;
 }
 

@@ -32,7 +32,7 @@ int g_framesSinceShaders = -1;  // -1: nothing to release
 long long g_released = 0;
 
 // Executable, read-only mappings of the GL driver and of the compiler library it loads.
-bool IsDriverCode(const std::string& perms, const std::string& file) {
+[[maybe_unused]] bool IsDriverCode(const std::string& perms, const std::string& file) {
   if (perms != "r-xp") return false;
   const std::string name = file.substr(file.rfind('/') + 1);
   return name.rfind("libLLVM", 0) == 0 || name.find("_dri.so") != std::string::npos || name.rfind("libgallium", 0) == 0;
@@ -59,7 +59,21 @@ void ReleaseDriverCode() {
 #endif
 }
 
-unsigned Compile(const char* name, GLenum type, const char* src) {
+// The shaders are written for GL 3.3 core. The browser's GL ES 3.00 reads the same language once
+// the version line is its own and the precision is stated.
+std::string ForThisGl(const char* src) {
+  std::string text = src;
+#ifdef __EMSCRIPTEN__
+  const std::string desktop = "#version 330 core";
+  if (text.rfind(desktop, 0) == 0)
+    text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;");
+#endif
+  return text;
+}
+
+unsigned Compile(const char* name, GLenum type, const char* source) {
+  const std::string text = ForThisGl(source);
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

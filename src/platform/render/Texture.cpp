@@ -19,6 +19,48 @@ std::vector<uint8_t> FlipRows(const uint8_t* data, int w, int h, int bytesPerPix
   for (int y = 0; y < h; ++y) std::memcpy(out.data() + (h - 1 - y) * row, data + y * row, row);
   return out;
 }
+// WebGL2 has no texture swizzle: there a coverage texture (one byte a pixel) goes up as white
+// with the coverage as alpha, which samples as the swizzle does on the desktop.
+#ifdef __EMSCRIPTEN__
+std::vector<uint8_t> CoverageAsRgba(const uint8_t* coverage, int w, int h) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) rgba[i * 4 + 3] = coverage[i];
+  return rgba;
+}
+#endif
+
+void TexImage(int lod, GLint internalFormat, int w, int h, GLenum format, const uint8_t* data, int bpp) {
+#ifdef __EMSCRIPTEN__
+  if (bpp == 1) {
+    const std::vector<uint8_t> rgba = data ? CoverageAsRgba(data, w, h) : std::vector<uint8_t>();
+    glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data ? rgba.data() : nullptr);
+    return;
+  }
+#endif
+  (void)bpp;
+  glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+}
+
+void TexSubImage(int x, int y, int w, int h, GLenum format, const uint8_t* data, int bpp) {
+#ifdef __EMSCRIPTEN__
+  if (bpp == 1) {
+    const std::vector<uint8_t> rgba = CoverageAsRgba(data, w, h);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return;
+  }
+#endif
+  (void)bpp;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format, GL_UNSIGNED_BYTE, data);
+}
+
+// A browser may take the GL context away at any moment, and reading a texture back is not in
+// its GL: there every texture keeps its pixels on this side too.
+#ifdef __EMSCRIPTEN__
+constexpr bool KEEP_CPU_COPIES = true;
+#else
+constexpr bool KEEP_CPU_COPIES = false;
+#endif
+
 // The same rows, bottom row first, turned over where they are.
 void FlipRowsInPlace(std::vector<uint8_t>& pixels, int w, int h, int bytesPerPixel) {
   const size_t row = static_cast<size_t>(w) * bytesPerPixel;
@@ -30,14 +72,14 @@ void FlipRowsInPlace(std::vector<uint8_t>& pixels, int w, int h, int bytesPerPix
 // Level 0 from rows top row first (the driver wants the bottom one first), turned over a band at a
 // time: the driver's copy is the only whole one made.
 void UploadTurnedOver(const uint8_t* data, int w, int h, int bpp, GLint internalFormat, GLenum format) {
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  TexImage(0, internalFormat, w, h, format, nullptr, bpp);
   const size_t row = static_cast<size_t>(w) * bpp;
   const int bandRows = std::max(1, static_cast<int>((256 * 1024) / row));
   std::vector<uint8_t> band(row * static_cast<size_t>(std::min(bandRows, h)));
   for (int top = 0; top < h; top += bandRows) {
     const int n = std::min(bandRows, h - top);
     for (int i = 0; i < n; ++i) std::memcpy(band.data() + (n - 1 - i) * row, data + (top + i) * row, row);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - top - n, w, n, format, GL_UNSIGNED_BYTE, band.data());
+    TexSubImage(0, h - top - n, w, n, format, band.data(), bpp);
   }
 }
 // Box-filters the level chain on the CPU and uploads it. glGenerateMipmap would do the same, but
@@ -58,7 +100,7 @@ void UploadMipmaps(std::vector<uint8_t> level, int w, int h, int bpp, GLint inte
           next[(static_cast<size_t>(y) * nw + x) * bpp + c] = static_cast<uint8_t>((sum + 2) / 4);
         }
       }
-    glTexImage2D(GL_TEXTURE_2D, lod, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
+    TexImage(lod, internalFormat, nw, nh, format, next.data(), bpp);
     level = std::move(next);
     w = nw;
     h = nh;
@@ -217,7 +259,7 @@ bool Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* data) {
     std::vector<uint8_t> flipped = FlipRows(data, w, h, bpp);
     glBindTexture(GL_TEXTURE_2D, _glTex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, _height - y - h, w, h, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    TexSubImage(x, _height - y - h, w, h, glFormat(), flipped.data(), bpp);
   } else {
     _dirty = true;
   }
@@ -256,10 +298,12 @@ void Texture::EnsureGl() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+#ifndef __EMSCRIPTEN__
     if (_format == TextureFormat::Coverage8) {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
     _samplerDirty = false;
   }
   if (!_dirty) return;
@@ -314,14 +358,14 @@ void Texture::Upload() const {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool mipmaps = _filter == TextureFilter::Trilinear;
-  if (!_reader) {
+  if (!_reader && !KEEP_CPU_COPIES) {
     // The GPU's copy becomes the one copy: the CPU one is turned over where it is, handed to the
     // driver and let go, so no third copy is ever made.
     std::vector<uint8_t> own = std::move(_format == TextureFormat::Coverage8 ? _coverage : _pixels.rgba);
     _coverage = {};
     _pixels = {};
     FlipRowsInPlace(own, _width, _height, bpp);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, own.data());
+    TexImage(0, internalFormat, _width, _height, glFormat(), own.data(), bpp);
     if (mipmaps) UploadMipmaps(std::move(own), _width, _height, bpp, internalFormat, glFormat());
     _gpuOnly = true;
     GpuOnly().push_back(this);
@@ -329,7 +373,7 @@ void Texture::Upload() const {
     std::vector<uint8_t> flipped = FlipRows(data, _width, _height, bpp);
     read.reset();
     _source.reset();  // the GPU has them now; read again from the source if a new context needs them
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, _width, _height, 0, glFormat(), GL_UNSIGNED_BYTE, flipped.data());
+    TexImage(0, internalFormat, _width, _height, glFormat(), flipped.data(), bpp);
     UploadMipmaps(std::move(flipped), _width, _height, bpp, internalFormat, glFormat());
   } else {
     UploadTurnedOver(data, _width, _height, bpp, internalFormat, glFormat());
@@ -344,7 +388,9 @@ std::vector<uint8_t> Texture::ReadBack() const {
   if (!gl::Available() || !_glTex || _glGeneration != gl::Generation()) return raw;
   glBindTexture(GL_TEXTURE_2D, _glTex);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifndef __EMSCRIPTEN__  // never needed there (KEEP_CPU_COPIES)
   glGetTexImage(GL_TEXTURE_2D, 0, glFormat(), GL_UNSIGNED_BYTE, raw.data());
+#endif
   return FlipRows(raw.data(), _width, _height, bpp);
 }
 

@@ -1,6 +1,10 @@
 #include "platform/settings/AppSettings.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/BrowserUrl.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -142,6 +146,12 @@ std::string ResolveAddress(const std::string& address, std::string* problem) {
   const std::string scheme = Lower(address.substr(0, sep));
   if (scheme != "http" && scheme != "https" && scheme != "file")
     return fail("scheme \"" + scheme + "\" is not one we open (http, https, file)");
+#ifdef __EMSCRIPTEN__
+  const std::optional<std::string> host = web::UrlHost(address);
+  if (!host) return fail("\"" + address + "\" is not a well-formed address");
+  if (scheme == "file" && !host->empty() && Lower(*host) != "localhost")
+    return fail("\"" + address + "\" names a file on another host");
+#else
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
   if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
     return fail("\"" + address + "\" is not a well-formed address");
@@ -152,6 +162,7 @@ std::string ResolveAddress(const std::string& address, std::string* problem) {
     curl_free(host);
     if (!local) return fail("\"" + address + "\" names a file on another host");
   }
+#endif
   return address;
 }
 

@@ -476,7 +476,13 @@ void Prefs::DeleteAll() {
   g.pendingClear = true;
 }
 
+namespace {
+void (*g_savedHook)() = nullptr;
+}  // namespace
+
 bool Prefs::Save() { return Save(false); }
+
+void Prefs::SetSavedHook(void (*hook)()) { g_savedHook = hook; }
 
 std::string Prefs::WhyNotSaving() { return g.whyNotSaving; }
 
@@ -508,6 +514,7 @@ bool Prefs::Save(bool last) {
     SyncDirectory(fs::path(g.path).parent_path());
     g.dirSynced = true;
   }
+  if (g_savedHook) g_savedHook();
   return true;
 }
 

@@ -42,6 +42,9 @@ class Prefs {
   // shows it), except a file held by another copy for longer than the busy time-out (a warning).
   // Nothing is logged when the store was never opened.
   static bool Save();
+  // Runs after every flush that wrote to the file (the browser build copies the file to the
+  // browser's lasting storage there). Null: nothing.
+  static void SetSavedHook(void (*hook)());
 
  private:
   static bool Save(bool last);  // `last`: from Close, so a busy file is an error too

@@ -1,16 +1,23 @@
 #include "platform/web/HtmlDocument.h"
 
+// The browser build shows pages in the browser itself (backend/web/PageOverlay): it has no parser
+// here, and a document there has no blocks.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 #include <gumbo.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 
+#ifndef __EMSCRIPTEN__
 #include "platform/web/HtmlGuard.h"
+#endif
 
 namespace platform {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string Lower(std::string s) {
@@ -383,6 +390,7 @@ class Walker {
 };
 
 }  // namespace
+#endif
 
 std::string HtmlBlock::Text() const {
   std::string out;
@@ -400,6 +408,10 @@ std::string HtmlDocument::PlainText() const {
 }
 
 HtmlDocument HtmlDocument::Parse(std::string_view html, const std::string& pageUrl) {
+#ifdef __EMSCRIPTEN__
+  (void)html, (void)pageUrl;
+  return {};
+#else
   HtmlDocument doc;
   doc.error = HtmlGuard::Check(html);
   if (!doc.error.empty()) return doc;
@@ -410,6 +422,7 @@ HtmlDocument HtmlDocument::Parse(std::string_view html, const std::string& pageU
   Walker(doc, pageUrl).Run(out->document);
   gumbo_destroy_output(&options, out);
   return doc;
+#endif
 }
 
 }  // namespace platform

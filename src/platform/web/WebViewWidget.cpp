@@ -6,6 +6,9 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 #include "platform/web/WebView.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/PageOverlay.h"
+#endif
 
 namespace platform {
 namespace {
@@ -121,6 +124,9 @@ int WebViewWidget::Progress() const { return _view->progress(); }
 void WebViewWidget::SetVisibility(bool visible) {
   _view->SetVisibility(visible);
   if (Canvas* c = _canvas.get()) c->gameObject().SetActive(visible);
+#ifdef __EMSCRIPTEN__
+  Layout();
+#endif
 }
 
 bool WebViewWidget::GetVisibility() const { return _view->visibility(); }
@@ -132,7 +138,12 @@ ScrollRect* WebViewWidget::scrollRect() const { return _scroll.get(); }
 void WebViewWidget::OnCreate() { Build(); }
 
 // The fetch goes with the widget: no handler runs after this.
-void WebViewWidget::OnDestroyed() { _view.reset(); }
+void WebViewWidget::OnDestroyed() {
+#ifdef __EMSCRIPTEN__
+  web::PageOverlay::Remove(this);
+#endif
+  _view.reset();
+}
 
 void WebViewWidget::Build() {
   GameObject* canvasObj = GameObject::Create("WebViewCanvas", &transform());
@@ -180,6 +191,9 @@ void WebViewWidget::Layout() {
   Vec2 size{std::max(0.0f, w - l - r) / s, std::max(0.0f, h - t - b) / s};
   Vec2 centre{(l - r) * 0.5f / s, (b - t) * 0.5f / s};
   frame->Place({0.5f, 0.5f}, size, centre);
+#ifdef __EMSCRIPTEN__
+  web::PageOverlay::Place(this, m.left, m.top, m.right, m.bottom, _view->visibility() && _documentShown);
+#endif
   // Page units -> canvas units.
   const float unit = TextScaleFor(Input::screenWidth(), Input::screenHeight()) / s;
   if (_documentShown && (std::abs(size.x - _shownWidth) > 0.5f || std::abs(unit - _shownUnit) > 1e-4f))
@@ -192,6 +206,9 @@ void WebViewWidget::ShowDocument() {
   RectTransform* content = _content.get();
   RectTransform* frame = _frame.get();
   if (!content || !frame) return;
+#ifdef __EMSCRIPTEN__
+  web::PageOverlay::Show(this, _view->url());
+#endif
   for (Transform* child : std::vector<Transform*>(content->transform().children())) Destroy(&child->gameObject());
   const float unit = TextScaleFor(Input::screenWidth(), Input::screenHeight()) /
                      Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
@@ -227,6 +244,9 @@ void WebViewWidget::ShowDocument() {
   _shownWidth = frame->size().x;
   _shownUnit = unit;
   _documentShown = true;
+#ifdef __EMSCRIPTEN__
+  Layout();
+#endif
 }
 
 }  // namespace platform

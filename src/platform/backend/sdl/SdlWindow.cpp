@@ -94,6 +94,10 @@ namespace {
 // when no display answers, and the game would then run unseen until killed. Asking for such a
 // driver through SDL_VIDEODRIVER (tests do) is fine.
 bool DisplayMissing(std::string* why) {
+#ifdef __EMSCRIPTEN__
+  (void)why;
+  return false;  // the page's canvas is always there
+#endif
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   if (wanted && *wanted) return false;
   const char* x11 = std::getenv("DISPLAY");
@@ -139,7 +143,11 @@ bool SdlWindow::Open(const WindowOptions& o) {
   // Only the desktop the session names is tried, so a display that does not answer is reported
   // as such (SDL would fall back to showing nothing, and another desktop's library would print
   // its own complaint).
+#ifdef __EMSCRIPTEN__
+  const bool chosen = true;
+#else
   const bool chosen = std::getenv("SDL_VIDEODRIVER") && *std::getenv("SDL_VIDEODRIVER");
+#endif
   if (!chosen) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x11 = std::getenv("DISPLAY");
@@ -162,12 +170,24 @@ bool SdlWindow::Open(const WindowOptions& o) {
   // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
   // would otherwise unload it on Close, and the driver's exit-time allocations would then show
   // up in the leak checker without a name to tell them from ours.
+#ifndef __EMSCRIPTEN__
   if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
+#endif
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  // WebGL2. A canvas cannot be blitted into from a multisampled framebuffer of ours at no cost,
+  // so its edges are smoothed by the context's own antialiasing.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.samples == 0 ? 0 : 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples == 0 ? 0 : 4);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -188,11 +208,18 @@ bool SdlWindow::Open(const WindowOptions& o) {
     if (icon) SDL_SetWindowIcon(Win(_window), icon);
     SDL_FreeSurface(icon);
   }
+#ifdef __EMSCRIPTEN__
+  _vsync = true;  // frames come from the browser's animation frame
+  _fullscreen = o.fullscreen;
+  gl::ContextCreated();
+  _samples = 0;
+#else
   _vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
   _fullscreen = o.fullscreen;
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);
+#endif
   UpdateDrawableSize();
   // Text entry is on only while a field is edited: otherwise an input method would take the
   // game's keys (Space, the letters) for a composition.
@@ -432,6 +459,9 @@ void SdlWindow::Present() {
   const bool starting = startingUp();
   if (!_shownContent) ++_startFrames;
   if (!gl::FrameDrawn() && _presented) {
+#ifdef __EMSCRIPTEN__
+    return;  // the canvas keeps its picture, and the browser paces the frames
+#endif
     // Nothing new was drawn: the window keeps showing the last frame. Wait as long as a swap
     // would have waited for the display, so a still screen costs a frame's time, not a core.
     const auto next = _lastPresent + RefreshPeriod();
