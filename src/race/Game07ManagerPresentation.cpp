@@ -12,6 +12,7 @@
 #include "platform/ui/Ui.h"
 #include "race/Game07Manager.h"
 #include "race/Game07NameLabelLayout.h"
+#include "race/Game07PlayerRing.h"
 
 namespace Game07SceneGroup {
 
@@ -182,7 +183,16 @@ void Game07Manager::UpdateGameLayer() {
     const platform::Vec2 c = tutoRt->anchoredPosition();
     tuto = {c.x - w * 0.5f, c.y - tutoRt->sizeDelta().y * 0.5f, w, tutoRt->sizeDelta().y};
   }
-  Game07NameLabelLayout::Arrange(labels, _nameMarkerPris[_playerBallIdx], screen, tutoRt ? &tuto : nullptr);
+  // And the ring round the player's ball: another ball's name never covers it.
+  std::array<platform::UiRect, 2> avoid{};
+  size_t avoidCount = 0;
+  if (tutoRt) avoid[avoidCount++] = tuto;
+  platform::Vec2 ringAt{0, 0};
+  float ring = 0;
+  if (Game07PlayerRing::Place(*this, ringAt, ring))
+    avoid[avoidCount++] = {ringAt.x - ring * 0.5f, ringAt.y - ring * 0.5f, ring, ring};
+  Game07NameLabelLayout::Arrange(labels, _nameMarkerPris[_playerBallIdx], screen,
+                                 std::span<const platform::UiRect>(avoid.data(), avoidCount));
   for (int s = 0; s < BALL_MAX; ++s) {
     if (!labels[s].shown) continue;
     if (platform::RectTransform* rt = _rtBallNames[s]) rt->SetAnchoredPosition(labels[s].pos);

@@ -29,7 +29,7 @@ bool Overlap(Vec2 a, Vec2 sa, Vec2 b, Vec2 sb) {
 }  // namespace
 
 void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int player, platform::UiRect screen,
-                                    const platform::UiRect* avoid) {
+                                    std::span<const platform::UiRect> avoid) {
   const bool playerShown = player >= 0 && player < LABEL_MAX && labels[player].shown;
   std::array<int, LABEL_MAX> order{};
   int count = 0;
@@ -49,7 +49,7 @@ void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int pl
     bool down = false;  // no room left above: stack below instead
     // Each step clears one placed label, so there are at most as many steps as labels twice over.
     for (int step = 0; step < 2 * LABEL_MAX + 2; ++step) {
-      // What it runs into: a label placed before it, or the rectangle to avoid (not the player's own label).
+      // What it runs into: a label placed before it, or a rectangle to avoid (not the player's own label).
       Vec2 hitPos{0, 0}, hitSize{0, 0};
       bool hit = false;
       for (int j = 0; j < k && !hit; ++j)
@@ -58,14 +58,15 @@ void Game07NameLabelLayout::Arrange(std::array<Label, LABEL_MAX>& labels, int pl
           hitPos = labels[order[j]].pos;
           hitSize = labels[order[j]].size;
         }
-      if (!hit && avoid && order[k] != player) {
-        const Vec2 ap(avoid->x + avoid->width * 0.5f, avoid->y), as(avoid->width, avoid->height);
-        if (Overlap(p, l.size, ap, as)) {
-          hit = true;
-          hitPos = ap;
-          hitSize = as;
+      if (order[k] != player)
+        for (const platform::UiRect& r : avoid) {
+          const Vec2 ap(r.x + r.width * 0.5f, r.y), as(r.width, r.height);
+          if (!hit && Overlap(p, l.size, ap, as)) {
+            hit = true;
+            hitPos = ap;
+            hitSize = as;
+          }
         }
-      }
       if (!hit) break;
       if (!down && hitPos.y + hitSize.y + GAP + l.size.y <= top) {
         p.y = hitPos.y + hitSize.y + GAP;

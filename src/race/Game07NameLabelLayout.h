@@ -5,6 +5,7 @@
 // screen (clear of the banner advert at its foot); and the labels of balls farther from the camera than the player's
 // are faded. Canvas units, the canvas's centre at (0, 0), y up; a label's position is the middle of its bottom edge.
 #include <array>
+#include <span>
 
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -31,9 +32,10 @@ struct Game07NameLabelLayout {
 
   // Lays out the shown labels; `player` is the index of the player's label (its own is placed
   // first and never moved but to keep it on screen); `screen` the visible canvas rectangle;
-  // `avoid` (if any, such as the tutorial's line) a rectangle the other labels stack clear of.
+  // `avoid` the rectangles the other labels stack clear of (the tutorial's line, the ring round
+  // the player's ball, so that no other name ever covers it).
   static void Arrange(std::array<Label, LABEL_MAX>& labels, int player, platform::UiRect screen,
-                      const platform::UiRect* avoid = nullptr);
+                      std::span<const platform::UiRect> avoid = {});
 };
 
 }  // namespace Game07SceneGroup

@@ -20,6 +20,10 @@ class Game07PlayerRing : public platform::Component {
 
   Game07PlayerRing(Game07Manager* manager, platform::Image* image);
 
+  // Where the ring sits on the race's canvas round the player's ball: its centre and diameter in
+  // canvas units. False while the ball is not on screen.
+  static bool Place(const Game07Manager& manager, platform::Vec2& centre, float& diameter);
+
  protected:
   void OnLateTick() override;
 

@@ -76,7 +76,14 @@ TEST(NameLabelLayoutTest, ThePlayersStaysOnItsBallAndTheOthersStackRightAboveItO
   // The tutorial's line is kept clear of the others' labels, not of the player's.
   const platform::UiRect line{-400, -620, 800, 120};
   std::array<Label, 5> tuto{At(0, -600, 7.1f), Label{}, Label{}, Label{}, At(300, -600, 7.0f)};
-  Game07NameLabelLayout::Arrange(tuto, PLAYER, SCREEN, &line);
+  Game07NameLabelLayout::Arrange(tuto, PLAYER, SCREEN, {&line, 1});
   EXPECT_EQ(tuto[PLAYER].pos, Vec2(300, -600));
   EXPECT_EQ(tuto[0].pos, Vec2(0, line.y + line.height + Game07NameLabelLayout::GAP));
+  // Nor does another name cover the ring round the player's ball: the name of a ball just under
+  // the player's goes up past the ring and the player's own label.
+  const platform::UiRect ring{-60, -140, 120, 120};
+  std::array<Label, 5> under{At(0, -100, 7.1f), Label{}, Label{}, Label{}, At(0, -20, 7.0f)};
+  Game07NameLabelLayout::Arrange(under, PLAYER, SCREEN, {&ring, 1});
+  EXPECT_EQ(under[PLAYER].pos, Vec2(0, -20));
+  EXPECT_EQ(under[0].pos, Vec2(0, -20 + SIZE.y + Game07NameLabelLayout::GAP));
 }

@@ -259,8 +259,25 @@ TEST_F(RaceLookTest, InACrowdThePlayersBallIsRingedAndEveryLabelReadable) {
 TEST_F(RaceLookTest, TheTrackShowsTheCrumbledFootAndTheGoalAndThePopupShows) {
   Load(1, 7);
   AttachBot(4);
-  ASSERT_TRUE(RunUntil(
-      [] { return manager->IsRacing() && manager->jumpExpPopupIdx() >= 0 && Manager::blockDownTimer() > 14.0f; }));
+  // The popup's picture is up over the scene the first time a jump earns it.
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && manager->jumpExpPopupIdx() >= 0; }));
+  Frame();
+  {
+    const ImageData img = Grab("feedback_popup");
+    Image* popup = manager->_imageJumpExp;
+    ASSERT_TRUE(popup->gameObject().activeInHierarchy());
+    ASSERT_NE(popup->sprite(), nullptr);
+    const UiRect pr = popup->rectTransform()->screenRect();
+    const ImageData scene = Render3d();
+    int covered = 0, total = 0;
+    for (float y = pr.y; y < pr.y + pr.height; y += 3)
+      for (float x = pr.x; x < pr.x + pr.width; x += 3, ++total)
+        if (Diff(Pixel(img, x, y), Pixel(scene, x, y)) > 0.2f) ++covered;
+    EXPECT_GT(covered, total / 8) << "the popup hardly shows";  // its word, not its whole rectangle
+  }
+
+  // Later, with the foot of the tower crumbling away.
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing() && Manager::blockDownTimer() > 14.0f; }));
   Frame();
   const ImageData img = Grab("feedback");
 
@@ -295,18 +312,6 @@ TEST_F(RaceLookTest, TheTrackShowsTheCrumbledFootAndTheGoalAndThePopupShows) {
       tr.y + Manager::CalcMarkerPosY(static_cast<float>(manager->stageFloorMax()), manager->stageFloorMax()) * sf,
       1.0f);
   EXPECT_GT(CountNear(img, goal, Color::Bytes(255, 200, 40), 0.2f), goal.width * goal.height * 0.4f);
-
-  // The popup's picture is up over the scene.
-  Image* popup = manager->_imageJumpExp;
-  ASSERT_TRUE(popup->gameObject().activeInHierarchy());
-  ASSERT_NE(popup->sprite(), nullptr);
-  const UiRect pr = popup->rectTransform()->screenRect();
-  const ImageData scene = Render3d();
-  int covered = 0, total = 0;
-  for (float y = pr.y; y < pr.y + pr.height; y += 3)
-    for (float x = pr.x; x < pr.x + pr.width; x += 3, ++total)
-      if (Diff(Pixel(img, x, y), Pixel(scene, x, y)) > 0.2f) ++covered;
-  EXPECT_GT(covered, total / 8) << "the popup hardly shows";  // its word, not its whole rectangle
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,16 +64,22 @@ TEST_F(RaceScreenGlTest, MidRaceLabelsMarkersAndPlaceFollowTheBalls) {
   Ball* p = Player();
 
   // Each ball in view has its name label just above it (or stacked right above or below another
-  // label that would cover it), with white name text inside the frame.
+  // label or the player's ring that it would cover), with white name text inside the frame.
+  // An other ball's label may also sit right above or below the ring round the player's ball, or
+  // be held at the foot of the screen above the banner's strip.
   auto stacked = [](const UiRect& r, int self) {
-    const float gap = Game07SceneGroup::Game07NameLabelLayout::GAP * 0.5f;  // canvas units at 540 x 960
+    using Layout = Game07SceneGroup::Game07NameLabelLayout;
+    const float gap = Layout::GAP * 0.5f;  // canvas units at 540 x 960
+    auto touches = [&](const UiRect& q) {
+      return std::fabs(r.y - (q.y + q.height + gap)) < 1.5f || std::fabs(r.y + r.height + gap - q.y) < 1.5f;
+    };
     for (int s = 0; s < Manager::BALL_MAX; ++s) {
       Image* o = manager->_imageBallNameFrames[s];
-      if (s == self || !o->gameObject().activeSelf()) continue;
-      const UiRect q = o->rectTransform()->screenRect();
-      if (std::fabs(r.y - (q.y + q.height + gap)) < 1.5f || std::fabs(r.y + r.height + gap - q.y) < 1.5f) return true;
+      if (s != self && o->gameObject().activeSelf() && touches(o->rectTransform()->screenRect())) return true;
     }
-    return false;
+    const GameObject* ring = Engine::Get().FindObject("PlayerRing");
+    if (ring && ring->activeSelf() && touches(ring->GetComponent<RectTransform>()->screenRect())) return true;
+    return std::fabs(r.y - (Layout::MARGIN + Layout::FOOT_CLEAR) * 0.5f) < 1.5f;
   };
   int labelled = 0;
   for (int i = 0; i < Manager::BALL_MAX; ++i) {
