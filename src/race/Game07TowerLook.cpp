@@ -1,10 +1,7 @@
 #include "race/Game07TowerLook.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
-
-#include "platform/render/ImageData.h"
+#include <string>
 
 namespace Game07SceneGroup {
 
@@ -32,43 +29,43 @@ const Game07TowerLook LOOKS[] = {
 };
 constexpr int LOOK_COUNT = static_cast<int>(sizeof LOOKS / sizeof LOOKS[0]);
 
-// Grey level (0..1, 1 white) of the pattern at (u, v) in one tile, both in [0, 1).
-float PatternAt(Pattern p, float u, float v) {
-  const float line = 0.08f;  // the width of a line, in tiles
+// Grey level (0..1, 1 white) of each pattern at (u, v) in one tile, both in [0, 1), v down from
+// the tile's top, in GLSL. A line is 0.08 of a tile wide.
+const char* PatternGrey(Pattern p) {
   switch (p) {
-    case Pattern::Bricks: {  // two courses a tile, the upper one shifted by half a brick
-      const float cv = std::fmod(v * 2.0f, 1.0f);
-      const float cu = std::fmod(u + (v >= 0.5f ? 0.5f : 0.0f), 1.0f);
-      return (cv < line * 2.0f || cu < line) ? 0.62f : 1.0f;
-    }
-    case Pattern::Checks: return ((u < 0.5f) != (v < 0.5f)) ? 0.8f : 1.0f;
+    case Pattern::Bricks:  // two courses a tile, the upper one shifted by half a brick
+      return "float Grey(float u, float v) {\n"
+             "  float cv = fract(v * 2.0), cu = fract(u + (v >= 0.5 ? 0.5 : 0.0));\n"
+             "  return (cv < 0.16 || cu < 0.08) ? 0.62 : 1.0;\n"
+             "}\n";
+    case Pattern::Checks: return "float Grey(float u, float v) { return ((u < 0.5) != (v < 0.5)) ? 0.8 : 1.0; }\n";
     case Pattern::Bands:  // a light band over each cell's foot
-      return v < 0.3f ? 1.0f : (v < 0.3f + line ? 0.6f : 0.84f);
-    case Pattern::Diamonds: {
-      const float d = std::fabs(u - 0.5f) + std::fabs(v - 0.5f);
-      return d < 0.42f ? 1.0f : (d < 0.42f + line ? 0.62f : 0.82f);
-    }
+      return "float Grey(float u, float v) { return v < 0.3 ? 1.0 : (v < 0.38 ? 0.6 : 0.84); }\n";
+    case Pattern::Diamonds:
+      return "float Grey(float u, float v) {\n"
+             "  float d = abs(u - 0.5) + abs(v - 0.5);\n"
+             "  return d < 0.42 ? 1.0 : (d < 0.5 ? 0.62 : 0.82);\n"
+             "}\n";
     case Pattern::Stripes:  // leaning stripes, a half tile apart
-      return std::fmod(u + v, 0.5f) < 0.2f ? 0.74f : 1.0f;
+      return "float Grey(float u, float v) { return mod(u + v, 0.5) < 0.2 ? 0.74 : 1.0; }\n";
   }
-  return 1.0f;
+  return "float Grey(float u, float v) { return 1.0; }\n";
 }
 
 }  // namespace
 
 const Game07TowerLook& Game07TowerLook::Of(int stageIdx) { return LOOKS[std::clamp(stageIdx, 0, LOOK_COUNT - 1)]; }
 
-platform::TexturePtr Game07TowerLook::PatternTexture(Pattern pattern) {
-  const int n = 64;
-  platform::ImageData img{n, n, std::vector<uint8_t>(n * n * 4)};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float g = PatternAt(pattern, (x + 0.5f) / n, (y + 0.5f) / n);
-      uint8_t* px = &img.rgba[(y * n + x) * 4];
-      px[0] = px[1] = px[2] = static_cast<uint8_t>(g * 255.0f + 0.5f);
-      px[3] = 255;
-    }
-  return platform::Texture::FromImage(std::move(img), platform::TextureFilter::Nearest, platform::TextureWrap::Repeat);
+std::shared_ptr<const std::string> Game07TowerLook::PatternShader(Pattern pattern) {
+  // Worked out where a 64 x 64 texel picture of the tile, sampled nearest, would have its texel
+  // centres, in the 255 grey steps such a picture has: a tile is about as many pixels across as it
+  // would have texels.
+  return std::make_shared<const std::string>(std::string(PatternGrey(pattern)) +
+                                             "vec4 Pattern(vec2 uv) {\n"
+                                             "  vec2 t = (floor(fract(uv) * 64.0) + 0.5) / 64.0;\n"
+                                             "  float g = floor(Grey(t.x, 1.0 - t.y) * 255.0 + 0.5) / 255.0;\n"
+                                             "  return vec4(g, g, g, 1.0);\n"
+                                             "}\n");
 }
 
 }  // namespace Game07SceneGroup

@@ -4,9 +4,9 @@
 // and low parts of the scene toward the sky's foot. Each tower keeps the colour its title model
 // and title sky have (blue, green, orange, violet, red). The blocks are the block skin's.
 #include <memory>
+#include <string>
 
 #include "platform/math/Math.h"
-#include "platform/render/Texture.h"
 
 namespace Game07SceneGroup {
 
@@ -22,10 +22,10 @@ struct Game07TowerLook {
   // Tower stageIdx's look (0-4; others are clamped into that range).
   static const Game07TowerLook& Of(int stageIdx);
   // The core's pattern: one tile per cell of the tower's surface, grey levels only (the core's
-  // colour tints it), repeating. Sampled nearest: a tile is about as many pixels across on the
-  // screen as it has texels, and the core covers half the screen, where a software rasteriser
-  // pays for every filtered read.
-  static platform::TexturePtr PatternTexture(Pattern pattern);
+  // colour tints it), repeating: a material's per-pixel pattern (GLSL), crisp like a picture
+  // sampled nearest. The core covers half the screen, where a software rasteriser would pay for
+  // every texture read.
+  static std::shared_ptr<const std::string> PatternShader(Pattern pattern);
   // Fog of the race: none within 12 units (the player's ball and its neighbours stay crisp),
   // FOG_AMOUNT at 120 units and beyond, and the same from 6 to 40 units below the camera.
   static constexpr float FOG_AMOUNT = 0.55f;

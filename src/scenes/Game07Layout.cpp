@@ -118,7 +118,7 @@ void BuildBackdrop(Game07Manager* m, Camera* cam) {
       [m, look] {
         // One pattern tile per cell: 16 round the tower, one a floor.
         MaterialPtr mat = Material::Create(look().core);
-        mat->SetMainTexture(Game07TowerLook::PatternTexture(look().pattern));
+        mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
         mat->SetMainTextureScale(
             Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
         return mat;

@@ -4,6 +4,7 @@
 // Renderers that share one Material object (and one Mesh) are drawn together in one instanced
 // call, so give a tower's blocks the same Material rather than copies.
 #include <memory>
+#include <string>
 
 #include "platform/math/Math.h"
 #include "platform/render/MeshData.h"
@@ -31,6 +32,12 @@ class Material {
   void SetMainTextureScale(Vec2 s) { _scale = s; }
   Vec2 mainTextureOffset() const { return _offset; }
   void SetMainTextureOffset(Vec2 o) { _offset = o; }
+  // A pattern worked out per pixel in place of the main texture: GLSL defining
+  // `vec4 Pattern(vec2 uv)`, uv being the texture's coordinates (after scale and offset). A few
+  // comparisons cost a software rasteriser less than a texture read, which counts on a surface
+  // that covers half the screen.
+  const std::shared_ptr<const std::string>& pattern() const { return _pattern; }
+  void SetPattern(std::shared_ptr<const std::string> glsl) { _pattern = std::move(glsl); }
   bool lit() const { return _lit; }
   void SetLit(bool lit) { _lit = lit; }
   // Transparent materials blend with what is behind them (colour alpha times texture alpha) and
@@ -44,6 +51,7 @@ class Material {
  private:
   Color _color = Color::White();
   TexturePtr _texture;
+  std::shared_ptr<const std::string> _pattern;
   Vec2 _scale{1, 1};
   Vec2 _offset{0, 0};
   bool _lit = true;

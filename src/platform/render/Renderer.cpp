@@ -102,7 +102,9 @@ void main() {
 const char* MESH_FS = R"(
 #ifdef TEXTURED
 in vec2 vUv;
+#ifndef PATTERN
 uniform sampler2D uTex;
+#endif
 #endif
 in vec4 vTint;
 in vec4 vAdd;
@@ -117,7 +119,9 @@ uniform vec3 uLightColor;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
+#if defined(PATTERN)
+  vec4 base = Pattern(vUv) * uColor;
+#elif defined(TEXTURED)
   vec4 base = texture(uTex, vUv) * uColor;
 #else
   vec4 base = uColor;
@@ -209,6 +213,7 @@ struct MaterialState {
 struct Batch {
   MeshPtr mesh;
   TexturePtr texture;
+  std::shared_ptr<const std::string> pattern;  // worked out per pixel in place of the texture
   MaterialState material;
   uint32_t first = 0, count = 0;
   bool transparent = false;
@@ -268,6 +273,7 @@ struct State {
   Renderer::Stats stats;
   int generation = -1;
   MeshProgram mesh[PROGRAM_VARIANTS];
+  std::unordered_map<std::string, MeshProgram> patterned[PROGRAM_VARIANTS];  // by the pattern's source
   GLuint particleProgram = 0, particleVao = 0, particleVbo = 0, instanceVbo = 0;
   GLint pViewProj = -1, pTex = -1;
   int particleGeneration = -1;
@@ -314,17 +320,24 @@ bool EnsureGl() {
   return true;
 }
 
-const MeshProgram* Program(int flags) {
-  MeshProgram& m = S().mesh[flags];
+// A material's per-pixel pattern (its GLSL source, or null) makes a variant of its own, with the
+// texture's coordinates and no texture.
+MeshProgram* Program(int flags, const std::string* pattern) {
+  if (pattern) flags |= TEXTURED;
+  MeshProgram& m = pattern ? S().patterned[flags][*pattern] : S().mesh[flags];
   if (m.generation == gl::Generation()) return m.id ? &m : nullptr;
   m.generation = gl::Generation();
   m.camera = -1;
   std::string head = "#version 330 core\n";
   if (flags & GLOSS) head += "#define GLOSS\n";
   if (flags & TEXTURED) head += "#define TEXTURED\n";
-  const std::string name =
-      std::string("mesh") + (flags & GLOSS ? " glossy" : "") + (flags & TEXTURED ? " textured" : "");
-  m.id = gl::BuildProgram(name.c_str(), (head + MESH_VS).c_str(), (head + MESH_FS).c_str());
+  if (pattern) head += "#define PATTERN\n";
+  const std::string name = std::string("mesh") + (flags & GLOSS ? " glossy" : "") +
+                           (pattern            ? " patterned"
+                            : flags & TEXTURED ? " textured"
+                                               : "");
+  m.id = gl::BuildProgram(name.c_str(), (head + MESH_VS).c_str(),
+                          (head + (pattern ? *pattern : std::string()) + MESH_FS).c_str());
   if (!m.id) return nullptr;
   auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
   m.viewProj = u("uViewProj");
@@ -372,9 +385,14 @@ bool EnsureParticleProgram() {
 void ReleaseGl() {
   State& s = S();
   const bool live = gl::Available();
-  for (MeshProgram& m : s.mesh) {
+  auto release = [live](MeshProgram& m) {
     if (live && m.id && m.generation == gl::Generation()) glDeleteProgram(m.id);
     m = MeshProgram{};
+  };
+  for (MeshProgram& m : s.mesh) release(m);
+  for (auto& variants : s.patterned) {
+    for (auto& [source, m] : variants) release(m);
+    variants.clear();
   }
   if (live && s.particleGeneration == gl::Generation()) {
     if (s.particleProgram) glDeleteProgram(s.particleProgram);
@@ -409,6 +427,7 @@ void AddMaterial(FrameSignature& sig, const Batch& b) {
   sig.Add(b.mesh->serial());
   sig.Add(b.texture ? b.texture->serial() : 0);
   sig.Add(b.texture ? b.texture->version() : 0);
+  sig.Add(b.pattern ? std::hash<std::string>()(*b.pattern) : 0);
   const MaterialState& m = b.material;
   const float values[10] = {m.color.r, m.color.g,  m.color.b,  m.color.a, m.scale.x,
                             m.scale.y, m.offset.x, m.offset.y, m.gloss,   static_cast<float>(m.lit)};
@@ -421,6 +440,7 @@ Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool tran
   const Material& m = *r.material();
   return {r.mesh(),
           m.mainTexture(),
+          m.pattern(),
           MaterialState{m.color(), m.mainTextureScale(), m.mainTextureOffset(), m.glossiness(), m.lit() ? 1 : 0},
           first,
           count,
@@ -622,9 +642,9 @@ void Record(bool withGl) {
 const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camera, const MeshProgram*& current) {
   const FramePlan& plan = S().plan;
   const int flags = (b.material.gloss > 0 ? GLOSS : 0) | (b.texture ? TEXTURED : 0);
-  const MeshProgram* pp = Program(flags);
+  MeshProgram* pp = Program(flags, b.pattern.get());
   if (!pp) return nullptr;
-  MeshProgram& p = S().mesh[flags];
+  MeshProgram& p = *pp;
   if (current != pp) glUseProgram(p.id);
   current = pp;
   if (p.camera != camera) {
@@ -647,7 +667,7 @@ const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camer
   glUniform4f(p.texST, m.scale.x, m.scale.y, m.offset.x, m.offset.y);
   glUniform1i(p.lit, m.lit);
   glUniform1f(p.gloss, m.gloss);
-  if (b.texture) {
+  if (b.texture && !b.pattern) {
     GLuint tex = b.texture->glTexture();
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
   }
