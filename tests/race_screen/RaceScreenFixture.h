@@ -96,9 +96,24 @@ class RaceScreenTest : public ::testing::Test {
     platform::Random::InitState(static_cast<int>(seed));
     platform::Engine::Get().RequestLoad("Game07", platform::LoadSceneMode::Single);
     platform::Engine::Get().ProcessSceneLoads();
+    // The common scene seeds the shared random source from the clock as it starts, which would
+    // give the opponents another race every second: seed it again just after.
+    platform::GameObject::Create("FixedSeed")->AddComponent<FixedSeed>(static_cast<int>(seed));
     manager = Manager::Get();
     ASSERT_NE(manager, nullptr);
   }
+
+ private:
+  class FixedSeed : public platform::Component {
+   public:
+    explicit FixedSeed(int seed) : _seed(seed) {}
+
+   protected:
+    void OnStart() override { platform::Random::InitState(_seed); }
+
+   private:
+    int _seed;
+  };
 };
 
 class RaceScreenGlTest : public RaceScreenTest {
