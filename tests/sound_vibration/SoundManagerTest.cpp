@@ -56,12 +56,16 @@ TEST_F(SoundTest, EveryKeyPlaysItsOwnFile) {
   AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
+    rec->ClearEvents();
     const int before = Plays(r.file);
     if (r.common)
       sm->PlayCmnSE(r.key);
     else
       sm->PlayAlnSE(ball, r.key);
     EXPECT_EQ(Plays(r.file), before + 1);
+    Frame(0.01f);
+    ASSERT_EQ(rec->events().size(), 1u) << "one clip, and only its own";
+    EXPECT_EQ(rec->events()[0].clip, std::string("Sound/SE/Game07/") + r.file);
   }
   EXPECT_TRUE(errors.empty()) << "every key is registered, on its own kind of channel";
 }
@@ -99,44 +103,6 @@ TEST_F(SoundTest, UnknownKeysDuplicatesAndMissingClipsLogTheirTexts) {
   EXPECT_TRUE(rec->events().empty()) << "a failed call plays nothing";
   sm->PlayCmnSE("NEW");  // the failed registration left no entry
   EXPECT_EQ(errors.back(), "PlayCmnSE\nNEW");
-}
-
-// The sound keys and their files, as the game's sounds were made for them.
-TEST_F(SoundTest, EachKeyPlaysItsOwnFile) {
-  struct Case {
-    const char* key;
-    const char* file;
-    bool common;  // a common effect; else one for a ball's channel
-  };
-  const Case cases[] = {
-      {"TAP", "s_01", true},
-      {"JUMP0", "s_02", false},
-      {"JUMP1", "s_03", false},
-      {"JUMP2", "s_04", false},
-      {"TOUCH_BLOCK", "s_05", false},
-      {"BALL_DEAD", "s_06", false},
-      {"GET_JUMP_ITEM", "s_07", false},
-      {"GET_COIN_ITEM", "s_08", false},
-      {"GET_SCRATCH_ITEM", "s_09", false},
-      {"CLEAR_JINGLE", "s_10", true},
-      {"OPEN_DIALOG", "s_11", true},
-      {"SCRATCH_START", "s_12", true},
-      {"SCRATCH_TAP", "s_13", true},
-      {"REWARD_EFFECT", "s_14", true},
-  };
-  AudioSource* ball = GameObject::Create("ball")->AddComponent<AudioSource>();
-  for (const Case& c : cases) {
-    rec->ClearEvents();
-    if (c.common) {
-      sm->PlayCmnSE(c.key, 1, false);
-    } else {
-      sm->PlayAlnSE(ball, c.key, 1, false);
-    }
-    Frame(0.01f);
-    ASSERT_EQ(rec->events().size(), 1u) << c.key;
-    EXPECT_EQ(rec->events()[0].clip, std::string("Sound/SE/Game07/") + c.file) << c.key;
-  }
-  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SoundTest, CommonEffectsAreRateLimitedOnRealTime) {
