@@ -9,14 +9,15 @@
 
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
+#include "services/BannerType.h"
 
 namespace Game07SceneGroup {
 
 struct Game07NameLabelLayout {
   static constexpr int LABEL_MAX = 5;
-  static constexpr float GAP = 6.0f;            // canvas units between stacked labels
-  static constexpr float MARGIN = 12.0f;        // canvas units kept clear at the screen's edges
-  static constexpr float FOOT_CLEAR = 170.0f;   // canvas units more at the foot: the banner advert's strip
+  static constexpr float GAP = 6.0f;      // canvas units between stacked labels
+  static constexpr float MARGIN = 12.0f;  // canvas units kept clear at the screen's edges
+  static constexpr float FOOT_CLEAR = ORVO::Advertisement::BANNER_STRIP_HEIGHT;  // more at the foot: the banner
   static constexpr float BEHIND_ALPHA = 0.55f;  // of a label whose ball is behind the player's
   static constexpr float BEHIND_DEPTH = 0.3f;   // units farther than the player's ball that count as behind
 

@@ -4,6 +4,7 @@
 // lock labels, the player's name field, Play, Skin and Option with their keyboard focus), wired
 // into the controller. The counters (coins, scratch items) are in Game07CounterLayout.cpp.
 #include "platform/core/Core.h"
+#include "services/BannerType.h"
 
 namespace platform {
 class Camera;
@@ -29,7 +30,7 @@ inline constexpr const char* GAME07_NAME_FIELD = "NameField";
 // towers show, sliding with the finger.
 inline constexpr float GAME07_TITLE_TOWER_PITCH = 9.0f;
 // Canvas units kept free at the foot of the title for the banner advert.
-inline constexpr float GAME07_BANNER_STRIP_HEIGHT = 170.0f;
+inline constexpr float GAME07_BANNER_STRIP_HEIGHT = ORVO::Advertisement::BANNER_STRIP_HEIGHT;
 
 // Builds the towers into the world and the layers under `menuRoot` (the scene's menu canvas),
 // inside the scene's build scope.
