@@ -442,7 +442,11 @@ TEST_F(PrefsTest, TwoCopiesSavingAtOnceLeaveASoundFile) {
       Prefs::SetInt(who + ".round", i);
       Prefs::SetInt("shared", i * 2 + tag);
       Prefs::SetString(who + ".text", std::string(200 + i, 'a' + tag));
-      if (!Prefs::Save()) return 12;
+      // A save that finds the other copy holding the file keeps its changes and tries again
+      // with the next one, as the game does; on a loaded machine that can take a few tries.
+      int tries = 1;
+      while (!Prefs::Save())
+        if (++tries > 5) return 12;
     }
     Prefs::Close();
     return 0;
