@@ -1,11 +1,14 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "platform/backend/sdl/GlDriverWarmUp.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "render/BareXServer.h"
 #include "render/RenderFixture.h"
@@ -299,4 +302,46 @@ TEST_F(RenderTest, FullscreenSwitchWithoutAWindowManagerKeepsTheFrameAtTheWindow
   else
     setenv("DISPLAY", keepDisplay.c_str(), 1);
   if (!opened) GTEST_SKIP() << "no GL window on the bare X server: " << window.error();
+}
+
+TEST(GlDriverWarmUp, LoadsTheDriverOnlyWhereTheWindowWillOpenOnX11) {
+  const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+  const std::string keepDriver = oldDriver ? oldDriver : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  {
+    GlDriverWarmUp warmUp;
+    warmUp.Start();
+    EXPECT_FALSE(warmUp.started()) << "SDL draws through EGL there, which the warm-up does not load";
+  }
+  BareXServer x;
+  std::string why;
+  if (x.Start(320, 240, why)) {
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const std::string keepDisplay = oldDisplay ? oldDisplay : "";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The window warms the driver up while SDL starts, and its own loading then finds it in place.
+    SdlWindow window;
+    WindowOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.vsync = false;
+    bool hookRan = false;
+    o.whileDriverLoads = [&hookRan] { hookRan = true; };
+    EXPECT_TRUE(window.Open(o)) << window.error();
+    KeepLoadedGlDrivers();
+    EXPECT_TRUE(hookRan);
+    std::vector<std::string> steps;
+    for (const auto& step : window.openSteps()) steps.push_back(step.name);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "driver warm-up"), steps.end()) << "the driver answered there";
+    EXPECT_EQ(steps.back(), "GL context");
+    window.Close();
+    setenv("DISPLAY", keepDisplay.c_str(), 1);
+    if (keepDisplay.empty()) unsetenv("DISPLAY");
+  }
+  if (keepDriver.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+  if (!why.empty()) GTEST_SKIP() << why;
 }
