@@ -12,6 +12,7 @@
 #include <vector>
 
 #ifdef __linux__
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -57,6 +58,9 @@ void ReleaseDriverCode() {
     // again from the page cache when the code runs next (on whichever thread runs it).
     if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) released += static_cast<long long>(hi - lo);
   }
+  // The compiler's working memory is free again too: free pages at the top of the heap, and in the
+  // arenas of other threads (the driver's warm-up), go back to the system.
+  malloc_trim(0);
 #endif
   g_released.store(released);
 }
@@ -67,7 +71,9 @@ struct BackgroundRelease {
   std::thread thread;
   void Start() {
     Wait();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     thread = std::thread(ReleaseDriverCode);
+#endif
   }
   void Wait() {
     if (thread.joinable()) thread.join();
@@ -111,10 +117,9 @@ void ContextCreated() {
   g_available = true;
   ++g_generation;
   g_screenInvalid = true;
-  // Making the context ran the compiler library's start-up code, and the first frames compile the
-  // first shaders with it: its pages go back once those are done (TrimDriverCode), not now, when
-  // the first frame would only page them in again.
-  NoteShadersBuilt();
+  // Making the context ran the compiler library's start-up code, tens of MB of it that never runs
+  // again: given back at once, on the release's thread while the game goes on setting up.
+  g_release.Start();
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);

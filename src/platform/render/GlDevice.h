@@ -50,9 +50,10 @@ bool IsSoftwareRenderer();
 // it) is paged in when a context is made and when shaders are compiled, and little of it runs
 // again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
 // code mappings of the GL driver and its compiler library, whose pages stay cached by the system
-// and come back on their own when needed. ContextCreated and BuildProgram note new shaders, and
-// TrimDriverCode (the renderer calls it every frame) releases a couple of frames after them, once
-// the driver has compiled them, on a thread of its own (the frame does not wait for it).
+// and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
+// shaders, and TrimDriverCode (the renderer calls it every frame) releases a couple of frames
+// after them, once the driver has compiled them. Each release runs on a thread of its own (the
+// frame does not wait for it).
 void NoteShadersBuilt();
 void TrimDriverCode();
 // The size of the mappings the last release covered (0 when there were none); waits for a
