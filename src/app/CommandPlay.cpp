@@ -90,10 +90,11 @@ int RunPlay(Args& args) {
   if (!SelectStage(args)) return 2;
   // A race at once (for measuring one in a window): the title presses Play as soon as it is up.
   Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
+  platform::SdlWindow window;
+  window.WarmUpDriver();  // first of all: it is the longest step to the first frame
   if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
   // The save opens while the GL driver loads.
   o.whileDriverLoads = [&args] { OpenSaveStore(args); };
-  platform::SdlWindow window;
   if (!window.Open(o)) {
     if (window.noDisplay()) {
       std::fprintf(stderr,

@@ -119,6 +119,17 @@ bool DisplayMissing(std::string* why) {
 
 void SdlWindow::Step(const char* name) { _openSteps.push_back({name, std::chrono::steady_clock::now()}); }
 
+SdlWindow::SdlWindow() : _warmUp(std::make_unique<GlDriverWarmUp>()) {}
+
+SdlWindow::~SdlWindow() {
+  Close();
+  _warmUp->Finish();  // one that was started for a window that did not open
+}
+
+void SdlWindow::WarmUpDriver() {
+  if (!_context) _warmUp->Start();
+}
+
 bool SdlWindow::Open(const WindowOptions& o) {
   Close();
   _openSteps.clear();
@@ -131,8 +142,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   // The GL driver loads on a thread while SDL starts (the window waits for it only once it needs GL).
-  GlDriverWarmUp warmUp;
-  warmUp.Start();
+  WarmUpDriver();
   // Touch drives the pointer through finger events only; no synthetic mouse, no double clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -235,9 +245,9 @@ bool SdlWindow::Open(const WindowOptions& o) {
   _samples = gl::ChooseSamples(o.samples);
 #endif
   Step("GL context");
-  warmUp.Finish();
-  if (warmUp.loaded() != std::chrono::steady_clock::time_point{}) {
-    _openSteps.push_back({"driver warm-up", warmUp.loaded()});
+  _warmUp->Finish();
+  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{}) {
+    _openSteps.push_back({"driver warm-up", _warmUp->loaded()});
     std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
   }
   UpdateDrawableSize();

@@ -4,6 +4,7 @@
 // life-cycle calls. The one place that knows SDL's event types.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/render/ImageData.h"
 
 namespace platform {
+
+class GlDriverWarmUp;
 
 struct WindowOptions {
   std::string title = APP_NAME;
@@ -28,14 +31,17 @@ struct WindowOptions {
 
 class SdlWindow {
  public:
-  SdlWindow() = default;
-  ~SdlWindow() { Close(); }
+  SdlWindow();
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // False, with the reason in error(), when no window or no GL 3.3 context can be made, or when
   // there is no display to show it on (noDisplay()).
   bool Open(const WindowOptions& options);
+  // Starts loading the GL driver on a thread (see GlDriverWarmUp) ahead of Open, which otherwise
+  // starts it itself: for a caller with other work to do first. Call before SDL starts.
+  void WarmUpDriver();
   bool noDisplay() const { return _noDisplay; }
   void Close();
   bool isOpen() const { return _window != nullptr; }
@@ -109,6 +115,7 @@ class SdlWindow {
   bool _frameShowsContent = false;  // ... and saw this
   std::chrono::steady_clock::time_point _lastPresent;
   std::vector<OpenStep> _openSteps;
+  std::unique_ptr<GlDriverWarmUp> _warmUp;
 };
 
 }  // namespace platform
