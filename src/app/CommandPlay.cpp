@@ -25,9 +25,13 @@ const auto PROCESS_START = std::chrono::steady_clock::now();
 // The scene `play` opens; --scene picks another (the widget "Gallery").
 const char* DEFAULT_SCENE = "Splash";
 
-double MsSince(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+// The frame time of a start-up frame, at the least (a display frame at 60 Hz).
+constexpr float START_FRAME_TIME = 1.0f / 60.0f;
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
 }
+double MsSince(std::chrono::steady_clock::time_point t) { return MsBetween(t, std::chrono::steady_clock::now()); }
 
 // --timing: when the first frame was presented, when the first one showed anything but black, and
 // (at the end) the time frames took from one to the next.
@@ -84,8 +88,13 @@ int RunPlay(Args& args) {
     return 2;
   }
   if (!SelectStage(args)) return 2;
-  if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
+  // A race at once (for measuring one in a window): the title presses Play as soon as it is up.
+  Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
   platform::SdlWindow window;
+  window.WarmUpDriver();  // first of all: it is the longest step to the first frame
+  if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
+  // The save opens while the GL driver loads.
+  o.whileDriverLoads = [&args] { OpenSaveStore(args); };
   if (!window.Open(o)) {
     if (window.noDisplay()) {
       std::fprintf(stderr,
@@ -97,10 +106,16 @@ int RunPlay(Args& args) {
     }
     return 1;
   }
-  OpenSaveStore(args);
   platform::Renderer::Install();
+  const auto installed = std::chrono::steady_clock::now();
   engine.RequestLoad(scene, platform::LoadSceneMode::Single);
   engine.ProcessSceneLoads();
+  if (timing.on) {
+    // Where the time to the first frame went: the window's steps, then the game's own.
+    std::printf("start-up, ms after start:");
+    for (const auto& step : window.openSteps()) std::printf(" %s %.1f,", step.name, MsBetween(PROCESS_START, step.end));
+    std::printf(" renderer %.1f, first scene %.1f\n", MsBetween(PROCESS_START, installed), MsSince(PROCESS_START));
+  }
   auto last = std::chrono::steady_clock::now();
   // Closing the window ends the loop as the quit dialog's "QUIT" does (no dialog on the desktop's
   // own close); either way the save is flushed as the store closes.
@@ -109,7 +124,10 @@ int RunPlay(Args& args) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    engine.Frame(f == 0 ? 1.0f / 60.0f : dt);
+    // Frames behind the start-up's black mask follow each other without waiting for the display,
+    // but each stands for one of its frames: the first step of the fade that uncovers the first
+    // scene then already lets it through (a few microseconds of fade would still show black).
+    engine.Frame(f == 0 || window.startingUp() ? std::max(dt, START_FRAME_TIME) : dt);
     if (timing.on && !timing.content && platform::gl::FrameDrawn() && window.FrameShowsContent()) {
       timing.content = true;
       std::printf("first frame with content drawn %.1f ms after start (frame %lld)\n", MsSince(PROCESS_START),

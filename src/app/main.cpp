@@ -25,6 +25,7 @@ constexpr const char* USAGE = R"(ballspire [COMMAND] [OPTIONS]
   play                    the game in a window (the default command)
       [--fullscreen | --windowed] [--scene NAME] [--size WxH]   F11 toggles fullscreen
       [--stage T] [--seed S]         the title opens on tower T; every race on seed S
+      [--race]                       the title presses Play at once
       [--frames N] [--timing]        quit after N frames; print the times to the first frame, to
                                      the first frame with content, and of the frames
       [--no-vsync]                   draw every frame as fast as it can be (for measuring)

@@ -131,6 +131,35 @@ TEST_F(HttpClientTest, ReadsFileAddresses) {
   auto missing = HttpClient::Get("file:///nonexistent/ballspire/page.html");
   EXPECT_EQ(missing.error, HttpError::FileRead) << missing.message;
   EXPECT_EQ(missing.status, 0);
+
+  // Read without the web library, the way it reads them: the same answers for the same addresses.
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const std::string encoded = std::string(path).replace(path.find(' '), 1, "%20");
+  struct Case {
+    std::string url;
+    HttpError error;
+    const char* body;
+  };
+  for (const Case& c : {Case{"file://localhost" + encoded, HttpError::None, "<h1>Local</h1>"},
+                        Case{"file://LocalHost" + encoded + "?page=2#top", HttpError::None, "<h1>Local</h1>"},
+                        Case{"file://elsewhere" + encoded, HttpError::BadUrl, ""},
+                        Case{"file://" + dir, HttpError::FileRead, ""},  // a folder
+                        Case{"file://" + encoded + "%00.txt", HttpError::BadUrl, ""}}) {
+    auto got = HttpClient::Get(c.url);
+    EXPECT_EQ(got.error, c.error) << c.url << ": " << got.message;
+    EXPECT_EQ(got.body, c.body) << c.url;
+    EXPECT_EQ(got.status, c.error == HttpError::None ? 200 : 0) << c.url;
+  }
+  HttpOptions o = HttpClient::DefaultOptions();
+  o.maxBodyBytes = 4;
+  EXPECT_EQ(HttpClient::Get("file://" + encoded, o).error, HttpError::TooLarge);
+  o.truncateLongBody = true;
+  platform::HttpTransfer transfer;
+  auto cut = HttpClient::Get("file://" + encoded, o, &transfer);
+  EXPECT_TRUE(cut.ok() && cut.truncated) << cut.message;
+  EXPECT_EQ(cut.body, "<h1>");
+  EXPECT_EQ(transfer.expected(), 14);
+  EXPECT_EQ(transfer.received(), 4);
 }
 
 TEST_F(HttpClientTest, RejectsAddressesItDoesNotServe) {

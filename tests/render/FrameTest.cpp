@@ -183,11 +183,10 @@ TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
 
 TEST_F(FrameTest, TheDriversCodePagesAreGivenBackAndDrawingGoesOn) {
   if (!gl::IsSoftwareRenderer()) GTEST_SKIP() << "the driver here brings no shader compiler of its own";
-  // This suite's context was made in SetUpTestSuite; making it released the driver's code once.
-  EXPECT_GT(gl::ReleasedDriverCodeBytes(), 10LL << 20) << "the compiler library's code is tens of MB";
   gl::NoteShadersBuilt();
   SlantedSquare();
-  for (int i = 0; i < 3; ++i) Frame();  // released again along the way, and the code comes back
+  for (int i = 0; i < 3; ++i) Frame();  // released along the way (on a thread), and the code comes back
+  EXPECT_GT(gl::ReleasedDriverCodeBytes(), 10LL << 20) << "the compiler library's code is tens of MB";
   const ImageData img = Frame();
   EXPECT_EQ(img.rgba[(static_cast<size_t>(H / 2) * W + W / 2) * 4], 255) << "still drawing the square";
 }

@@ -1,11 +1,14 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "platform/backend/sdl/GlDriverWarmUp.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "render/BareXServer.h"
 #include "render/RenderFixture.h"
@@ -25,6 +28,30 @@ bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
   reason = w.error();
   return false;
 }
+
+// An environment variable set for as long as the object lives, then as it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : _name(name) {
+    const char* old = std::getenv(name);
+    _had = old != nullptr;
+    if (old) _old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (_had)
+      setenv(_name, _old.c_str(), 1);
+    else
+      unsetenv(_name);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* _name;
+  std::string _old;
+  bool _had = false;
+};
 
 }  // namespace
 
@@ -254,9 +281,7 @@ TEST_F(RenderTest, FullscreenSwitchWithoutAWindowManagerKeepsTheFrameAtTheWindow
   BareXServer x;
   std::string why;
   if (!x.Start(1080, 1920, why)) GTEST_SKIP() << why;
-  const char* oldDisplay = std::getenv("DISPLAY");
-  const std::string keepDisplay = oldDisplay ? oldDisplay : "";
-  setenv("DISPLAY", x.display().c_str(), 1);
+  ScopedEnv display("DISPLAY", x.display());
   setenv("SDL_VIDEODRIVER", "x11", 1);
   SdlWindow window;
   WindowOptions o;
@@ -294,9 +319,35 @@ TEST_F(RenderTest, FullscreenSwitchWithoutAWindowManagerKeepsTheFrameAtTheWindow
     }
     window.Close();
   }
-  if (keepDisplay.empty())
-    unsetenv("DISPLAY");
-  else
-    setenv("DISPLAY", keepDisplay.c_str(), 1);
   if (!opened) GTEST_SKIP() << "no GL window on the bare X server: " << window.error();
+}
+
+TEST(GlDriverWarmUp, LoadsTheDriverOnlyWhereTheWindowWillOpenOnX11) {
+  {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    GlDriverWarmUp warmUp;
+    warmUp.Start();
+    EXPECT_FALSE(warmUp.started()) << "SDL draws through EGL there, which the warm-up does not load";
+  }
+  BareXServer x;
+  std::string why;
+  if (!x.Start(320, 240, why)) GTEST_SKIP() << why;
+  ScopedEnv display("DISPLAY", x.display());
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  // The window warms the driver up while SDL starts, and its own loading then finds it in place.
+  SdlWindow window;
+  WindowOptions o;
+  o.width = 64;
+  o.height = 64;
+  o.vsync = false;
+  bool hookRan = false;
+  o.whileDriverLoads = [&hookRan] { hookRan = true; };
+  EXPECT_TRUE(window.Open(o)) << window.error();
+  KeepLoadedGlDrivers();
+  EXPECT_TRUE(hookRan);
+  std::vector<std::string> steps;
+  for (const auto& step : window.openSteps()) steps.push_back(step.name);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "driver warm-up"), steps.end()) << "the driver answered there";
+  EXPECT_EQ(steps.back(), "GL context");
+  window.Close();
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace platform {
@@ -29,6 +31,58 @@ HttpOptions Clamped(HttpOptions o) {
   o.maxRedirects = std::clamp(o.maxRedirects, 0, 50);
   o.maxBodyBytes = std::clamp<int64_t>(o.maxBodyBytes, 0, int64_t{1} << 30);
   return o;
+}
+
+// A file:// address read straight from the disk, as the web library reads one (a %-encoded path
+// on this machine, with no host or "localhost"; no query or fragment), with the same caps and
+// answers. Packaged pages and the connection probe are such files: reading them through the web
+// library would start it and its TLS library for nothing (a few MB of memory, every race).
+HttpResponse GetFile(const std::string& url, const HttpOptions& o, HttpTransfer* transfer, HttpResponse r) {
+  auto fail = [&](HttpError error, const std::string& why) {
+    r.error = error;
+    r.message = url + ": " + why;
+    r.status = 0;
+    r.body.clear();
+    return r;
+  };
+  const std::string rest = url.substr(url.find("://") + 3);
+  const size_t slash = rest.find('/');
+  if (slash == std::string::npos) return fail(HttpError::BadUrl, "no path");
+  std::string host = rest.substr(0, slash);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!host.empty() && host != "localhost") return fail(HttpError::BadUrl, "names a file on another host");
+  const std::string encoded = rest.substr(slash, rest.find_first_of("?#", slash) - slash);
+  std::string path;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    const auto hex = [&](size_t at) {
+      return at < encoded.size() && std::isxdigit(static_cast<unsigned char>(encoded[at]));
+    };
+    if (encoded[i] != '%' || !hex(i + 1) || !hex(i + 2)) {  // a stray '%' stands for itself
+      path += encoded[i];
+      continue;
+    }
+    const char c = static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+    if (c == '\0') return fail(HttpError::BadUrl, "a NUL in the path");
+    path += c;
+    i += 2;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail(HttpError::FileRead, "no readable file there");
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return fail(HttpError::FileRead, "no readable file there");
+  const bool tooLong = size > static_cast<uintmax_t>(o.maxBodyBytes);
+  if (tooLong && !o.truncateLongBody)
+    return fail(HttpError::TooLarge, "body longer than " + std::to_string(o.maxBodyBytes) + " bytes");
+  if (transfer) HttpTransferAccess::Expected(transfer, static_cast<int64_t>(size));
+  r.body.resize(static_cast<size_t>(tooLong ? static_cast<uintmax_t>(o.maxBodyBytes) : size));
+  in.read(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+  if (in.gcount() != static_cast<std::streamsize>(r.body.size()))
+    return fail(HttpError::FileRead, "the file could not be read whole");
+  if (transfer) HttpTransferAccess::Received(transfer, static_cast<int64_t>(r.body.size()));
+  r.truncated = tooLong;
+  r.status = 200;
+  return r;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -157,6 +211,7 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
     r.message = "cancelled before it started";
     return r;
   }
+  if (scheme == "file") return GetFile(url, o, transfer, std::move(r));
 #ifdef __EMSCRIPTEN__
   return web::GetWithoutWaiting(url, o, transfer, std::move(r));
 #else
@@ -176,7 +231,7 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   Sink sink{&r.body, t, o.maxBodyBytes};
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A web answer must never make us read a local file.
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -235,7 +290,6 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) r.url = finalUrl;
   r.redirects = static_cast<int>(redirects);
   r.status = static_cast<int>(status);
-  if (scheme == "file" && r.status == 0) r.status = 200;
 
   if (cancelled || (code == CURLE_ABORTED_BY_CALLBACK)) {
     r.error = HttpError::Cancelled;

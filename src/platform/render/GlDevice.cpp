@@ -3,13 +3,16 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef __linux__
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -29,7 +32,7 @@ unsigned g_white = 0;
 // compiles a program's variants at its first draws, which may come a frame later.
 constexpr int TRIM_DELAY_FRAMES = 2;
 int g_framesSinceShaders = -1;  // -1: nothing to release
-long long g_released = 0;
+std::atomic<long long> g_released{0};
 
 // Executable, read-only mappings of the GL driver and of the compiler library it loads.
 [[maybe_unused]] bool IsDriverCode(const std::string& perms, const std::string& file) {
@@ -39,7 +42,7 @@ long long g_released = 0;
 }
 
 void ReleaseDriverCode() {
-  g_released = 0;
+  long long released = 0;
 #ifdef __linux__
   std::ifstream maps("/proc/self/maps");
   std::string line;
@@ -52,12 +55,32 @@ void ReleaseDriverCode() {
     const auto lo = static_cast<uintptr_t>(std::stoull(range.substr(0, dash), nullptr, 16));
     const auto hi = static_cast<uintptr_t>(std::stoull(range.substr(dash + 1), nullptr, 16));
     // The pages of an unwritten private file mapping are the file's: dropped here, they are read
-    // again from the page cache when the code runs next.
-    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0)
-      g_released += static_cast<long long>(hi - lo);
+    // again from the page cache when the code runs next (on whichever thread runs it).
+    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) released += static_cast<long long>(hi - lo);
   }
+  // The compiler's working memory is free again too: free pages at the top of the heap, and in the
+  // arenas of other threads (the driver's warm-up), go back to the system.
+  malloc_trim(0);
 #endif
+  g_released.store(released);
 }
+
+// The release runs on a thread of its own: reading the process's map and dropping tens of MB of
+// mappings takes a few milliseconds, which the frame that asked for it need not wait for.
+struct BackgroundRelease {
+  std::thread thread;
+  void Start() {
+    Wait();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    thread = std::thread(ReleaseDriverCode);
+#endif
+  }
+  void Wait() {
+    if (thread.joinable()) thread.join();
+  }
+  ~BackgroundRelease() { Wait(); }
+};
+BackgroundRelease g_release;
 
 // The shaders are written for GL 3.3 core. The browser's GL ES 3.00 reads the same language once
 // the version line is its own and the precision is stated.
@@ -94,7 +117,9 @@ void ContextCreated() {
   g_available = true;
   ++g_generation;
   g_screenInvalid = true;
-  ReleaseDriverCode();  // making the context ran the compiler library's start-up code
+  // Making the context ran the compiler library's start-up code, tens of MB of it that never runs
+  // again: given back at once, on the release's thread while the game goes on setting up.
+  g_release.Start();
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);
@@ -105,6 +130,7 @@ void ContextCreated() {
 
 void ContextLost() {
   if (!g_available) return;
+  g_release.Wait();
   if (g_white) glDeleteTextures(1, &g_white);
   g_white = 0;
   g_available = false;
@@ -179,10 +205,13 @@ void NoteShadersBuilt() { g_framesSinceShaders = 0; }
 void TrimDriverCode() {
   if (g_framesSinceShaders < 0 || ++g_framesSinceShaders < TRIM_DELAY_FRAMES) return;
   g_framesSinceShaders = -1;
-  ReleaseDriverCode();
+  g_release.Start();
 }
 
-long long ReleasedDriverCodeBytes() { return g_released; }
+long long ReleasedDriverCodeBytes() {
+  g_release.Wait();
+  return g_released.load();
+}
 
 unsigned BuildProgram(const char* name, const char* vs, const char* fs) {
   if (!g_available) return 0;

@@ -52,10 +52,12 @@ bool IsSoftwareRenderer();
 // code mappings of the GL driver and its compiler library, whose pages stay cached by the system
 // and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
 // shaders, and TrimDriverCode (the renderer calls it every frame) releases a couple of frames
-// after them, once the driver has compiled them.
+// after them, once the driver has compiled them. Each release runs on a thread of its own (the
+// frame does not wait for it).
 void NoteShadersBuilt();
 void TrimDriverCode();
-// The size of the mappings the last release covered (0 when there were none).
+// The size of the mappings the last release covered (0 when there were none); waits for a
+// release under way.
 long long ReleasedDriverCodeBytes();
 
 // Shared 1 x 1 white texture (0 without a context).

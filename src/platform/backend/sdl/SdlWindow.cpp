@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/sdl/GlDriverWarmUp.h"
 #include "platform/backend/sdl/SdlServerSize.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -116,8 +117,22 @@ bool DisplayMissing(std::string* why) {
 
 }  // namespace
 
+void SdlWindow::Step(const char* name) { _openSteps.push_back({name, std::chrono::steady_clock::now()}); }
+
+SdlWindow::SdlWindow() : _warmUp(std::make_unique<GlDriverWarmUp>()) {}
+
+SdlWindow::~SdlWindow() {
+  Close();
+  _warmUp->Finish();  // one that was started for a window that did not open
+}
+
+void SdlWindow::WarmUpDriver() {
+  if (!_context) _warmUp->Start();
+}
+
 bool SdlWindow::Open(const WindowOptions& o) {
   Close();
+  _openSteps.clear();
   _noDisplay = false;
   // Checked before SDL starts too, so that the desktop libraries print nothing of their own.
   std::string why;
@@ -126,6 +141,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
     _error = "no display found (" + why + ")";
     return false;
   }
+  // The GL driver loads on a thread while SDL starts (the window waits for it only once it needs GL).
+  WarmUpDriver();
   // Touch drives the pointer through finger events only; no synthetic mouse, no double clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -161,20 +178,26 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   _sdlStarted = true;
+  Step("display");
   if (DisplayMissing(&why)) {
     _noDisplay = true;
     _error = "no display found (" + why + ")";
     Close();
     return false;
   }
-  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
-  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
-  // up in the leak checker without a name to tell them from ours.
+  // What needs no GL is done while the warm-up still loads the driver.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  Step("gamepads");
+  if (o.whileDriverLoads) o.whileDriverLoads();
+  if (o.whileDriverLoads) Step("own start-up");
+    // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+    // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+    // up in the leak checker without a name to tell them from ours.
 #ifndef __EMSCRIPTEN__
   if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  Step("GL driver");
 #ifdef __EMSCRIPTEN__
   // WebGL2. A canvas cannot be blitted into from a multisampled framebuffer of ours at no cost,
   // so its edges are smoothed by the context's own antialiasing.
@@ -196,6 +219,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
   // of ours and resolved on Present, so the sample count can follow the driver (see Open).
   _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
                              std::max(1, o.height), flags);
+  Step("window");
   if (_window) _context = SDL_GL_CreateContext(Win(_window));
   if (!_window || !_context) {
     _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
@@ -220,6 +244,12 @@ bool SdlWindow::Open(const WindowOptions& o) {
   gl::ContextCreated();
   _samples = gl::ChooseSamples(o.samples);
 #endif
+  Step("GL context");
+  _warmUp->Finish();
+  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{}) {
+    _openSteps.push_back({"driver warm-up", _warmUp->loaded()});
+    std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
+  }
   UpdateDrawableSize();
   // Text entry is on only while a field is edited: otherwise an input method would take the
   // game's keys (Space, the letters) for a composition.
@@ -459,6 +489,7 @@ void SdlWindow::Present() {
   const bool starting = startingUp();
   if (!_shownContent) ++_startFrames;
   if (!gl::FrameDrawn() && _presented) {
+    _contentChecked = false;
 #ifdef __EMSCRIPTEN__
     return;  // the canvas keeps its picture, and the browser paces the frames
 #endif
@@ -470,6 +501,7 @@ void SdlWindow::Present() {
     return;
   }
   if (!_shownContent) _shownContent = FrameShowsContent();
+  _contentChecked = false;  // the next look is at the next frame
   Resolve();
   SDL_GL_SwapWindow(Win(_window));
   _lastPresent = std::chrono::steady_clock::now();
@@ -486,6 +518,7 @@ std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {
 
 bool SdlWindow::FrameShowsContent() {
   if (!_window) return false;
+  if (_contentChecked) return _frameShowsContent;  // this frame was looked at already
   Resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
@@ -500,7 +533,9 @@ bool SdlWindow::FrameShowsContent() {
       if (px[i] > VISIBLE || px[i + 1] > VISIBLE || px[i + 2] > VISIBLE) return true;
     return false;
   };
-  return lit(row) || lit(column);
+  _contentChecked = true;
+  _frameShowsContent = lit(row) || lit(column);
+  return _frameShowsContent;
 }
 
 ImageData SdlWindow::ReadPixels() {

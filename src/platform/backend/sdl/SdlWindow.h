@@ -3,12 +3,17 @@
 // drawable size, fullscreen toggle, and every OS event turned into the engine's input and
 // life-cycle calls. The one place that knows SDL's event types.
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/AppIdentity.h"
 #include "platform/render/ImageData.h"
 
 namespace platform {
+
+class GlDriverWarmUp;
 
 struct WindowOptions {
   std::string title = APP_NAME;
@@ -19,18 +24,24 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   int samples = -1;  // MSAA samples; -1 lets the driver decide (see gl::ChooseSamples)
+  // Start-up work that needs no GL (opening the save, say), run once the display is reached and
+  // before the window waits for the GL driver, which meanwhile loads on a thread of its own.
+  std::function<void()> whileDriverLoads;
 };
 
 class SdlWindow {
  public:
-  SdlWindow() = default;
-  ~SdlWindow() { Close(); }
+  SdlWindow();
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // False, with the reason in error(), when no window or no GL 3.3 context can be made, or when
   // there is no display to show it on (noDisplay()).
   bool Open(const WindowOptions& options);
+  // Starts loading the GL driver on a thread (see GlDriverWarmUp) ahead of Open, which otherwise
+  // starts it itself: for a caller with other work to do first. Call before SDL starts.
+  void WarmUpDriver();
   bool noDisplay() const { return _noDisplay; }
   void Close();
   bool isOpen() const { return _window != nullptr; }
@@ -50,7 +61,7 @@ class SdlWindow {
   // The frame drawn so far (call before Present), row 0 at the top; empty without a window.
   ImageData ReadPixels();
   // Whether the frame drawn so far (call before Present) shows anything but black: a cheap look
-  // at its middle row and column (start-up, and its timings).
+  // at its middle row and column (start-up, and its timings), taken once a frame.
   bool FrameShowsContent();
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const { return _fullscreen; }
@@ -60,8 +71,15 @@ class SdlWindow {
   bool minimized() const { return _minimized; }
   // False when the driver would not sync to the display (the loop then paces itself).
   bool vsync() const { return _vsync; }
+  // When each step of the last Open ended (play --timing prints them).
+  struct OpenStep {
+    const char* name;
+    std::chrono::steady_clock::time_point end;
+  };
+  const std::vector<OpenStep>& openSteps() const { return _openSteps; }
 
  private:
+  void Step(const char* name);
   void UpdateDrawableSize();
   void MakeFramebuffer();
   void Resolve();  // the multisampled frame (none with 0 samples) into the window's back buffer
@@ -90,10 +108,14 @@ class SdlWindow {
   bool _sdlStarted = false;
   bool _vsync = false;
   int _modeChangeFrames = 0;
-  bool _presented = false;     // a frame was swapped in since the window opened
-  bool _shownContent = false;  // ... that showed anything but black
-  int _startFrames = 0;        // frames presented before that
+  bool _presented = false;          // a frame was swapped in since the window opened
+  bool _shownContent = false;       // ... that showed anything but black
+  int _startFrames = 0;             // frames presented before that
+  bool _contentChecked = false;     // FrameShowsContent looked at the frame being drawn ...
+  bool _frameShowsContent = false;  // ... and saw this
   std::chrono::steady_clock::time_point _lastPresent;
+  std::vector<OpenStep> _openSteps;
+  std::unique_ptr<GlDriverWarmUp> _warmUp;
 };
 
 }  // namespace platform

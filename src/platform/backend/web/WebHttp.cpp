@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/net/HttpRequest.h"
@@ -21,8 +19,6 @@ namespace {
 
 std::atomic<int> g_running{0};
 const HttpResponse kNoResponse;
-
-bool IsFileUrl(const std::string& url) { return url.size() >= 7 && url.compare(0, 7, "file://") == 0; }
 
 // The body as the caps allow: cut at maxBodyBytes when truncating, else refused above it.
 void Cap(HttpResponse& r, const HttpOptions& o) {
@@ -41,27 +37,9 @@ void Cap(HttpResponse& r, const HttpOptions& o) {
 
 namespace web {
 
-HttpResponse GetWithoutWaiting(const std::string& url, const HttpOptions& o, HttpTransfer* transfer, HttpResponse r) {
-  if (!IsFileUrl(url)) {
-    r.error = HttpError::Transfer;
-    r.message = url + ": the browser cannot wait for the network here (HttpRequest fetches without waiting)";
-    return r;
-  }
-  std::string path = url.substr(7);
-  if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.error = HttpError::FileRead;
-    r.message = url + ": no such packaged file";
-    return r;
-  }
-  r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  r.status = 200;
-  if (transfer) {
-    HttpTransferAccess::Expected(transfer, static_cast<int64_t>(r.body.size()));
-    HttpTransferAccess::Received(transfer, static_cast<int64_t>(r.body.size()));
-  }
-  Cap(r, o);
+HttpResponse GetWithoutWaiting(const std::string& url, const HttpOptions&, HttpTransfer*, HttpResponse r) {
+  r.error = HttpError::Transfer;
+  r.message = url + ": the browser cannot wait for the network here (HttpRequest fetches without waiting)";
   return r;
 }
 

@@ -8,9 +8,9 @@
 
 namespace platform::web {
 
-// HttpClient::Get in the browser, past its checks of the address: a file:// address is read from
-// the page's file system (the packaged pages); an http or https one fails at once with a message
-// saying to use HttpRequest, as blocking the page's one thread would freeze the game.
+// HttpClient::Get in the browser for an http or https address (file:// ones it reads itself from
+// the page's file system, the packaged pages): fails at once with a message saying to use
+// HttpRequest, as blocking the page's one thread would freeze the game.
 HttpResponse GetWithoutWaiting(const std::string& url, const HttpOptions& options, HttpTransfer* transfer,
                                HttpResponse response);
 
