@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -233,9 +234,17 @@ void EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint
       const uint32_t standsOut = std::min<uint32_t>(
           256, (static_cast<uint32_t>(std::abs(n + s + e + w - 4 * m)) * RECIPROCAL.of[range]) >> 16);
       const uint32_t blend = (standsOut * standsOut * (768 - 2 * standsOut)) >> 17;
-      uint8_t* o = out + 4 * x;
-      const uint8_t* c = row + 4 * x;
-      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>((c[k] * (256 - blend) + across[k] * blend + 128) >> 8);
+      // c * (256 - blend) + across * blend, rounded, two channels at a time (each 8-bit channel
+      // in a 16-bit field, which the sum cannot overflow); the alpha stays.
+      uint32_t c, a;
+      std::memcpy(&c, row + 4 * x, 4);
+      std::memcpy(&a, across, 4);
+      static_assert(std::endian::native == std::endian::little, "pixels are read as R | G << 8 | B << 16 | A << 24");
+      constexpr uint32_t FIELDS = 0x00ff00ff, HALF = 0x00800080;
+      const uint32_t rb = (((c & FIELDS) * (256 - blend) + (a & FIELDS) * blend + HALF) >> 8) & FIELDS;
+      const uint32_t ga = ((((c >> 8) & FIELDS) * (256 - blend) + ((a >> 8) & FIELDS) * blend + HALF)) & ~FIELDS;
+      const uint32_t mixed = ((rb | ga) & 0x00ffffff) | (c & 0xff000000);
+      std::memcpy(out + 4 * x, &mixed, 4);
     }
   }
 }
