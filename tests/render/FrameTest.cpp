@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/render/EdgeFilter.h"
 #include "platform/render/GlDevice.h"
 #include "render/RenderFixture.h"
 
@@ -91,6 +92,58 @@ TEST_F(FrameTest, TheEdgeFilterSoftensSlantedEdgesAndLeavesFlatAreasAlone) {
         nearEdge |= at(hard, x + d, y) != at(hard, x, y) || at(hard, x, y + d) != at(hard, x, y);
       ASSERT_TRUE(nearEdge) << "pixel " << x << "," << y << " changed far from any edge";
     }
+}
+
+TEST_F(FrameTest, TheFilterOnTheCpuGivesTheShadersPicture) {
+  // A software rasteriser filters on the CPU, a GPU in a shader: the same rule, the same picture
+  // (to rounding). Coloured on coloured, so each channel is blended, and the square runs off the
+  // screen, so the clamped reads at the picture's edges count.
+  MeshRenderer* square = SlantedSquare(Color(0.1f, 0.3f, 0.6f));
+  square->transform().SetLocalScale(Vec3(4.5f));
+  square->material()->SetColor(Color(0.9f, 0.7f, 0.2f));
+  setenv("BALLSPIRE_EDGE_FILTER", "0", 1);
+  const ImageData hard = Frame();
+  setenv("BALLSPIRE_EDGE_FILTER", "shader", 1);
+  const ImageData shader = Frame();
+  setenv("BALLSPIRE_EDGE_FILTER", "0", 1);  // so that the next frame draws the scene afresh
+  Frame();
+  setenv("BALLSPIRE_EDGE_FILTER", "cpu", 1);
+  const ImageData cpu = Frame();
+  int changed = 0, worst = 0;
+  for (size_t i = 0; i < cpu.rgba.size(); ++i) {
+    changed += cpu.rgba[i] != hard.rgba[i];
+    worst = std::max(worst, std::abs(cpu.rgba[i] - shader.rgba[i]));
+  }
+  EXPECT_GT(changed, 100) << "the CPU filter softened the edges";
+  EXPECT_LE(worst, 2) << "the CPU and the shader differ by more than rounding";
+}
+
+TEST(EdgeFilterRows, AStepIsSoftenedOnBothSidesWhereverItFallsInTheRow) {
+  // One row and its neighbours, all black up to the step and white from it: 21 pixels, so the
+  // last five are past the 16 found at once. Steps at the row's ends, in the middle of the
+  // first 16, across their end, and among the last five.
+  constexpr int WIDTH = 21;
+  for (const int step : {1, 7, 16, 20}) {
+    std::vector<uint8_t> rgba(WIDTH * 4), green(WIDTH + 2 + 16), out(WIDTH * 4);
+    for (int x = 0; x < WIDTH; ++x)
+      for (int k = 0; k < 4; ++k) rgba[x * 4 + k] = x >= step || k == 3 ? 255 : 0;
+    for (int x = 0; x < WIDTH; ++x) green[x + 1] = rgba[x * 4 + 1];
+    green[0] = green[1];
+    green[WIDTH + 1] = green[WIDTH];
+    detail::EdgeFilter::FilterRows(rgba.data(), rgba.data(), rgba.data(), green.data(), green.data(), green.data(),
+                                   WIDTH, out.data());
+    for (int x = 0; x < WIDTH; ++x) {
+      const int before = rgba[x * 4], after = out[x * 4];
+      if (x == step - 1) {
+        EXPECT_GT(after, before) << "step " << step << ": the dark side takes some of the light";
+      } else if (x == step) {
+        EXPECT_LT(after, before) << "step " << step << ": the light side takes some of the dark";
+      } else {
+        EXPECT_EQ(after, before) << "step " << step << ": pixel " << x << " is not on the step";
+      }
+      EXPECT_EQ(out[x * 4 + 3], 255) << "alpha stays";
+    }
+  }
 }
 
 TEST_F(FrameTest, AFrameLikeTheLastDrawsNothingAndAnyChangeDrawsAgain) {

@@ -34,9 +34,10 @@ bool TakeScreenInvalidation();
 
 // Whether a single-sampled screen gets the edge filter: on a GPU (one without multisampling, or
 // with BALLSPIRE_MSAA=0), where a full-screen pass is nearly free. Not on a software rasteriser:
-// it pays for the filter on every pixel, as much again as the whole 3D scene (the race at
-// 540 x 960: 13 ms of CPU a frame without, 25 ms with), far over a frame's budget.
-// BALLSPIRE_EDGE_FILTER=0 or 1 decides instead.
+// there the filter runs on the CPU (EdgeFilter.h), and still adds about 1.5 ms to a race frame of
+// about 6 at 540 x 960 with two rasteriser threads, and 4 MB for its target: over the frame's and
+// the memory's budget until the rest of the frame gets cheaper. BALLSPIRE_EDGE_FILTER=0 or 1
+// decides instead ("cpu" or "shader": on, and where it runs).
 bool EdgeFilterWanted();
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment

@@ -841,7 +841,7 @@ void Compose() {
   // The 3D scene: again unless the filter's target already holds this very scene.
   const bool keepScene = viaTarget && hadTarget && s.haveDrawnScene && plan.signature == s.drawnScene;
   if (!keepScene) DrawCameras(viaTarget ? sceneTarget : screen, viaTarget, covered);
-  if (viaTarget) s.filter.Apply(screen, w, h);
+  if (viaTarget) s.filter.Apply(screen, w, h, !keepScene);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   detail::UiDrawQueued(screen, w, h);
   detail::UiClearQueue();
