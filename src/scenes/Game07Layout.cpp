@@ -23,6 +23,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
 #include "progression/Game07ResultEfctMng.h"
 #include "progression/Game07Scene.h"
@@ -32,6 +33,7 @@
 #include "race/Game07DeviceHint.h"
 #include "race/Game07Manager.h"
 #include "race/Game07PlayerRing.h"
+#include "race/Game07ScreenVignette.h"
 #include "race/Game07StageItemCoin.h"
 #include "race/Game07StageItemJump.h"
 #include "race/Game07StageItemScratch.h"
@@ -113,17 +115,18 @@ MeshPtr SkyMesh(const Game07TowerLook& look) {
 // The sky, the ground and the tower's core, each in the look of the tower played.
 void BuildBackdrop(Game07Manager* m, Camera* cam) {
   auto look = [] { return Game07TowerLook::Of(Game07Scene::stageIdx()); };
-  Prefab core = MeshTemplate(
-      "TowerCore", Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48)),
-      [m, look] {
-        // One pattern tile per cell: 16 round the tower, one a floor.
-        MaterialPtr mat = Material::Create(look().core);
-        mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
-        mat->SetMainTextureScale(
-            Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
-        return mat;
-      },
-      Vec3(0.0f), Vec3(1.0f));
+  const MeshPtr coreMesh = Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48));
+  auto coreMaterial = [m, look] {
+    // One pattern tile per cell: 16 round the tower, one a floor.
+    MaterialPtr mat = Material::Create(look().core);
+    mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
+    mat->SetMainTextureScale(
+        Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
+    return mat;
+  };
+  Prefab core = MeshTemplate("TowerCore", coreMesh, coreMaterial, Vec3(0.0f), Vec3(1.0f));
+  // The tower on the title is the one its Play starts: its core's pattern is got ready there.
+  auto prepareCore = [coreMesh, coreMaterial] { Renderer::Prepare(coreMesh, coreMaterial()); };
   Prefab ground = MeshTemplate(
       "Ground", Mesh::Create(primitives::Cube()), [look] { return Material::Create(look().ground); },
       Vec3(0.0f, -0.15f, 0.0f), Vec3(400.0f, 0.3f, 400.0f));
@@ -142,26 +145,8 @@ void BuildBackdrop(Game07Manager* m, Camera* cam) {
     obj->AddComponent<MeshRenderer>(skies[static_cast<size_t>(k)], unlit);
     return obj;
   });
-  GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky);
+  GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky, prepareCore);
   GameObject::Create("BallShadows")->AddComponent<Game07BallShadows>(m);
-}
-
-// A soft warm rim that darkens nothing in the middle: the goal orbit's screen effect.
-SpritePtr VignetteSprite() {
-  const int n = 64;
-  ImageData img{n, n, std::vector<uint8_t>(n * n * 4)};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-      const float d = std::sqrt(dx * dx + dy * dy) / 1.4142f;
-      const float a = math::Clamp01((d - 0.45f) / 0.55f);
-      uint8_t* p = &img.rgba[(y * n + x) * 4];
-      p[0] = 255;
-      p[1] = 214;
-      p[2] = 90;
-      p[3] = static_cast<uint8_t>(a * a * 200.0f);
-    }
-  return Sprite::Create(Texture::FromImage(img));
 }
 
 // The player's ring: a white band between two dark lines, so it stands out on light and dark alike.
@@ -287,7 +272,7 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   RectTransform* efct = CreateUiObject("CameraScreenEfct", root);
   efct->Stretch();
   efct->SetSizeDelta(Vec2(600.0f, 800.0f));  // past the reference area, for wide and tall windows
-  Picture(efct, VignetteSprite());
+  efct->gameObject().AddComponent<Game07ScreenVignette>();
   m->_gobjCameraScreenEfct = &efct->gameObject();
 
   RectTransform* game = CreateUiObject(GAME07_GAME_LAYER, root);
