@@ -10,13 +10,12 @@
 namespace Game07SceneGroup {
 
 Game07Backdrop::Game07Backdrop(Game07Manager* manager, platform::Camera* camera, platform::Prefab prfbCore,
-                               platform::Prefab prfbGround, platform::Prefab prfbSky, std::function<void()> prepareCore)
+                               platform::Prefab prfbGround, platform::Prefab prfbSky)
     : _manager(manager),
       _camera(camera),
       _prfbCore(std::move(prfbCore)),
       _prfbGround(std::move(prfbGround)),
-      _prfbSky(std::move(prfbSky)),
-      _prepareCore(std::move(prepareCore)) {}
+      _prfbSky(std::move(prfbSky)) {}
 
 void Game07Backdrop::OnTick() {
   Game07Manager* m = _manager.get();
@@ -26,10 +25,6 @@ void Game07Backdrop::OnTick() {
   else if (_race && m && m->IsPlayEnd())
     Rebuild(false);  // the race's objects went behind the covered screen
   _wasCountdown = countdown;
-  if (!_race && _prepareCore && Game07Scene::stageIdx() != _preparedStage) {
-    _preparedStage = Game07Scene::stageIdx();
-    _prepareCore();
-  }
 }
 
 void Game07Backdrop::OnDestroyed() { platform::RenderSettings::ClearFog(); }

@@ -6,7 +6,6 @@
 // their pixels. Between races (the title) only the ground stays: the title's own towers and its
 // sky colour show. The templates make each tower's own sky, ground and core (Game07TowerLook);
 // the backdrop sets the race's fog to match while it is up.
-#include <functional>
 #include <vector>
 
 #include "platform/core/Core.h"
@@ -22,11 +21,9 @@ class Game07Manager;
 class Game07Backdrop : public platform::Component {
  public:
   // The core is made under the manager's object (the tower's frame) and gets a Game07TowerCore;
-  // the ground at the world's root; the sky under the camera. `prepareCore` gets the core of the
-  // tower the title shows ready to draw (Renderer::Prepare), so its first frame in the countdown
-  // is not a slow one; it runs again whenever the title moves to another tower.
+  // the ground at the world's root; the sky under the camera.
   Game07Backdrop(Game07Manager* manager, platform::Camera* camera, platform::Prefab prfbCore,
-                 platform::Prefab prfbGround, platform::Prefab prfbSky, std::function<void()> prepareCore = nullptr);
+                 platform::Prefab prfbGround, platform::Prefab prfbSky);
 
  protected:
   void OnCreate() override { Rebuild(false); }
@@ -42,8 +39,6 @@ class Game07Backdrop : public platform::Component {
   platform::Prefab _prfbCore;
   platform::Prefab _prfbGround;
   platform::Prefab _prfbSky;
-  std::function<void()> _prepareCore;
-  int _preparedStage = -1;  // the tower whose core was last got ready
   bool _wasCountdown = false;
   bool _race = false;  // the core and the sky are up
   std::vector<platform::Ref<platform::GameObject>> _objects;

@@ -23,7 +23,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
 #include "progression/Game07ResultEfctMng.h"
 #include "progression/Game07Scene.h"
@@ -115,18 +114,17 @@ MeshPtr SkyMesh(const Game07TowerLook& look) {
 // The sky, the ground and the tower's core, each in the look of the tower played.
 void BuildBackdrop(Game07Manager* m, Camera* cam) {
   auto look = [] { return Game07TowerLook::Of(Game07Scene::stageIdx()); };
-  const MeshPtr coreMesh = Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48));
-  auto coreMaterial = [m, look] {
-    // One pattern tile per cell: 16 round the tower, one a floor.
-    MaterialPtr mat = Material::Create(look().core);
-    mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
-    mat->SetMainTextureScale(
-        Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
-    return mat;
-  };
-  Prefab core = MeshTemplate("TowerCore", coreMesh, coreMaterial, Vec3(0.0f), Vec3(1.0f));
-  // The tower on the title is the one its Play starts: its core's pattern is got ready there.
-  auto prepareCore = [coreMesh, coreMaterial] { Renderer::Prepare(coreMesh, coreMaterial()); };
+  Prefab core = MeshTemplate(
+      "TowerCore", Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48)),
+      [m, look] {
+        // One pattern tile per cell: 16 round the tower, one a floor.
+        MaterialPtr mat = Material::Create(look().core);
+        mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
+        mat->SetMainTextureScale(
+            Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
+        return mat;
+      },
+      Vec3(0.0f), Vec3(1.0f));
   Prefab ground = MeshTemplate(
       "Ground", Mesh::Create(primitives::Cube()), [look] { return Material::Create(look().ground); },
       Vec3(0.0f, -0.15f, 0.0f), Vec3(400.0f, 0.3f, 400.0f));
@@ -145,7 +143,7 @@ void BuildBackdrop(Game07Manager* m, Camera* cam) {
     obj->AddComponent<MeshRenderer>(skies[static_cast<size_t>(k)], unlit);
     return obj;
   });
-  GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky, prepareCore);
+  GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky);
   GameObject::Create("BallShadows")->AddComponent<Game07BallShadows>(m);
 }
 

@@ -69,24 +69,6 @@ TEST_F(GlRenderTest, BlocksSharingMeshAndMaterialDrawInOneCall) {
   EXPECT_GT(c.g, c.r) << c;
 }
 
-// A mesh got ready ahead of its first show (its program built, drawn once out of sight) leaves
-// the picture as it was, and draws as usual once it shows.
-TEST_F(GlRenderTest, PreparedMeshesShowNothingUntilTheyAreInTheScene) {
-  Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
-  cam->SetBackgroundColor(Color::Black());
-  MakeCube({0, 0, 0}, Material::Create(Color(0.2f, 0.8f, 0.3f)));
-  auto sphere = Mesh::Create(primitives::Sphere(2.0f, 16, 8));
-  auto red = Material::Create(Color(1, 0, 0), false);
-  red->SetPattern(std::make_shared<const std::string>("vec4 Pattern(vec2 uv) { return vec4(1.0); }\n"));
-  Renderer::Prepare(sphere, red);  // would land on the cube's place, reaching far past it
-  Engine::Get().Frame(1.0f / 60);
-  const Vec3 past = cam->WorldToScreenPoint({1.5f, 0, 0});
-  EXPECT_TRUE(Near(Pixel(gl->ReadPixels(), past.x, past.y), Color::Black()));
-  MakeCube({0, 0, 0}, red, sphere);
-  Engine::Get().Frame(1.0f / 60);
-  EXPECT_TRUE(Near(Pixel(gl->ReadPixels(), past.x, past.y), Color(1, 0, 0)));
-}
-
 namespace {
 // What the frame's canvas slot submits in the test below.
 std::vector<UiDrawList> uiLists;

@@ -279,7 +279,6 @@ struct State {
   int particleGeneration = -1;
   TexturePtr dot;
   FramePlan plan;
-  std::vector<Batch> prepared;  // drawn out of sight in the screen camera's next pass (Renderer::Prepare)
   detail::EdgeFilter filter;
   // The last frame: the signature of its setup and UI, and of its 3D scene; and the 3D scene the
   // cameras last drew, when they drew the screen's part into the filter's target.
@@ -405,7 +404,6 @@ void ReleaseGl() {
   s.generation = s.particleGeneration = -1;
   s.filter.Release();
   s.plan.Clear();
-  s.prepared.clear();
   s.haveLastFrame = s.haveDrawnScene = false;
 }
 
@@ -438,18 +436,15 @@ void AddMaterial(FrameSignature& sig, const Batch& b) {
   sig.Add(range);
 }
 
-Batch MakeBatch(MeshPtr mesh, const Material& m, uint32_t first, uint32_t count, bool transparent) {
-  return {std::move(mesh),
+Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool transparent) {
+  const Material& m = *r.material();
+  return {r.mesh(),
           m.mainTexture(),
           m.pattern(),
           MaterialState{m.color(), m.mainTextureScale(), m.mainTextureOffset(), m.glossiness(), m.lit() ? 1 : 0},
           first,
           count,
           transparent};
-}
-
-Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool transparent) {
-  return MakeBatch(r.mesh(), *r.material(), first, count, transparent);
 }
 
 void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
@@ -748,16 +743,6 @@ int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
   const MeshProgram* current = nullptr;
   bool blending = false;
   int calls = 0;
-  // Meshes got ready ahead of their first show: drawn with the opaque state into the screen's
-  // buffer, clipped to nothing (any instance's data will do).
-  if (!cam.target && !s.prepared.empty() && !s.plan.instances.empty()) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    for (const Batch& b : s.prepared)
-      if (BindMaterial(b, cam, camera, current)) DrawInstances(*b.mesh, 0, 1);
-    glDisable(GL_SCISSOR_TEST);
-    s.prepared.clear();
-  }
   for (const Batch& b : cam.batches) {
     if (b.transparent && !blending) {
       glEnable(GL_BLEND);
@@ -889,15 +874,6 @@ void Renderer::Uninstall() {
 bool Renderer::IsInstalled() { return Engine::Get().HasFrameSlot(FrameSlot::Cameras); }
 
 const Renderer::Stats& Renderer::lastFrameStats() { return S().stats; }
-
-void Renderer::Prepare(std::shared_ptr<Mesh> mesh, std::shared_ptr<const Material> material) {
-  if (!mesh || !material || !gl::Available() || !EnsureGl()) return;
-  // The mesh's buffers are made on first need, like the program.
-  if (!mesh->glVertexArray()) return;
-  Batch b = MakeBatch(mesh, *material, 0, 1, false);
-  Program((b.material.gloss > 0 ? GLOSS : 0) | (b.texture ? TEXTURED : 0), b.pattern.get());
-  S().prepared.push_back(std::move(b));
-}
 
 void Renderer::RenderCameras() {
   State& s = S();

@@ -17,12 +17,7 @@
 // Lighting, tuned for bright casual art: diffuse wrapped around the terminator (nothing goes
 // black), hemispheric ambient (RenderSettings), a gentle rim on silhouettes and an optional
 // small highlight (Material::glossiness).
-#include <memory>
-
 namespace platform {
-
-class Material;
-class Mesh;
 
 class Renderer {
  public:
@@ -40,12 +35,6 @@ class Renderer {
     bool unchanged = false;  // the frame drew nothing: it would have looked like the one before
   };
   static const Stats& lastFrameStats();
-
-  // Gets drawing `mesh` with `material` ready before it first shows: its program is built now,
-  // and the next frame the screen's camera draws, it is drawn once where no pixel can show. A
-  // software rasteriser compiles a shader's code for the screen at its first draw, which would
-  // otherwise be a slow frame where the mesh appears (a race's countdown, say). Nothing without GL.
-  static void Prepare(std::shared_ptr<Mesh> mesh, std::shared_ptr<const Material> material);
 
   // Draws every camera once now, straight into its target (no edge filter, no UI); for tools
   // that render on demand.
