@@ -3,8 +3,8 @@
 // without multisampling, on whatever GL the machine has (Mesa's llvmpipe with LP_NUM_THREADS=2
 // unless set; BALLSPIRE_EDGE_FILTER=1 adds the edge filter a software rasteriser leaves off).
 // Every frame is Engine::Frame + glFinish. Reported: the mean and 95th percentile frame time in ms
-// over the race (countdown to fade-out), the process's CPU time a frame (all threads: steadier than
-// the wall clock on a busy machine), the race's length, and the process's peak resident memory.
+// over the race (countdown to fade-out), the mean over the goal orbit alone, the process's CPU time a frame (all
+// threads: steadier than the wall clock on a busy machine), the race's length, and the process's peak resident memory.
 // The same race with nothing drawn gives the scene's headless speed, as race seconds per
 // wall-clock second.
 #include <benchmark/benchmark.h>
@@ -121,18 +121,20 @@ void BM_RaceRenderTower4(benchmark::State& state) {
     state.SkipWithError("no offscreen OpenGL");
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, orbit;
   double raceSeconds = 0, cpu = 0;
   for (auto _ : state) {
     Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
     platform::Renderer::Install();
     ms.clear();
+    orbit.clear();
     const double cpu0 = CpuMs();
     RunRace(m, [&] {
       const auto t0 = std::chrono::steady_clock::now();
       platform::Engine::Get().Frame(1.0f / 60.0f);
       gl.Finish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      if (m->IsClearDrct()) orbit.push_back(ms.back());
     });
     cpu = CpuMs() - cpu0;
     raceSeconds = Game07Manager::blockDownTimer();
@@ -148,6 +150,9 @@ void BM_RaceRenderTower4(benchmark::State& state) {
   state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
   state.counters["p95_ms"] = sorted[static_cast<size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
   state.counters["max_ms"] = sorted.back();
+  double orbitSum = 0;
+  for (double v : orbit) orbitSum += v;
+  state.counters["orbit_ms"] = orbit.empty() ? 0.0 : orbitSum / static_cast<double>(orbit.size());
   state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size());
   state.counters["race_s"] = raceSeconds;
   state.counters["peak_rss_MB"] = PeakRssMb();

@@ -32,6 +32,7 @@
 #include "race/Game07DeviceHint.h"
 #include "race/Game07Manager.h"
 #include "race/Game07PlayerRing.h"
+#include "race/Game07ScreenVignette.h"
 #include "race/Game07StageItemCoin.h"
 #include "race/Game07StageItemJump.h"
 #include "race/Game07StageItemScratch.h"
@@ -144,24 +145,6 @@ void BuildBackdrop(Game07Manager* m, Camera* cam) {
   });
   GameObject::Create("Backdrop")->AddComponent<Game07Backdrop>(m, cam, core, ground, sky);
   GameObject::Create("BallShadows")->AddComponent<Game07BallShadows>(m);
-}
-
-// A soft warm rim that darkens nothing in the middle: the goal orbit's screen effect.
-SpritePtr VignetteSprite() {
-  const int n = 64;
-  ImageData img{n, n, std::vector<uint8_t>(n * n * 4)};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-      const float d = std::sqrt(dx * dx + dy * dy) / 1.4142f;
-      const float a = math::Clamp01((d - 0.45f) / 0.55f);
-      uint8_t* p = &img.rgba[(y * n + x) * 4];
-      p[0] = 255;
-      p[1] = 214;
-      p[2] = 90;
-      p[3] = static_cast<uint8_t>(a * a * 200.0f);
-    }
-  return Sprite::Create(Texture::FromImage(img));
 }
 
 // The player's ring: a white band between two dark lines, so it stands out on light and dark alike.
@@ -287,7 +270,7 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   RectTransform* efct = CreateUiObject("CameraScreenEfct", root);
   efct->Stretch();
   efct->SetSizeDelta(Vec2(600.0f, 800.0f));  // past the reference area, for wide and tall windows
-  Picture(efct, VignetteSprite());
+  efct->gameObject().AddComponent<Game07ScreenVignette>();
   m->_gobjCameraScreenEfct = &efct->gameObject();
 
   RectTransform* game = CreateUiObject(GAME07_GAME_LAYER, root);
