@@ -17,21 +17,16 @@ TEST_F(UiTest, ImagesDrawSimpleSlicedAndFilledAtTheirScreenRectangle) {
   EXPECT_EQ(p.list().commands.size(), 1u);
   EXPECT_EQ(p.list().commands[0].texture, nullptr) << "no sprite: plain colour";
 
-  // Sliced: nine pieces; the corners keep their radius in canvas units. The rounded rectangle's
-  // middle is plain white: it goes first, without the texture, and the eight others in one run.
+  // Sliced: nine pieces; the corners keep their radius in canvas units.
   img->SetRoundedRect(40, Color::White());
   Canvas::PaintAll(p);
   ASSERT_EQ(p.quadCount(), 9u);
-  ASSERT_EQ(p.list().commands.size(), 2u);
-  EXPECT_EQ(p.list().commands[0].texture, nullptr);
-  EXPECT_EQ(p.list().commands[0].indexCount, 6u);
-  EXPECT_NE(p.list().commands[1].texture, nullptr);
-  EXPECT_NEAR(v[2].position.x - v[0].position.x, 200.0f - 40.0f, 1e-3) << "the middle, between the corners";
-  EXPECT_NEAR(v[6].position.x - v[4].position.x, 20.0f, 1e-3) << "40 units = 20 px corner";
+  EXPECT_NEAR(v[2].position.x - v[0].position.x, 20.0f, 1e-3) << "40 units = 20 px corner";
+  EXPECT_NE(p.list().commands[0].texture, nullptr);
   // Too small for its corners: they shrink together and still meet.
   img->rectTransform()->SetSizeDelta({60, 200});
   Canvas::PaintAll(p);
-  EXPECT_NEAR(v[2].position.x - v[0].position.x, 15.0f, 1e-3) << "no middle left: the corner comes first";
+  EXPECT_NEAR(v[2].position.x - v[0].position.x, 15.0f, 1e-3);
 
   // Filled from the right to 25 %.
   img->rectTransform()->SetSizeDelta({400, 200});

@@ -37,12 +37,6 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
-// For commands without a picture: what the white texture would give, without reading it.
-const char* UI_PLAIN_FS = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
 
 // A submitted list, with the textures it shows held until it is drawn (a picture of an object
 // destroyed in the same frame must outlive the frame's end, where the lists are drawn).
@@ -80,8 +74,8 @@ bool HasScreenQuad(const UiDrawList& list, const UiDrawCommand& c, int w, int h)
 struct Drawer {
   std::deque<Queued> queue;
   int generation = -1;
-  GLuint program = 0, plainProgram = 0, vao = 0, vbo = 0, ibo = 0;
-  GLint uTarget = -1, uTex = -1, uPlainTarget = -1;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+  GLint uTarget = -1, uTex = -1;
   bool warnedQueue = false;
   // Where drawing starts: an opaque full-screen command hides everything drawn before it.
   size_t coverList = 0, coverCommand = 0;
@@ -95,8 +89,6 @@ struct Drawer {
     if (!program) return false;
     uTarget = glGetUniformLocation(program, "uTarget");
     uTex = glGetUniformLocation(program, "uTex");
-    plainProgram = gl::BuildProgram("ui plain", UI_VS, UI_PLAIN_FS);  // without it, the white texture serves
-    if (plainProgram) uPlainTarget = glGetUniformLocation(plainProgram, "uTarget");
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
@@ -118,12 +110,11 @@ struct Drawer {
   void Release() {
     if (gl::Available() && generation == gl::Generation()) {
       if (program) glDeleteProgram(program);
-      if (plainProgram) glDeleteProgram(plainProgram);
       if (vao) glDeleteVertexArrays(1, &vao);
       if (vbo) glDeleteBuffers(1, &vbo);
       if (ibo) glDeleteBuffers(1, &ibo);
     }
-    program = plainProgram = vao = vbo = ibo = 0;
+    program = vao = vbo = ibo = 0;
     generation = -1;
   }
 
@@ -150,14 +141,9 @@ struct Drawer {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (plainProgram) {
-      glUseProgram(plainProgram);
-      glUniform2f(uPlainTarget, static_cast<float>(w), static_cast<float>(h));
-    }
     glUseProgram(program);
     glUniform2f(uTarget, static_cast<float>(w), static_cast<float>(h));
     glUniform1i(uTex, 0);
-    GLuint used = program;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -188,15 +174,10 @@ struct Drawer {
           glDisable(GL_BLEND);
         blend = wantBlend;
       }
-      const GLuint want = !c.texture && plainProgram ? plainProgram : program;
-      if (want != used) glUseProgram(want);
-      used = want;
-      if (want == program) {
-        GLuint tex = c.texture ? c.texture->glTexture() : 0;
-        if (!tex) tex = gl::WhiteTexture();
-        if (tex != bound) glBindTexture(GL_TEXTURE_2D, tex);
-        bound = tex;
-      }
+      GLuint tex = c.texture ? c.texture->glTexture() : 0;
+      if (!tex) tex = gl::WhiteTexture();
+      if (tex != bound) glBindTexture(GL_TEXTURE_2D, tex);
+      bound = tex;
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
       ++calls;

@@ -50,15 +50,11 @@ void Image::Populate(UiPainter& painter) {
     const float w = static_cast<float>(_sprite->rect.width), h = static_cast<float>(_sprite->rect.height);
     const float fx[4] = {0, _sprite->rect.borderLeft / w, 1 - _sprite->rect.borderRight / w, 1};
     const float fy[4] = {0, _sprite->rect.borderBottom / h, 1 - _sprite->rect.borderTop / h, 1};
-    auto piece = [&](int i, int j, const Texture* t) {
-      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) return;
-      painter.AddRect(t, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv({fx[i], fy[j]}), uv({fx[i + 1], fy[j + 1]}), c);
-    };
-    // A plain middle goes first, so the eight textured pieces stay one run.
-    if (_sprite->plainMiddle) piece(1, 1, nullptr);
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        if (i != 1 || j != 1 || !_sprite->plainMiddle) piece(i, j, tex);
+      for (int i = 0; i < 3; ++i) {
+        if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+        painter.AddRect(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv({fx[i], fy[j]}), uv({fx[i + 1], fy[j + 1]}), c);
+      }
     return;
   }
 

@@ -67,7 +67,6 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(float radius) {
   if (!s) {
     SpriteRect rect{"RoundedRect", 0, 0, texture->width(), texture->height(), R, R, R, R};
     s = Create(texture, rect, static_cast<float>(R) / radius);
-    s->plainMiddle = true;  // the middle cross, and the texels filtering reaches round it, are 255 all over
   }
   return s;
 }

@@ -14,9 +14,6 @@ struct Sprite {
   SpriteRect rect;  // pixels of the texture from its top-left; the borders in pixels too
   // Sprite pixels per canvas unit: sizes and slice borders on a canvas are pixels / pixelsPerUnit.
   float pixelsPerUnit = 1.0f;
-  // Whether the 9-slice middle is opaque white as far as filtering reaches: it is drawn as plain
-  // colour, without reading the texture (cheaper where a software rasteriser draws a big panel).
-  bool plainMiddle = false;
 
   Vec2 size() const { return Vec2(rect.width, rect.height) / pixelsPerUnit; }
   // Border widths in canvas units: left, bottom, right, top.
