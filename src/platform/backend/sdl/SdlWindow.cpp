@@ -189,11 +189,13 @@ bool SdlWindow::Open(const WindowOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
   Step("gamepads");
-  if (o.whileDriverLoads) o.whileDriverLoads();
-  if (o.whileDriverLoads) Step("own start-up");
-    // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
-    // would otherwise unload it on Close, and the driver's exit-time allocations would then show
-    // up in the leak checker without a name to tell them from ours.
+  if (o.whileDriverLoads) {
+    o.whileDriverLoads();
+    Step("own start-up");
+  }
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
 #ifndef __EMSCRIPTEN__
   if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
 #endif
