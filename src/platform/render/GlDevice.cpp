@@ -12,7 +12,6 @@
 #include <vector>
 
 #ifdef __linux__
-#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -58,9 +57,8 @@ void ReleaseDriverCode() {
     // again from the page cache when the code runs next (on whichever thread runs it).
     if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) released += static_cast<long long>(hi - lo);
   }
-  // The compiler's working memory is free again too: free pages at the top of the heap, and in the
-  // arenas of other threads (the driver's warm-up), go back to the system.
-  malloc_trim(0);
+  // No malloc_trim here: trimming the heap saved nothing at the race's peak, and the driver then
+  // paid for its per-frame memory again every frame (about 2 ms a frame at 1080x1920).
 #endif
   g_released.store(released);
 }
