@@ -9,6 +9,7 @@
 #include "net/NetFixture.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "support/LibraryLoaded.h"
 
 using platform::HttpClient;
 using platform::HttpError;
@@ -18,14 +19,7 @@ using testnet::Reply;
 
 namespace {
 
-// Whether libcurl is loaded into this process.
-bool CurlMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("/libcurl.so") != std::string::npos) return true;
-  return false;
-}
+bool CurlMapped() { return testsupport::LibraryLoaded("/libcurl.so"); }
 
 std::string TempFile(const std::string& name, const std::string& content) {
   auto dir = std::filesystem::temp_directory_path() / ("ballspire_net_" + std::to_string(getpid()));

@@ -2,10 +2,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "sound_vibration/SoundFixture.h"
+#include "support/LibraryLoaded.h"
 
 using namespace platform;
 using SoundManagerGroup::SoundManager;
@@ -16,14 +16,7 @@ const char* const CMN_KEYS[] = {"TAP", "CLEAR_JINGLE", "OPEN_DIALOG", "SCRATCH_S
 const char* const ALN_KEYS[] = {"JUMP0",     "JUMP1",         "JUMP2",         "TOUCH_BLOCK",
                                 "BALL_DEAD", "GET_JUMP_ITEM", "GET_COIN_ITEM", "GET_SCRATCH_ITEM"};
 
-// Whether SDL2_mixer is loaded into this process.
-bool MixerMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("/libSDL2_mixer") != std::string::npos) return true;
-  return false;
-}
+bool MixerMapped() { return testsupport::LibraryLoaded("/libSDL2_mixer"); }
 
 class SdlDriverTest : public SoundTest {
  protected:
