@@ -22,11 +22,11 @@ set(WEB_SRC ${PROJECT_SOURCE_DIR}/src)
 set(BALLSPIRE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 configure_file(${WEB_SRC}/platform/AppIdentity.h.in "${BALLSPIRE_GENERATED_DIR}/platform/AppIdentity.h" @ONLY)
 
-# The engine less what only the desktop has (X11, EGL, D-Bus, libcurl, OpenSSL, the HTML parser:
+# The engine less what only the desktop has (X11, EGL, D-Bus, libcurl, the HTML parser:
 # the browser shows pages itself), plus the web backends in platform/backend/web.
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${WEB_SRC}/platform/*.cpp)
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-     "/platform/backend/(linux|headless/OffscreenGl)|/platform/net/HttpRequest\\.cpp|/platform/crypto/Md5\\.cpp|/platform/web/HtmlGuard\\.cpp")
+     "/platform/backend/(linux|headless/OffscreenGl)|/platform/net/(HttpRequest|CurlLibrary|UrlParser)\\.cpp|/platform/web/HtmlGuard\\.cpp")
 set(GAME_SOURCES)
 foreach(dir content race balls progression shell sound_vibration services ui tools scenes)
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${WEB_SRC}/${dir}/*.cpp)

@@ -92,7 +92,7 @@ int RunPlay(Args& args) {
   Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
   platform::SdlWindow window;
   window.WarmUpDriver();  // first of all: it is the longest step to the first frame
-  if (auto icon = platform::Assets::LoadImage(catalogue::APP_ICON)) o.icon = *icon;
+  o.icon = platform::Assets::ReadImage(catalogue::APP_ICON);
   // The save opens while the GL driver loads.
   o.whileDriverLoads = [&args] { OpenSaveStore(args); };
   if (!window.Open(o)) {
@@ -106,6 +106,7 @@ int RunPlay(Args& args) {
     }
     return 1;
   }
+  o.icon.reset();  // the desktop has its own copy now
   platform::Renderer::Install();
   const auto installed = std::chrono::steady_clock::now();
   engine.RequestLoad(scene, platform::LoadSceneMode::Single);

@@ -7,7 +7,9 @@
 
 #include "net/LocalHttpServer.h"
 #include "net/NetFixture.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "support/LibraryLoaded.h"
 
 using platform::HttpClient;
 using platform::HttpError;
@@ -16,6 +18,8 @@ using testnet::LocalHttpServer;
 using testnet::Reply;
 
 namespace {
+
+bool CurlMapped() { return testsupport::LibraryLoaded("/libcurl.so"); }
 
 std::string TempFile(const std::string& name, const std::string& content) {
   auto dir = std::filesystem::temp_directory_path() / ("ballspire_net_" + std::to_string(getpid()));
@@ -175,6 +179,33 @@ TEST_F(HttpClientTest, RejectsAddressesItDoesNotServe) {
     EXPECT_EQ(r.error, c.error) << c.url << ": " << r.message;
     EXPECT_FALSE(r.message.empty());
   }
+}
+
+// A start that makes no web request must not load libcurl and its libraries (a link dependency
+// creeping back in, or a file:// read through it, would).
+TEST_F(HttpClientTest, OpensTheWebLibraryOnlyForAWebAddress) {
+  if (CurlMapped()) GTEST_SKIP() << "an earlier test in this process opened libcurl";
+  const std::string path = TempFile("first.html", "<p>first</p>");
+  EXPECT_TRUE(HttpClient::Get("file://" + path).ok());
+  EXPECT_EQ(HttpClient::Get("ftp://127.0.0.1/x").error, HttpError::UnsupportedScheme);
+  EXPECT_FALSE(CurlMapped());
+  EXPECT_EQ(HttpClient::Get(server.Url("/page")).body, "<p>hello</p>");
+  EXPECT_TRUE(CurlMapped());
+}
+
+TEST(CurlLibraryTest, ALibraryThatIsMissingOrIsNotLibcurlIsRefusedByName) {
+  struct Case {
+    const char* soname;
+    const char* error;  // part of the reason given
+  };
+  for (const Case& c : {Case{"libcurl-not-installed.so.4", "cannot open libcurl-not-installed.so.4"},
+                        Case{"libz.so.1", "libz.so.1 has no curl_global_init"}}) {
+    std::string error;
+    EXPECT_EQ(platform::CurlLibrary::Open(c.soname, &error), nullptr) << c.soname;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_NE(platform::CurlLibrary::Open(platform::CurlLibrary::SONAME, &error), nullptr) << error;
 }
 
 TEST(HttpOptionsTest, TimeOutsAreNeverZeroOrUnbounded) {

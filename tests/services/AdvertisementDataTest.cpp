@@ -29,6 +29,10 @@ TEST(AdvertisementUtilityTest, Md5OfKnownTextsIsThirtyTwoLowerCaseDigits) {
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
       {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
       {"Ballspire \xc3\xbc", "08610f89d4554adf94e031c0a13307fc"},  // the UTF-8 bytes
+      // longer than a block, and padded into a second one
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const Case& c : cases) EXPECT_EQ(AdvertisementUtility::CreateMd5Sum(c.text), c.digest) << c.text;
 }

@@ -1,8 +1,11 @@
 // The real output backend on SDL's dummy driver (CI has no sound card), and with no driver at all.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "sound_vibration/SoundFixture.h"
+#include "support/LibraryLoaded.h"
 
 using namespace platform;
 using SoundManagerGroup::SoundManager;
@@ -12,6 +15,8 @@ namespace {
 const char* const CMN_KEYS[] = {"TAP", "CLEAR_JINGLE", "OPEN_DIALOG", "SCRATCH_START", "SCRATCH_TAP", "REWARD_EFFECT"};
 const char* const ALN_KEYS[] = {"JUMP0",     "JUMP1",         "JUMP2",         "TOUCH_BLOCK",
                                 "BALL_DEAD", "GET_JUMP_ITEM", "GET_COIN_ITEM", "GET_SCRATCH_ITEM"};
+
+bool MixerMapped() { return testsupport::LibraryLoaded("/libSDL2_mixer"); }
 
 class SdlDriverTest : public SoundTest {
  protected:
@@ -76,4 +81,29 @@ TEST_F(SdlDriverTest, WithoutAnAudioDeviceTheGameWarnsOnceAndPlaysOnSilently) {
   EXPECT_STREQ(Audio::backend()->name(), "sdl-mixer:none");
   EXPECT_EQ(warnings, 1);
   EXPECT_TRUE(errors.empty());
+}
+
+// SDL2_mixer is not linked: it loads as the device opens, for the first sound, or once the
+// start-up frames are out if no sound comes sooner. (Each case needs a process that has not
+// loaded it yet, as ctest gives every test.)
+TEST_F(SdlDriverTest, TheMixerLoadsForTheFirstSound) {
+  if (MixerMapped()) GTEST_SKIP() << "an earlier test in this process loaded SDL2_mixer";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio::Start();
+  Frame(1.0f / 60, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for an opener to have started
+  EXPECT_FALSE(MixerMapped()) << "opened during the start-up frames";
+  sm->PlayCmnSE("TAP");
+  EXPECT_TRUE(MixerMapped());
+  EXPECT_EQ(sm->asCmnSE(0)->voiceCount(), 1);
+  EXPECT_STREQ(Audio::backend()->name(), "sdl-mixer:dummy");
+}
+
+TEST_F(SdlDriverTest, TheMixerLoadsAfterTheStartUpFramesWithoutASound) {
+  if (MixerMapped()) GTEST_SKIP() << "an earlier test in this process loaded SDL2_mixer";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio::Start();
+  Frame(1.0f / 60, 30);
+  for (int i = 0; i < 400 && !MixerMapped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(MixerMapped());
 }

@@ -218,6 +218,8 @@ std::shared_ptr<const ImageData> Assets::LoadImage(const std::string& path) {
   return Cached(S().images, path, [&] { return DecodeImage(path); });
 }
 
+std::shared_ptr<const ImageData> Assets::ReadImage(const std::string& path) { return DecodeImage(path); }
+
 std::shared_ptr<Texture> Assets::LoadTexture(const std::string& path, TextureFilter filter, TextureWrap wrap) {
   // The textures of one picture share it while any of them waits for the GPU; then it goes, and a
   // new context reads it again. The asset cache does not keep it meanwhile.

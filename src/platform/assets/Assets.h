@@ -67,6 +67,8 @@ class Assets {
   static bool CopySprites(const std::string& path, const std::vector<PngRegion>& regions, ImageData& into);
   // A single picture (model textures), RGBA8.
   static std::shared_ptr<const ImageData> LoadImage(const std::string& path);
+  // The same, decoded for one use and not cached (the window's icon: the desktop keeps its own).
+  static std::shared_ptr<const ImageData> ReadImage(const std::string& path);
   // A single picture as a texture that keeps no pixels of its own once the GPU has them: it
   // reads the picture again when a new context needs it, so the picture lives once in memory, in
   // the driver. Textures of one picture share one decoded copy while they wait for the GPU; the

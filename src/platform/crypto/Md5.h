@@ -1,5 +1,5 @@
 #pragma once
-// The MD5 digest (OpenSSL's EVP). For identifiers and checksums only, never for secrets.
+// The MD5 digest. For identifiers and checksums only, never for secrets.
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/WebHttp.h"
 #else
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 #endif
 
 #include <algorithm>
@@ -85,14 +85,6 @@ HttpResponse GetFile(const std::string& url, const HttpOptions& o, HttpTransfer*
   return r;
 }
 
-#ifndef __EMSCRIPTEN__
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-#endif
-
 std::string SchemeOf(const std::string& url) {
   auto colon = url.find("://");
   if (colon == std::string::npos) return {};
@@ -170,7 +162,8 @@ void HttpTransfer::Cancel() {
   _cancelled.store(true);
 #ifndef __EMSCRIPTEN__
   std::lock_guard lock(_mutex);
-  if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+  // A request in flight has the library open.
+  if (_multi) CurlLibrary::Get()->multiWakeup(static_cast<CURLM*>(_multi));
 #endif
 }
 
@@ -216,11 +209,17 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   return web::GetWithoutWaiting(url, o, transfer, std::move(r));
 #else
 
-  GlobalInit();
-  CURL* easy = curl_easy_init();
-  CURLM* multi = easy ? curl_multi_init() : nullptr;
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl || !curl->StartTransfers()) {
+    r.error = HttpError::Transfer;
+    r.message =
+        url + ": " + (curl ? "libcurl did not start" : std::string("no web library (") + CurlLibrary::SONAME + ")");
+    return r;
+  }
+  CURL* easy = curl->easyInit();
+  CURLM* multi = easy ? curl->multiInit() : nullptr;
   if (!easy || !multi) {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl->easyCleanup(easy);
     r.error = HttpError::Transfer;
     r.message = "could not set up a request";
     return r;
@@ -230,26 +229,26 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   HttpTransfer* t = transfer ? transfer : &local;
   Sink sink{&r.body, t, o.maxBodyBytes};
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easySetopt(easy, CURLOPT_URL, url.c_str());
+  curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A web answer must never make us read a local file.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // we run on worker threads
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Ballspire/" BALLSPIRE_VERSION);
+  curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+  curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeoutMs));
+  curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeoutMs));
+  curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);  // we run on worker threads
+  curl->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl->easySetopt(easy, CURLOPT_USERAGENT, "Ballspire/" BALLSPIRE_VERSION);
   // An announced length over the cap fails before the body comes; the write guard catches the rest.
-  if (!o.truncateLongBody) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-  curl_multi_add_handle(multi, easy);
+  if (!o.truncateLongBody) curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+  curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
+  curl->easySetopt(easy, CURLOPT_WRITEDATA, &sink);
+  curl->easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl->easySetopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl->easySetopt(easy, CURLOPT_XFERINFODATA, t);
+  curl->easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl->multiAddHandle(multi, easy);
   {
     std::lock_guard lock(t->_mutex);
     t->_multi = multi;
@@ -260,14 +259,14 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   bool cancelled = false;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (curl->multiPerform(multi, &running) != CURLM_OK) {
       code = CURLE_RECV_ERROR;
       break;
     }
     if (running == 0) {
       int left = 0;
       code = CURLE_RECV_ERROR;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      while (CURLMsg* msg = curl->multiInfoRead(multi, &left))
         if (msg->msg == CURLMSG_DONE) code = msg->data.result;
       break;
     }
@@ -275,7 +274,7 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
       cancelled = true;
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
   }
   {
     std::lock_guard lock(t->_mutex);
@@ -285,9 +284,9 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
   long status = 0;
   long redirects = 0;
   char* finalUrl = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
-  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) r.url = finalUrl;
+  curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl->easyGetinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+  if (curl->easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) r.url = finalUrl;
   r.redirects = static_cast<int>(redirects);
   r.status = static_cast<int>(status);
 
@@ -303,7 +302,7 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
     }
   } else if (code != CURLE_OK) {
     r.error = ErrorOf(code);
-    r.message = errorText[0] ? errorText : curl_easy_strerror(code);
+    r.message = errorText[0] ? errorText : curl->easyStrerror(code);
   }
   if (!r.ok()) {
     r.status = 0;
@@ -311,9 +310,9 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& requeste
     r.message = url + ": " + r.message;
   }
 
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_cleanup(easy);
-  curl_multi_cleanup(multi);
+  curl->multiRemoveHandle(multi, easy);
+  curl->easyCleanup(easy);
+  curl->multiCleanup(multi);
   return r;
 #endif
 }

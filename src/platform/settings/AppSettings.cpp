@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/BrowserUrl.h"
 #else
-#include <curl/curl.h>
+#include "platform/net/UrlParser.h"
 #endif
 
 #include <algorithm>
@@ -148,21 +148,12 @@ std::string ResolveAddress(const std::string& address, std::string* problem) {
     return fail("scheme \"" + scheme + "\" is not one we open (http, https, file)");
 #ifdef __EMSCRIPTEN__
   const std::optional<std::string> host = web::UrlHost(address);
+#else
+  const std::optional<std::string> host = UrlParser::Host(address);
+#endif
   if (!host) return fail("\"" + address + "\" is not a well-formed address");
   if (scheme == "file" && !host->empty() && Lower(*host) != "localhost")
     return fail("\"" + address + "\" names a file on another host");
-#else
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
-    return fail("\"" + address + "\" is not a well-formed address");
-  if (scheme == "file") {
-    char* host = nullptr;
-    bool local =
-        curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host || Lower(host) == "localhost";
-    curl_free(host);
-    if (!local) return fail("\"" + address + "\" names a file on another host");
-  }
-#endif
   return address;
 }
 

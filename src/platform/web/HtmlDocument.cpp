@@ -3,7 +3,6 @@
 // The browser build shows pages in the browser itself (backend/web/PageOverlay): it has no parser
 // here, and a document there has no blocks.
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
 #include <gumbo.h>
 #endif
 
@@ -13,6 +12,7 @@
 #include <memory>
 
 #ifndef __EMSCRIPTEN__
+#include "platform/net/UrlParser.h"
 #include "platform/web/HtmlGuard.h"
 #endif
 
@@ -37,14 +37,9 @@ std::string ResolveLink(const char* href, const std::string& base) {
     if (base.empty()) return {};
     return ResolveLink((base.substr(0, base.find('#')) + href).c_str(), std::string());
   }
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-  if (!url) return {};
-  if (!base.empty() && curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
-  if (curl_url_set(url.get(), CURLUPART_URL, href, 0) != CURLUE_OK) return {};
-  char* out = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &out, 0) != CURLUE_OK || !out) return {};
-  std::string target(out);
-  curl_free(out);
+  const std::optional<std::string> resolved = UrlParser::Resolve(href, base);
+  if (!resolved) return {};
+  const std::string& target = *resolved;
   const std::string scheme = SchemeOf(target);
   if (scheme == "http" || scheme == "https") return target;
   if (scheme == "file" && SchemeOf(base) == "file") return target;

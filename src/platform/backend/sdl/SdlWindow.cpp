@@ -228,9 +228,10 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Close();
     return false;
   }
-  if (!o.icon.empty() && o.icon.rgba.size() >= size_t(o.icon.width) * o.icon.height * 4) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.width,
-                                                           o.icon.height, 32, o.icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (o.icon && !o.icon->empty() && o.icon->rgba.size() >= size_t(o.icon->width) * o.icon->height * 4) {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.icon->rgba.data()), o.icon->width, o.icon->height, 32,
+                                           o.icon->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) SDL_SetWindowIcon(Win(_window), icon);
     SDL_FreeSurface(icon);
   }

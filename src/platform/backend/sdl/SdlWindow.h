@@ -17,9 +17,9 @@ class GlDriverWarmUp;
 
 struct WindowOptions {
   std::string title = APP_NAME;
-  std::string appId = APP_ID;  // the window class the desktop ties to the game's desktop entry
-  ImageData icon;              // the window's icon; none leaves the desktop's choice
-  int width = 540;             // window size in screen points (portrait by default)
+  std::string appId = APP_ID;             // the window class the desktop ties to the game's desktop entry
+  std::shared_ptr<const ImageData> icon;  // the window's icon; none leaves the desktop's choice
+  int width = 540;                        // window size in screen points (portrait by default)
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
