@@ -213,8 +213,8 @@ TEST_F(FrameTest, AnOpaqueQuadOverTheWholeScreenHidesTheCamerasUnderIt) {
   EXPECT_TRUE(Near(at(45, 45), Color(1, 1, 0))) << at(45, 45);
 }
 
-TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
-  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);
+TEST_F(FrameTest, WhenOnlyTheUiChangesTheShadersFilteredSceneIsReusedNotDrawnAgain) {
+  setenv("BALLSPIRE_EDGE_FILTER", "shader", 1);  // the CPU filters the screen in place: nothing to reuse
   SlantedSquare();
   SubmitUiDrawList(Quad({10, 10}, {30, 30}, Color(1, 0, 0)));
   const ImageData first = Frame();

@@ -1,37 +1,55 @@
 #pragma once
 // Between the renderer and its screen (not for game code): the anti-aliasing of single-sampled
-// screens (see gl::EdgeFilterWanted for when it runs). The cameras draw the 3D scene into a
-// colour + depth target of the screen's size, and one pass copies it to the screen, blending each
-// pixel on a high-contrast edge with its neighbour across that edge. The UI is drawn afterwards,
+// screens (see gl::EdgeFilterWanted for when it runs): each pixel on a high-contrast edge of the
+// 3D scene is blended with its neighbour across that edge. The UI is drawn afterwards,
 // unfiltered: text and pictures are smooth already.
 //
-// On a GPU the pass is a full-screen shader. A software rasteriser pays for every pixel of such a
-// pass, and cannot skip the pixels that are not on an edge (its shaders run every branch): there
-// the filter reads the scene back in bands of rows, finds the edges 16 pixels at a time and blends
-// only those (most of a picture is not on an edge), and writes the bands back into the target,
-// which is then copied to the screen as it is. Both give the same picture.
+// On a GPU the filter is a full-screen shader: the cameras draw the scene into a colour + depth
+// target of the screen's size, and the pass copies it to the screen, filtered. The target keeps
+// the scene between frames, so a frame whose 3D part did not change only copies it again.
 //
-// The target keeps the scene between frames, so a frame whose 3D part did not change only copies
-// it again (and one where nothing changed draws nothing at all).
+// A software rasteriser pays for every pixel of such a pass, and cannot skip the pixels that are
+// not on an edge (its shaders run every branch). There the cameras draw straight onto the screen
+// and the filter works on it where it is (FilterInPlace): it reads the scene back in bands of
+// rows, finds the edges 16 pixels at a time and blends only those (most of a picture is not on an
+// edge), on the frame's thread and a helper thread at once, and writes each band back. No target,
+// no copy. Both give the same picture.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform::detail {
 
 class EdgeFilter {
  public:
-  // The framebuffer to draw the scene into, width x height (made or remade on demand); 0 when it
-  // cannot be made. Its contents survive until the size or the context changes.
+  EdgeFilter() = default;
+  EdgeFilter(const EdgeFilter&) = delete;
+  EdgeFilter& operator=(const EdgeFilter&) = delete;
+  ~EdgeFilter();
+
+  // Whether the filter runs on the CPU, in place: on a software rasteriser, or as
+  // BALLSPIRE_EDGE_FILTER says ("cpu" or "shader").
+  static bool OnCpu();
+
+  // The shader's way. The framebuffer to draw the scene into, width x height (made or remade on
+  // demand); 0 when it cannot be made. Its contents survive until the size or the context changes.
   unsigned Target(int width, int height);
   // Whether the target exists at that size in the current context (and so holds the last scene).
   bool HasTarget(int width, int height) const;
-  // Copies the scene onto `framebuffer` (width x height), filtered. `sceneIsNew`: the cameras drew
-  // into the target since the last Apply (else it still holds the last scene, filtered or not).
-  void Apply(unsigned framebuffer, int width, int height, bool sceneIsNew);
-  // Frees the GL objects (before the context goes).
+  // Copies the scene in the target onto `framebuffer` (width x height), filtered.
+  void Apply(unsigned framebuffer, int width, int height);
+
+  // The CPU's way: filters the scene the cameras just drew onto `framebuffer` (width x height),
+  // where it is. Frees the shader's target if there is one.
+  void FilterInPlace(unsigned framebuffer, int width, int height);
+
+  // Frees the GL objects (before the context goes) and stops the helper thread.
   void Release();
 
-  // The filter on the CPU, for one row of `width` RGBA pixels with the rows below and above it
+  // The filter on the CPU, for one row of `width` pixels (four bytes each, green second and alpha
+  // last: RGBA or BGRA, the filter reads and writes both alike) with the rows below and above it
   // (the picture's first or last row where there is none) and the green channel of each, as
   // 1 + width + 1 bytes (the first and last pixel repeated) with 16 more readable after them.
   // Writes the filtered row to `out`.
@@ -39,21 +57,54 @@ class EdgeFilter {
                          const uint8_t* green, const uint8_t* greenAbove, int width, uint8_t* out);
 
  private:
+  // One band of rows on its way through FilterInPlace: rows y0 - 1 ... y0 + rows of the scene as
+  // read (the first and last row repeated at the picture's edges), their green rows, and the
+  // band's filtered rows.
+  struct Band {
+    int y0 = 0, rows = 0;
+    std::vector<uint8_t> rgba, green, out;
+  };
+
   bool EnsureProgram();
   void ReleaseTarget();
-  // Whether the filter runs on the CPU: on a software rasteriser, or as BALLSPIRE_EDGE_FILTER
-  // says ("cpu" or "shader").
-  static bool OnCpu();
-  // Filters the target where it is, band by band.
-  void FilterOnCpu();
+  // The texture (and its framebuffer) that filtered bands go through on their way back to the
+  // screen, `width` pixels wide, in `format` (GL_RGBA or GL_BGRA); false when it cannot be made.
+  bool EnsureBandTarget(int width, unsigned format);
+  void ReleaseBandTarget();
+  // Band `index`'s slot (bands take turns in a few slots).
+  Band& Slot(int index);
+  // Reads band `index` of the screen bound for reading.
+  void ReadBand(int index, int y0, unsigned format);
+  // Writes band `index`'s filtered rows back onto `framebuffer`.
+  void WriteBand(int index, unsigned framebuffer, unsigned format);
+  // Filters a band that was read (on either thread).
+  void FilterBand(Band& band) const;
+
+  // The helper thread: filters the bands the frame's thread has read and nobody has taken yet.
+  void StartHelper();
+  void StopHelper();
+  void HelperLoop();
+  // Takes the next band that was read and not yet taken, under the lock; -1 when there is none.
+  int TakeBand();
 
   int _generation = -1;
   int _width = 0, _height = 0;
   unsigned _fbo = 0, _color = 0, _depth = 0;
-  unsigned _program = 0, _copyProgram = 0, _vao = 0;
+  unsigned _program = 0, _vao = 0;
   int _programGeneration = -1;
-  bool _targetFiltered = false;              // the target holds the filtered scene (the CPU's work)
-  std::vector<uint8_t> _band, _green, _out;  // the CPU filter's rows
+
+  // FilterInPlace's state. The slots are resized, and _bandWidth set, only while no band is in
+  // flight; the counters and the filtered flags are the two threads' common ground, under _lock.
+  int _bandGeneration = -1, _bandWidth = 0, _bandHeight = 0;
+  unsigned _bandFormat = 0, _bandFbo = 0, _bandColor = 0;
+  std::vector<Band> _slots;
+  std::mutex _lock;
+  std::condition_variable _bandsRead, _bandFiltered;
+  int _read = 0, _taken = 0;    // bands read this frame, and bands taken to filter
+  std::vector<char> _filtered;  // per band this frame: filtered and ready to go back
+  bool _stop = false;
+  std::thread _helper;
+  bool _helperTried = false;  // a helper that could not be started is not asked for again
 };
 
 }  // namespace platform::detail
