@@ -64,7 +64,8 @@ void main() {
 constexpr int BAND_ROWS = 32;
 // Bands read ahead of the one going back: enough for both threads to have one to filter while
 // the frame's thread reads and writes.
-constexpr int SLOTS = 4;
+constexpr int SLOTS = 6;
+constexpr int HELPERS = 2;
 
 
 // The green channel of `count` RGBA pixels, with the first and last repeated on either side
@@ -187,9 +188,13 @@ bool EdgeFilter::EnsureProgram() {
   return _program != 0;
 }
 
-void EdgeFilter::Apply(unsigned framebuffer, int width, int height) {
+void EdgeFilter::Apply(unsigned framebuffer, int width, int height, bool sceneIsNew) {
   if (!HasTarget(width, height)) return;
-  if (!EnsureProgram()) {  // the scene as it is, rather than none
+  const bool onCpu = OnCpu();
+  if (onCpu || !EnsureProgram()) {
+    // On the CPU the target is filtered where it is (once for each new scene), then copied.
+    if (onCpu && (sceneIsNew || !_targetFiltered)) FilterBands(_fbo, width, height, GL_RGBA);
+    _targetFiltered = onCpu;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -218,12 +223,17 @@ bool EdgeFilter::OnCpu() {
   return gl::IsSoftwareRenderer();
 }
 
-void EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above, const uint8_t* greenBelow,
-                            const uint8_t* green, const uint8_t* greenAbove, int width, uint8_t* out) {
+EdgeFilter::Span EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above,
+                                        const uint8_t* greenBelow, const uint8_t* green, const uint8_t* greenAbove,
+                                        int width, uint8_t* out) {
   std::memcpy(out, row, static_cast<size_t>(width) * 4);
+  Span span{width, -1};
   for (int x0 = 0; x0 < width; x0 += 16) {
     unsigned bits = EdgeBits(greenBelow, green, greenAbove, x0);
     if (width - x0 < 16) bits &= (1u << (width - x0)) - 1;
+    if (!bits) continue;
+    span.first = std::min(span.first, x0 + __builtin_ctz(bits));
+    span.last = x0 + 31 - __builtin_clz(bits);
     while (bits) {
       const int x = x0 + __builtin_ctz(bits);
       bits &= bits - 1;
@@ -258,6 +268,7 @@ void EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint
       std::memcpy(out + 4 * x, &mixed, 4);
     }
   }
+  return span;
 }
 
 EdgeFilter::~EdgeFilter() { StopHelper(); }
@@ -301,8 +312,6 @@ void EdgeFilter::ReleaseBandTarget() {
   _bandWidth = 0;
   _bandFormat = 0;
   _bandGeneration = -1;
-  _slots.clear();
-  _slots.shrink_to_fit();
 }
 
 void EdgeFilter::ReadBand(int index, int y0, unsigned format) {
@@ -325,39 +334,79 @@ void EdgeFilter::FilterBand(Band& band) const {
   const auto rgba = [&](int i) { return band.rgba.data() + rowBytes * static_cast<size_t>(i); };
   const auto green = [&](int i) { return band.green.data() + greenBytes * static_cast<size_t>(i); };
   for (int i = 0; i <= band.rows + 1; ++i) GreenRow(rgba(i), _bandWidth, green(i));
-  for (int i = 1; i <= band.rows; ++i)
-    FilterRows(rgba(i - 1), rgba(i), rgba(i + 1), green(i - 1), green(i), green(i + 1), _bandWidth,
-               band.out.data() + rowBytes * static_cast<size_t>(i - 1));
+  band.x0 = _bandWidth;
+  band.x1 = band.r1 = -1;
+  band.r0 = band.rows;
+  for (int i = 1; i <= band.rows; ++i) {
+    const Span span = FilterRows(rgba(i - 1), rgba(i), rgba(i + 1), green(i - 1), green(i), green(i + 1), _bandWidth,
+                                 band.out.data() + rowBytes * static_cast<size_t>(i - 1));
+    if (span.first > span.last) continue;
+    band.x0 = std::min(band.x0, span.first);
+    band.x1 = std::max(band.x1, span.last);
+    band.r0 = std::min(band.r0, i - 1);
+    band.r1 = i - 1;
+  }
 }
 
 void EdgeFilter::WriteBand(int index, unsigned framebuffer, unsigned format) {
+  // Only the box round what the filter changed goes back (nothing, for a band without edges).
   const Band& band = Slot(index);
-  glBindTexture(GL_TEXTURE_2D, _bandColor);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _bandWidth, band.rows, format, GL_UNSIGNED_BYTE, band.out.data());
+  if (band.r0 > band.r1) return;
+  const int w = band.x1 - band.x0 + 1, h = band.r1 - band.r0 + 1;
+  const bool intoTarget = framebuffer == _fbo && _fbo;  // the target's texture takes it directly
+  glBindTexture(GL_TEXTURE_2D, intoTarget ? _color : _bandColor);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, _bandWidth);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, band.x0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, band.r0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, band.x0, intoTarget ? band.y0 + band.r0 : band.r0, w, h, format, GL_UNSIGNED_BYTE,
+                  band.out.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  if (intoTarget) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _bandFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glBlitFramebuffer(0, 0, _bandWidth, band.rows, 0, band.y0, _bandWidth, band.y0 + band.rows, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glBlitFramebuffer(band.x0, band.r0, band.x0 + w, band.r0 + h, band.x0, band.y0 + band.r0, band.x0 + w,
+                    band.y0 + band.r0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+}
+
+bool EdgeFilter::FiltersInPlace(unsigned framebuffer) {
+  if (!gl::Available() || !OnCpu() || framebuffer == 0) return false;
+  GLint previous = 0, alpha = 0, red = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
+                                        &red);
+  glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                        &alpha);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, previous);
+  return red == 8 && alpha == 8;
 }
 
 void EdgeFilter::FilterInPlace(unsigned framebuffer, int width, int height) {
   if (!gl::Available() || width <= 0 || height <= 0) return;
-  ReleaseTarget();  // the shader's target is not needed here
+  ReleaseTarget();  // not needed here
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   const unsigned format = ReadFormat();
   if (!EnsureBandTarget(width, format)) return;
+  FilterBands(framebuffer, width, height, format);
+}
+
+void EdgeFilter::FilterBands(unsigned framebuffer, int width, int height, unsigned format) {
   StartHelper();
+  _bandWidth = width;
   _bandHeight = height;
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   const size_t greenBytes = static_cast<size_t>(width) + 2 + 16;
-  if (_slots.empty()) {
-    _slots.resize(SLOTS);
+  if (_slotWidth != width) {
+    _slots.assign(SLOTS, Band{});
     for (Band& band : _slots) {
       band.rgba.resize(rowBytes * (BAND_ROWS + 2));
       band.green.assign(greenBytes * (BAND_ROWS + 2), 0);
       band.out.resize(rowBytes * BAND_ROWS);
     }
+    _slotWidth = width;
   }
   const int bands = (height + BAND_ROWS - 1) / BAND_ROWS;
   {
@@ -365,6 +414,7 @@ void EdgeFilter::FilterInPlace(unsigned framebuffer, int width, int height) {
     _read = _taken = 0;
     _filtered.assign(static_cast<size_t>(bands), 0);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glDisable(GL_SCISSOR_TEST);  // it would clip the bands' blits
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -398,7 +448,7 @@ void EdgeFilter::FilterInPlace(unsigned framebuffer, int width, int height) {
       _filtered[static_cast<size_t>(mine)] = 1;
       continue;
     }
-    std::unique_lock<std::mutex> hold(_lock);  // the helper has it: wait for it
+    std::unique_lock<std::mutex> hold(_lock);  // a helper has it: wait for it
     _bandFiltered.wait(hold, [&] { return _filtered[static_cast<size_t>(written)] != 0; });
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -411,14 +461,14 @@ int EdgeFilter::TakeBand() {
 
 void EdgeFilter::StartHelper() {
 #if !defined(__EMSCRIPTEN__)
-  if (_helper.joinable() || _helperTried) return;
-  _helperTried = true;
+  if (!_helpers.empty() || _helpersTried) return;
+  _helpersTried = true;
   {
     std::lock_guard<std::mutex> hold(_lock);
     _stop = false;
   }
   try {
-    _helper = std::thread([this] { HelperLoop(); });
+    for (int i = 0; i < HELPERS; ++i) _helpers.emplace_back([this] { HelperLoop(); });
   } catch (const std::system_error& e) {
     Log::Warning(std::string("edge filter: no helper thread (") + e.what() +
                  "); filtering on the frame's thread alone");
@@ -427,14 +477,15 @@ void EdgeFilter::StartHelper() {
 }
 
 void EdgeFilter::StopHelper() {
-  if (!_helper.joinable()) return;
+  if (_helpers.empty()) return;
   {
     std::lock_guard<std::mutex> hold(_lock);
     _stop = true;
   }
   _bandsRead.notify_all();
-  _helper.join();
-  _helperTried = false;
+  for (std::thread& helper : _helpers) helper.join();
+  _helpers.clear();
+  _helpersTried = false;
 }
 
 void EdgeFilter::HelperLoop() {
@@ -459,6 +510,7 @@ void EdgeFilter::ReleaseTarget() {
   }
   _fbo = _color = _depth = 0;
   _width = _height = 0;
+  _targetFiltered = false;
   _generation = -1;
 }
 
@@ -466,6 +518,9 @@ void EdgeFilter::Release() {
   StopHelper();
   ReleaseTarget();
   ReleaseBandTarget();
+  _slots.clear();
+  _slots.shrink_to_fit();
+  _slotWidth = 0;
   if (gl::Available() && _programGeneration == gl::Generation()) {
     if (_program) glDeleteProgram(_program);
     if (_vao) glDeleteVertexArrays(1, &_vao);

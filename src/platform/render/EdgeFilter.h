@@ -38,11 +38,19 @@ class EdgeFilter {
   unsigned Target(int width, int height);
   // Whether the target exists at that size in the current context (and so holds the last scene).
   bool HasTarget(int width, int height) const;
-  // Copies the scene in the target onto `framebuffer` (width x height), filtered.
-  void Apply(unsigned framebuffer, int width, int height);
+  // Copies the scene in the target onto `framebuffer` (width x height), filtered. On the CPU the
+  // target is filtered where it is first, once for each new scene: `sceneIsNew` says the cameras
+  // drew into it since the last Apply.
+  void Apply(unsigned framebuffer, int width, int height, bool sceneIsNew);
 
-  // The CPU's way: filters the scene the cameras just drew onto `framebuffer` (width x height),
-  // where it is. Frees the shader's target if there is one.
+  // Whether the CPU filters `framebuffer` where it is (FilterInPlace) rather than through the
+  // target: a framebuffer object with 8-bit RGBA colour, which reads back as it is. A window's own
+  // picture usually has no alpha, and each band read from it or written to it goes through a
+  // conversion pass in the rasteriser (4 to 6 ms a frame at 540 x 960 on llvmpipe): there the
+  // scene goes through the target.
+  static bool FiltersInPlace(unsigned framebuffer);
+  // Filters the scene the cameras just drew onto `framebuffer` (width x height) where it is.
+  // Frees the target if there is one.
   void FilterInPlace(unsigned framebuffer, int width, int height);
 
   // Frees the GL objects (before the context goes) and stops the helper thread.
@@ -52,8 +60,11 @@ class EdgeFilter {
   // last: RGBA or BGRA, the filter reads and writes both alike) with the rows below and above it
   // (the picture's first or last row where there is none) and the green channel of each, as
   // 1 + width + 1 bytes (the first and last pixel repeated) with 16 more readable after them.
-  // Writes the filtered row to `out`.
-  static void FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above, const uint8_t* greenBelow,
+  // Writes the filtered row to `out`, and returns where it may differ from `row`.
+  struct Span {
+    int first, last;  // pixels; none when first > last
+  };
+  static Span FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above, const uint8_t* greenBelow,
                          const uint8_t* green, const uint8_t* greenAbove, int width, uint8_t* out);
 
  private:
@@ -62,6 +73,7 @@ class EdgeFilter {
   // band's filtered rows.
   struct Band {
     int y0 = 0, rows = 0;
+    int x0 = 0, x1 = -1, r0 = 0, r1 = -1;  // the box the filter changed: columns, and rows of the band
     std::vector<uint8_t> rgba, green, out;
   };
 
@@ -75,8 +87,11 @@ class EdgeFilter {
   Band& Slot(int index);
   // Reads band `index` of the screen bound for reading.
   void ReadBand(int index, int y0, unsigned format);
-  // Writes band `index`'s filtered rows back onto `framebuffer`.
+  // Writes band `index`'s filtered rows back onto `framebuffer` (into the target's texture when it
+  // is the target).
   void WriteBand(int index, unsigned framebuffer, unsigned format);
+  // Filters `framebuffer` (the screen, or the target) band by band, read and written in `format`.
+  void FilterBands(unsigned framebuffer, int width, int height, unsigned format);
   // Filters a band that was read (on either thread).
   void FilterBand(Band& band) const;
 
@@ -92,19 +107,21 @@ class EdgeFilter {
   unsigned _fbo = 0, _color = 0, _depth = 0;
   unsigned _program = 0, _vao = 0;
   int _programGeneration = -1;
+  bool _targetFiltered = false;  // the target holds the filtered scene (the CPU's work)
 
   // FilterInPlace's state. The slots are resized, and _bandWidth set, only while no band is in
   // flight; the counters and the filtered flags are the two threads' common ground, under _lock.
   int _bandGeneration = -1, _bandWidth = 0, _bandHeight = 0;
   unsigned _bandFormat = 0, _bandFbo = 0, _bandColor = 0;
   std::vector<Band> _slots;
+  int _slotWidth = 0;  // the width the slots are made for
   std::mutex _lock;
   std::condition_variable _bandsRead, _bandFiltered;
   int _read = 0, _taken = 0;    // bands read this frame, and bands taken to filter
   std::vector<char> _filtered;  // per band this frame: filtered and ready to go back
   bool _stop = false;
-  std::thread _helper;
-  bool _helperTried = false;  // a helper that could not be started is not asked for again
+  std::vector<std::thread> _helpers;
+  bool _helpersTried = false;  // helpers that could not be started are not asked for again
 };
 
 }  // namespace platform::detail
