@@ -62,10 +62,12 @@ void main() {
 // The CPU filter works through the scene in bands of this many rows: a band and its two
 // neighbouring rows stay in the processor's cache, and the memory it needs stays small.
 constexpr int BAND_ROWS = 32;
-// Bands read ahead of the one going back: enough for both threads to have one to filter while
+// Bands read ahead of the one going back: enough for every thread to have one to filter while
 // the frame's thread reads and writes.
 constexpr int SLOTS = 6;
-constexpr int HELPERS = 2;
+// Helper threads, at most (one fewer than the processor's cores). The rasteriser's own threads
+// wait while the filter runs; a third thread in all cut its time by about a fifth against two.
+constexpr unsigned HELPERS = 2;
 
 
 // The green channel of `count` RGBA pixels, with the first and last repeated on either side
@@ -271,15 +273,16 @@ EdgeFilter::Span EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row
   return span;
 }
 
-EdgeFilter::~EdgeFilter() { StopHelper(); }
+EdgeFilter::~EdgeFilter() { StopHelpers(); }
 
 EdgeFilter::Band& EdgeFilter::Slot(int index) { return _slots[static_cast<size_t>(index) % _slots.size()]; }
 
 bool EdgeFilter::EnsureBandTarget(int width, unsigned format) {
-  if (_bandFbo && _bandGeneration == gl::Generation() && _bandWidth == width && _bandFormat == format) return true;
+  if (_bandFbo && _bandGeneration == gl::Generation() && _bandTargetWidth == width && _bandFormat == format)
+    return true;
   ReleaseBandTarget();
   _bandGeneration = gl::Generation();
-  _bandWidth = width;
+  _bandTargetWidth = width;
   _bandFormat = format;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -309,7 +312,7 @@ void EdgeFilter::ReleaseBandTarget() {
     if (_bandColor) glDeleteTextures(1, &_bandColor);
   }
   _bandFbo = _bandColor = 0;
-  _bandWidth = 0;
+  _bandTargetWidth = 0;
   _bandFormat = 0;
   _bandGeneration = -1;
 }
@@ -394,7 +397,7 @@ void EdgeFilter::FilterInPlace(unsigned framebuffer, int width, int height) {
 }
 
 void EdgeFilter::FilterBands(unsigned framebuffer, int width, int height, unsigned format) {
-  StartHelper();
+  StartHelpers();
   _bandWidth = width;
   _bandHeight = height;
   const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -459,7 +462,7 @@ int EdgeFilter::TakeBand() {
   return _taken < _read ? _taken++ : -1;
 }
 
-void EdgeFilter::StartHelper() {
+void EdgeFilter::StartHelpers() {
 #if !defined(__EMSCRIPTEN__)
   if (!_helpers.empty() || _helpersTried) return;
   _helpersTried = true;
@@ -468,7 +471,9 @@ void EdgeFilter::StartHelper() {
     _stop = false;
   }
   try {
-    for (int i = 0; i < HELPERS; ++i) _helpers.emplace_back([this] { HelperLoop(); });
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = cores == 0 ? 1 : std::min(HELPERS, cores - 1);
+    for (unsigned i = 0; i < helpers; ++i) _helpers.emplace_back([this] { HelperLoop(); });
   } catch (const std::system_error& e) {
     Log::Warning(std::string("edge filter: no helper thread (") + e.what() +
                  "); filtering on the frame's thread alone");
@@ -476,7 +481,7 @@ void EdgeFilter::StartHelper() {
 #endif
 }
 
-void EdgeFilter::StopHelper() {
+void EdgeFilter::StopHelpers() {
   if (_helpers.empty()) return;
   {
     std::lock_guard<std::mutex> hold(_lock);
@@ -515,7 +520,7 @@ void EdgeFilter::ReleaseTarget() {
 }
 
 void EdgeFilter::Release() {
-  StopHelper();
+  StopHelpers();
   ReleaseTarget();
   ReleaseBandTarget();
   _slots.clear();

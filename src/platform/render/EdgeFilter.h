@@ -9,11 +9,12 @@
 // the scene between frames, so a frame whose 3D part did not change only copies it again.
 //
 // A software rasteriser pays for every pixel of such a pass, and cannot skip the pixels that are
-// not on an edge (its shaders run every branch). There the cameras draw straight onto the screen
-// and the filter works on it where it is (FilterInPlace): it reads the scene back in bands of
-// rows, finds the edges 16 pixels at a time and blends only those (most of a picture is not on an
-// edge), on the frame's thread and a helper thread at once, and writes each band back. No target,
-// no copy. Both give the same picture.
+// not on an edge (its shaders run every branch). There the filter runs on the CPU: it reads the
+// scene back in bands of rows, finds the edges 16 pixels at a time and blends only those (most of
+// a picture is not on an edge), on the frame's thread and helper threads at once, and writes back
+// what it changed. On a screen that reads back as it is (FiltersInPlace) the cameras draw straight
+// onto it and it is filtered where it is: no target, no copy. Otherwise (a window) the scene goes
+// through the target as on a GPU, and is filtered there. All ways give the same picture.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -53,7 +54,7 @@ class EdgeFilter {
   // Frees the target if there is one.
   void FilterInPlace(unsigned framebuffer, int width, int height);
 
-  // Frees the GL objects (before the context goes) and stops the helper thread.
+  // Frees the GL objects (before the context goes) and stops the helper threads.
   void Release();
 
   // The filter on the CPU, for one row of `width` pixels (four bytes each, green second and alpha
@@ -92,12 +93,12 @@ class EdgeFilter {
   void WriteBand(int index, unsigned framebuffer, unsigned format);
   // Filters `framebuffer` (the screen, or the target) band by band, read and written in `format`.
   void FilterBands(unsigned framebuffer, int width, int height, unsigned format);
-  // Filters a band that was read (on either thread).
+  // Filters a band that was read (on any of the threads).
   void FilterBand(Band& band) const;
 
-  // The helper thread: filters the bands the frame's thread has read and nobody has taken yet.
-  void StartHelper();
-  void StopHelper();
+  // The helper threads: filter the bands the frame's thread has read and nobody has taken yet.
+  void StartHelpers();
+  void StopHelpers();
   void HelperLoop();
   // Takes the next band that was read and not yet taken, under the lock; -1 when there is none.
   int TakeBand();
@@ -109,9 +110,10 @@ class EdgeFilter {
   int _programGeneration = -1;
   bool _targetFiltered = false;  // the target holds the filtered scene (the CPU's work)
 
-  // FilterInPlace's state. The slots are resized, and _bandWidth set, only while no band is in
-  // flight; the counters and the filtered flags are the two threads' common ground, under _lock.
-  int _bandGeneration = -1, _bandWidth = 0, _bandHeight = 0;
+  // The CPU filter's state. The slots are resized, and _bandWidth set, only while no band is in
+  // flight; the counters and the filtered flags are the threads' common ground, under _lock.
+  int _bandWidth = 0, _bandHeight = 0;             // the picture being filtered
+  int _bandGeneration = -1, _bandTargetWidth = 0;  // the band texture's
   unsigned _bandFormat = 0, _bandFbo = 0, _bandColor = 0;
   std::vector<Band> _slots;
   int _slotWidth = 0;  // the width the slots are made for
