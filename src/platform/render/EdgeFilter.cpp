@@ -133,6 +133,34 @@ unsigned ReadFormat() {
   return GL_RGBA;
 }
 
+// A new RGBA8 texture of width x height (uninitialised), `format` the layout its pixels will come
+// in, sampled with `filter` and clamped to its edges.
+unsigned NewTexture(int width, int height, GLenum format, GLint filter) {
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+// Makes `fbo` with the texture `color` and the renderbuffer `depth` (none when 0); whether it is
+// complete. The framebuffer bound before stays bound.
+bool NewFramebuffer(unsigned color, unsigned depth, unsigned& fbo) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  return complete;
+}
+
 // (64 << 16) / r: the blend's division by the brightness range, as a multiplication.
 struct Reciprocals {
   uint32_t of[256];
@@ -156,24 +184,11 @@ unsigned EdgeFilter::Target(int width, int height) {
   _generation = gl::Generation();
   _width = width;
   _height = height;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glGenTextures(1, &_color);
-  glBindTexture(GL_TEXTURE_2D, _color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  _color = NewTexture(width, height, GL_RGBA, GL_LINEAR);
   glGenRenderbuffers(1, &_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, _depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  const bool complete = NewFramebuffer(_color, _depth, _fbo);
   if (!complete) {
     Log::Warning("edge filter: no scene target; the 3D scene is not drawn");
     ReleaseTarget();
@@ -284,20 +299,10 @@ bool EdgeFilter::EnsureBandTarget(int width, unsigned format) {
   _bandGeneration = gl::Generation();
   _bandTargetWidth = width;
   _bandFormat = format;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   // Given the pixels' own layout, the driver can keep the texture in it: the band's upload is
   // then a plain copy, and so is its blit onto a screen of that layout.
-  glGenTextures(1, &_bandColor);
-  glBindTexture(GL_TEXTURE_2D, _bandColor);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, BAND_ROWS, 0, format, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenFramebuffers(1, &_bandFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _bandFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _bandColor, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  _bandColor = NewTexture(width, BAND_ROWS, format, GL_NEAREST);
+  const bool complete = NewFramebuffer(_bandColor, 0, _bandFbo);
   if (!complete) {
     Log::Warning("edge filter: no band target; the 3D scene is not filtered");
     ReleaseBandTarget();
