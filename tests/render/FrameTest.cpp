@@ -1,5 +1,7 @@
 // How a frame reaches a single-sampled screen (what a software rasteriser draws into): the edge
 // filter, frames that draw nothing because nothing changed, and what the UI hides.
+#include <epoxy/gl.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -94,28 +96,72 @@ TEST_F(FrameTest, TheEdgeFilterSoftensSlantedEdgesAndLeavesFlatAreasAlone) {
     }
 }
 
+// A screen of W x H whose colour has no alpha channel, as a window's usually has: the CPU filter
+// cannot work on it in place (EdgeFilter::FiltersInPlace) and goes through its own target.
+class ScreenWithoutAlpha {
+ public:
+  ScreenWithoutAlpha() {
+    glGenRenderbuffers(2, _buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, _buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, W, H);
+    glBindRenderbuffer(GL_RENDERBUFFER, _buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, W, H);
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _buffers[1]);
+    gl::SetScreenTarget(_fbo, W, H);
+  }
+  ~ScreenWithoutAlpha() {
+    gl::SetScreenTarget(_previous, W, H);
+    glDeleteFramebuffers(1, &_fbo);
+    glDeleteRenderbuffers(2, _buffers);
+  }
+  ScreenWithoutAlpha(const ScreenWithoutAlpha&) = delete;
+  ScreenWithoutAlpha& operator=(const ScreenWithoutAlpha&) = delete;
+  // The screen's pixels, bottom row first.
+  ImageData Read() const {
+    ImageData img{W, H, std::vector<uint8_t>(static_cast<size_t>(W) * H * 4)};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    return img;
+  }
+
+ private:
+  unsigned _previous = gl::ScreenFramebuffer();
+  unsigned _fbo = 0, _buffers[2] = {};
+};
+
 TEST_F(FrameTest, TheFilterOnTheCpuGivesTheShadersPicture) {
   // A software rasteriser filters on the CPU, a GPU in a shader: the same rule, the same picture
   // (to rounding). Coloured on coloured, so each channel is blended, and the square runs off the
-  // screen, so the clamped reads at the picture's edges count.
+  // screen, so the clamped reads at the picture's edges count. The CPU works on a screen with
+  // alpha in place, band by band, and on one without through its target.
   MeshRenderer* square = SlantedSquare(Color(0.1f, 0.3f, 0.6f));
   square->transform().SetLocalScale(Vec3(4.5f));
   square->material()->SetColor(Color(0.9f, 0.7f, 0.2f));
-  setenv("BALLSPIRE_EDGE_FILTER", "0", 1);
-  const ImageData hard = Frame();
-  setenv("BALLSPIRE_EDGE_FILTER", "shader", 1);
-  const ImageData shader = Frame();
-  setenv("BALLSPIRE_EDGE_FILTER", "0", 1);  // so that the next frame draws the scene afresh
-  Frame();
-  setenv("BALLSPIRE_EDGE_FILTER", "cpu", 1);
-  const ImageData cpu = Frame();
-  int changed = 0, worst = 0;
-  for (size_t i = 0; i < cpu.rgba.size(); ++i) {
-    changed += cpu.rgba[i] != hard.rgba[i];
-    worst = std::max(worst, std::abs(cpu.rgba[i] - shader.rgba[i]));
+  for (const bool withAlpha : {true, false}) {
+    SCOPED_TRACE(withAlpha ? "in place" : "through the target");
+    std::unique_ptr<ScreenWithoutAlpha> noAlpha;
+    if (!withAlpha) noAlpha = std::make_unique<ScreenWithoutAlpha>();
+    const auto frame = [&](const char* filter) {
+      setenv("BALLSPIRE_EDGE_FILTER", filter, 1);
+      Engine::Get().Frame(1.0f / 60);
+      return noAlpha ? noAlpha->Read() : gl->ReadPixels();
+    };
+    EXPECT_EQ(detail::EdgeFilter::FiltersInPlace(gl::ScreenFramebuffer()), withAlpha && gl::IsSoftwareRenderer());
+    const ImageData hard = frame("0");
+    const ImageData shader = frame("shader");
+    frame("0");  // so that the next frame draws the scene afresh
+    const ImageData cpu = frame("cpu");
+    int changed = 0, worst = 0;
+    for (size_t i = 0; i < cpu.rgba.size(); ++i) {
+      changed += cpu.rgba[i] != hard.rgba[i];
+      worst = std::max(worst, std::abs(cpu.rgba[i] - shader.rgba[i]));
+    }
+    EXPECT_GT(changed, 100) << "the CPU filter softened the edges";
+    EXPECT_LE(worst, 2) << "the CPU and the shader differ by more than rounding";
   }
-  EXPECT_GT(changed, 100) << "the CPU filter softened the edges";
-  EXPECT_LE(worst, 2) << "the CPU and the shader differ by more than rounding";
 }
 
 TEST(EdgeFilterRows, AStepIsSoftenedOnBothSidesWhereverItFallsInTheRow) {
@@ -130,8 +176,10 @@ TEST(EdgeFilterRows, AStepIsSoftenedOnBothSidesWhereverItFallsInTheRow) {
     for (int x = 0; x < WIDTH; ++x) green[x + 1] = rgba[x * 4 + 1];
     green[0] = green[1];
     green[WIDTH + 1] = green[WIDTH];
-    detail::EdgeFilter::FilterRows(rgba.data(), rgba.data(), rgba.data(), green.data(), green.data(), green.data(),
-                                   WIDTH, out.data());
+    const auto span = detail::EdgeFilter::FilterRows(rgba.data(), rgba.data(), rgba.data(), green.data(), green.data(),
+                                                     green.data(), WIDTH, out.data());
+    EXPECT_EQ(span.first, step - 1) << "step " << step << ": the changed pixels start at the step";
+    EXPECT_EQ(span.last, step) << "step " << step << ": ...and end there";
     for (int x = 0; x < WIDTH; ++x) {
       const int before = rgba[x * 4], after = out[x * 4];
       if (x == step - 1) {
@@ -213,8 +261,8 @@ TEST_F(FrameTest, AnOpaqueQuadOverTheWholeScreenHidesTheCamerasUnderIt) {
   EXPECT_TRUE(Near(at(45, 45), Color(1, 1, 0))) << at(45, 45);
 }
 
-TEST_F(FrameTest, WhenOnlyTheUiChangesTheFilteredSceneIsReusedNotDrawnAgain) {
-  setenv("BALLSPIRE_EDGE_FILTER", "1", 1);
+TEST_F(FrameTest, WhenOnlyTheUiChangesTheShadersFilteredSceneIsReusedNotDrawnAgain) {
+  setenv("BALLSPIRE_EDGE_FILTER", "shader", 1);  // the CPU filters the screen in place: nothing to reuse
   SlantedSquare();
   SubmitUiDrawList(Quad({10, 10}, {30, 30}, Color(1, 0, 0)));
   const ImageData first = Frame();

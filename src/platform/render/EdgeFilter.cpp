@@ -62,6 +62,12 @@ void main() {
 // The CPU filter works through the scene in bands of this many rows: a band and its two
 // neighbouring rows stay in the processor's cache, and the memory it needs stays small.
 constexpr int BAND_ROWS = 32;
+// Bands read ahead of the one going back: enough for every thread to have one to filter while
+// the frame's thread reads and writes.
+constexpr int SLOTS = 6;
+// Helper threads, at most (one fewer than the processor's cores). The rasteriser's own threads
+// wait while the filter runs; a third thread in all cut its time by about a fifth against two.
+constexpr unsigned HELPERS = 2;
 
 
 // The green channel of `count` RGBA pixels, with the first and last repeated on either side
@@ -115,6 +121,46 @@ unsigned EdgeBits(const uint8_t* below, const uint8_t* row, const uint8_t* above
 #endif
 }
 
+// The layout to read the bound read framebuffer in: the screen's own where it is BGRA (a window's,
+// usually), so that the driver need not turn the pixels round; else RGBA. The filter takes both.
+unsigned ReadFormat() {
+#if defined(GL_BGRA) && defined(GL_UNSIGNED_INT_8_8_8_8_REV)
+  GLint format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+  glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+  if (format == GL_BGRA && (type == GL_UNSIGNED_BYTE || type == GL_UNSIGNED_INT_8_8_8_8_REV)) return GL_BGRA;
+#endif
+  return GL_RGBA;
+}
+
+// A new RGBA8 texture of width x height (uninitialised), `format` the layout its pixels will come
+// in, sampled with `filter` and clamped to its edges.
+unsigned NewTexture(int width, int height, GLenum format, GLint filter) {
+  unsigned texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+// Makes `fbo` with the texture `color` and the renderbuffer `depth` (none when 0); whether it is
+// complete. The framebuffer bound before stays bound.
+bool NewFramebuffer(unsigned color, unsigned depth, unsigned& fbo) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  return complete;
+}
+
 // (64 << 16) / r: the blend's division by the brightness range, as a multiplication.
 struct Reciprocals {
   uint32_t of[256];
@@ -138,24 +184,11 @@ unsigned EdgeFilter::Target(int width, int height) {
   _generation = gl::Generation();
   _width = width;
   _height = height;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glGenTextures(1, &_color);
-  glBindTexture(GL_TEXTURE_2D, _color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  _color = NewTexture(width, height, GL_RGBA, GL_LINEAR);
   glGenRenderbuffers(1, &_depth);
   glBindRenderbuffer(GL_RENDERBUFFER, _depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, previous);
+  const bool complete = NewFramebuffer(_color, _depth, _fbo);
   if (!complete) {
     Log::Warning("edge filter: no scene target; the 3D scene is not drawn");
     ReleaseTarget();
@@ -177,7 +210,7 @@ void EdgeFilter::Apply(unsigned framebuffer, int width, int height, bool sceneIs
   const bool onCpu = OnCpu();
   if (onCpu || !EnsureProgram()) {
     // On the CPU the target is filtered where it is (once for each new scene), then copied.
-    if (onCpu && (sceneIsNew || !_targetFiltered)) FilterOnCpu();
+    if (onCpu && (sceneIsNew || !_targetFiltered)) FilterBands(_fbo, width, height, GL_RGBA);
     _targetFiltered = onCpu;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
@@ -207,12 +240,17 @@ bool EdgeFilter::OnCpu() {
   return gl::IsSoftwareRenderer();
 }
 
-void EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above, const uint8_t* greenBelow,
-                            const uint8_t* green, const uint8_t* greenAbove, int width, uint8_t* out) {
+EdgeFilter::Span EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint8_t* above,
+                                        const uint8_t* greenBelow, const uint8_t* green, const uint8_t* greenAbove,
+                                        int width, uint8_t* out) {
   std::memcpy(out, row, static_cast<size_t>(width) * 4);
+  Span span{width, -1};
   for (int x0 = 0; x0 < width; x0 += 16) {
     unsigned bits = EdgeBits(greenBelow, green, greenAbove, x0);
     if (width - x0 < 16) bits &= (1u << (width - x0)) - 1;
+    if (!bits) continue;
+    span.first = std::min(span.first, x0 + __builtin_ctz(bits));
+    span.last = x0 + 31 - __builtin_clz(bits);
     while (bits) {
       const int x = x0 + __builtin_ctz(bits);
       bits &= bits - 1;
@@ -247,50 +285,230 @@ void EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row, const uint
       std::memcpy(out + 4 * x, &mixed, 4);
     }
   }
+  return span;
 }
 
-void EdgeFilter::FilterOnCpu() {
-  const size_t rowBytes = static_cast<size_t>(_width) * 4;
-  const size_t greenBytes = static_cast<size_t>(_width) + 2 + 16;  // room for the last 16-wide read
-  // Rows y0 - 1 ... y0 + BAND_ROWS of the unfiltered scene (the first and last repeated at the
-  // picture's edges), their green rows, and the band's filtered rows.
-  _band.resize(rowBytes * (BAND_ROWS + 2));
-  _green.assign(greenBytes * (BAND_ROWS + 2), 0);
-  _out.resize(rowBytes * BAND_ROWS);
-  const auto rgba = [&](int i) { return _band.data() + rowBytes * static_cast<size_t>(i); };
-  const auto green = [&](int i) { return _green.data() + greenBytes * static_cast<size_t>(i); };
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+EdgeFilter::~EdgeFilter() { StopHelpers(); }
+
+EdgeFilter::Band& EdgeFilter::Slot(int index) { return _slots[static_cast<size_t>(index) % _slots.size()]; }
+
+bool EdgeFilter::EnsureBandTarget(int width, unsigned format) {
+  if (_bandFbo && _bandGeneration == gl::Generation() && _bandTargetWidth == width && _bandFormat == format)
+    return true;
+  ReleaseBandTarget();
+  _bandGeneration = gl::Generation();
+  _bandTargetWidth = width;
+  _bandFormat = format;
+  // Given the pixels' own layout, the driver can keep the texture in it: the band's upload is
+  // then a plain copy, and so is its blit onto a screen of that layout.
+  _bandColor = NewTexture(width, BAND_ROWS, format, GL_NEAREST);
+  const bool complete = NewFramebuffer(_bandColor, 0, _bandFbo);
+  if (!complete) {
+    Log::Warning("edge filter: no band target; the 3D scene is not filtered");
+    ReleaseBandTarget();
+    return false;
+  }
+  return true;
+}
+
+void EdgeFilter::ReleaseBandTarget() {
+  if (gl::Available() && _bandGeneration == gl::Generation()) {
+    if (_bandFbo) glDeleteFramebuffers(1, &_bandFbo);
+    if (_bandColor) glDeleteTextures(1, &_bandColor);
+  }
+  _bandFbo = _bandColor = 0;
+  _bandTargetWidth = 0;
+  _bandFormat = 0;
+  _bandGeneration = -1;
+}
+
+void EdgeFilter::ReadBand(int index, int y0, unsigned format) {
+  Band& band = Slot(index);
+  const size_t rowBytes = static_cast<size_t>(_bandWidth) * 4;
+  band.y0 = y0;
+  band.rows = std::min(BAND_ROWS, _bandHeight - y0);
+  // Wanted: buffer rows 0 .. rows + 1, i.e. picture rows y0 - 1 .. y0 + rows, as far as there are.
+  const int first = std::max(y0 - 1, 0), last = std::min(y0 + band.rows, _bandHeight - 1);
+  uint8_t* rgba = band.rgba.data();
+  glReadPixels(0, first, _bandWidth, last - first + 1, format, GL_UNSIGNED_BYTE, rgba + rowBytes * (first - (y0 - 1)));
+  if (y0 == 0) std::memcpy(rgba, rgba + rowBytes, rowBytes);  // row -1 repeats row 0
+  if (y0 + band.rows == _bandHeight)                          // row `height` repeats the last
+    std::memcpy(rgba + rowBytes * (band.rows + 1), rgba + rowBytes * band.rows, rowBytes);
+}
+
+void EdgeFilter::FilterBand(Band& band) const {
+  const size_t rowBytes = static_cast<size_t>(_bandWidth) * 4;
+  const size_t greenBytes = static_cast<size_t>(_bandWidth) + 2 + 16;  // room for the last 16-wide read
+  const auto rgba = [&](int i) { return band.rgba.data() + rowBytes * static_cast<size_t>(i); };
+  const auto green = [&](int i) { return band.green.data() + greenBytes * static_cast<size_t>(i); };
+  for (int i = 0; i <= band.rows + 1; ++i) GreenRow(rgba(i), _bandWidth, green(i));
+  band.x0 = _bandWidth;
+  band.x1 = band.r1 = -1;
+  band.r0 = band.rows;
+  for (int i = 1; i <= band.rows; ++i) {
+    const Span span = FilterRows(rgba(i - 1), rgba(i), rgba(i + 1), green(i - 1), green(i), green(i + 1), _bandWidth,
+                                 band.out.data() + rowBytes * static_cast<size_t>(i - 1));
+    if (span.first > span.last) continue;
+    band.x0 = std::min(band.x0, span.first);
+    band.x1 = std::max(band.x1, span.last);
+    band.r0 = std::min(band.r0, i - 1);
+    band.r1 = i - 1;
+  }
+}
+
+void EdgeFilter::WriteBand(int index, unsigned framebuffer, unsigned format) {
+  // Only the box round what the filter changed goes back (nothing, for a band without edges).
+  const Band& band = Slot(index);
+  if (band.r0 > band.r1) return;
+  const int w = band.x1 - band.x0 + 1, h = band.r1 - band.r0 + 1;
+  const bool intoTarget = framebuffer == _fbo && _fbo;  // the target's texture takes it directly
+  glBindTexture(GL_TEXTURE_2D, intoTarget ? _color : _bandColor);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, _bandWidth);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, band.x0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, band.r0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, band.x0, intoTarget ? band.y0 + band.r0 : band.r0, w, h, format, GL_UNSIGNED_BYTE,
+                  band.out.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  if (intoTarget) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _bandFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(band.x0, band.r0, band.x0 + w, band.r0 + h, band.x0, band.y0 + band.r0, band.x0 + w,
+                    band.y0 + band.r0 + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+}
+
+bool EdgeFilter::FiltersInPlace(unsigned framebuffer) {
+  if (!gl::Available() || !OnCpu() || framebuffer == 0) return false;
+  GLint previous = 0, alpha = 0, red = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
+                                        &red);
+  glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                        &alpha);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, previous);
+  return red == 8 && alpha == 8;
+}
+
+void EdgeFilter::FilterInPlace(unsigned framebuffer, int width, int height) {
+  if (!gl::Available() || width <= 0 || height <= 0) return;
+  ReleaseTarget();  // not needed here
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const unsigned format = ReadFormat();
+  if (!EnsureBandTarget(width, format)) return;
+  FilterBands(framebuffer, width, height, format);
+}
+
+void EdgeFilter::FilterBands(unsigned framebuffer, int width, int height, unsigned format) {
+  StartHelpers();
+  _bandWidth = width;
+  _bandHeight = height;
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  const size_t greenBytes = static_cast<size_t>(width) + 2 + 16;
+  if (_slotWidth != width) {
+    _slots.assign(SLOTS, Band{});
+    for (Band& band : _slots) {
+      band.rgba.resize(rowBytes * (BAND_ROWS + 2));
+      band.green.assign(greenBytes * (BAND_ROWS + 2), 0);
+      band.out.resize(rowBytes * BAND_ROWS);
+    }
+    _slotWidth = width;
+  }
+  const int bands = (height + BAND_ROWS - 1) / BAND_ROWS;
+  {
+    std::lock_guard<std::mutex> hold(_lock);
+    _read = _taken = 0;
+    _filtered.assign(static_cast<size_t>(bands), 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glDisable(GL_SCISSOR_TEST);  // it would clip the bands' blits
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, _color);
-  // Rows 0 .. 1 of the buffer start as rows -1 (a copy of 0) and 0.
-  int have = 1;  // buffer rows filled, from y0 - 1 on
-  for (int y0 = 0; y0 < _height; y0 += BAND_ROWS) {
-    const int rows = std::min(BAND_ROWS, _height - y0);
-    // Wanted: buffer rows 0 .. rows + 1, i.e. picture rows y0 - 1 .. y0 + rows.
-    const int firstToRead = y0 - 1 + have;  // the picture row buffer row `have` holds
-    const int lastToRead = std::min(y0 + rows, _height - 1);
-    if (lastToRead >= firstToRead) {
-      glReadPixels(0, firstToRead, _width, lastToRead - firstToRead + 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba(have));
-      for (int i = have; i <= have + lastToRead - firstToRead; ++i) GreenRow(rgba(i), _width, green(i));
+  // Bands are read ahead into the slots, filtered by whichever thread takes them, and written back
+  // in order. A band goes back only once the next one is read: the next one's first row is the
+  // neighbour of this one's last, and must be read unfiltered.
+  int read = 0, written = 0;
+  while (written < bands) {
+    while (read < bands && read - written < SLOTS) {
+      ReadBand(read, read * BAND_ROWS, format);
+      {
+        std::lock_guard<std::mutex> hold(_lock);
+        _read = ++read;
+      }
+      _bandsRead.notify_one();
     }
-    if (y0 == 0) {  // row -1 repeats row 0
-      std::memcpy(rgba(0), rgba(1), rowBytes);
-      std::memcpy(green(0), green(1), greenBytes);
+    bool ready;
+    {
+      std::lock_guard<std::mutex> hold(_lock);
+      ready = _filtered[static_cast<size_t>(written)] != 0;
     }
-    if (y0 + rows == _height) {  // row height repeats the last
-      std::memcpy(rgba(rows + 1), rgba(rows), rowBytes);
-      std::memcpy(green(rows + 1), green(rows), greenBytes);
+    if (ready) {
+      WriteBand(written++, framebuffer, format);
+      continue;
     }
-    for (int i = 1; i <= rows; ++i)
-      FilterRows(rgba(i - 1), rgba(i), rgba(i + 1), green(i - 1), green(i), green(i + 1), _width,
-                 _out.data() + rowBytes * static_cast<size_t>(i - 1));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, _width, rows, GL_RGBA, GL_UNSIGNED_BYTE, _out.data());
-    // The next band's rows y0 + rows - 1 and y0 + rows are already here, unfiltered.
-    std::memmove(rgba(0), rgba(rows), rowBytes * 2);
-    std::memmove(green(0), green(rows), greenBytes * 2);
-    have = 2;
+    const int mine = TakeBand();
+    if (mine >= 0) {
+      FilterBand(Slot(mine));
+      std::lock_guard<std::mutex> hold(_lock);
+      _filtered[static_cast<size_t>(mine)] = 1;
+      continue;
+    }
+    std::unique_lock<std::mutex> hold(_lock);  // a helper has it: wait for it
+    _bandFiltered.wait(hold, [&] { return _filtered[static_cast<size_t>(written)] != 0; });
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+int EdgeFilter::TakeBand() {
+  std::lock_guard<std::mutex> hold(_lock);
+  return _taken < _read ? _taken++ : -1;
+}
+
+void EdgeFilter::StartHelpers() {
+#if !defined(__EMSCRIPTEN__)
+  if (!_helpers.empty() || _helpersTried) return;
+  _helpersTried = true;
+  {
+    std::lock_guard<std::mutex> hold(_lock);
+    _stop = false;
+  }
+  try {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned helpers = cores == 0 ? 1 : std::min(HELPERS, cores - 1);
+    for (unsigned i = 0; i < helpers; ++i) _helpers.emplace_back([this] { HelperLoop(); });
+  } catch (const std::system_error& e) {
+    Log::Warning(std::string("edge filter: no helper thread (") + e.what() +
+                 "); filtering on the frame's thread alone");
+  }
+#endif
+}
+
+void EdgeFilter::StopHelpers() {
+  if (_helpers.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(_lock);
+    _stop = true;
+  }
+  _bandsRead.notify_all();
+  for (std::thread& helper : _helpers) helper.join();
+  _helpers.clear();
+  _helpersTried = false;
+}
+
+void EdgeFilter::HelperLoop() {
+  std::unique_lock<std::mutex> hold(_lock);
+  for (;;) {
+    _bandsRead.wait(hold, [&] { return _stop || _taken < _read; });
+    if (_stop) return;
+    const int band = _taken++;
+    hold.unlock();
+    FilterBand(Slot(band));
+    hold.lock();
+    _filtered[static_cast<size_t>(band)] = 1;
+    _bandFiltered.notify_one();
   }
 }
 
@@ -303,17 +521,16 @@ void EdgeFilter::ReleaseTarget() {
   _fbo = _color = _depth = 0;
   _width = _height = 0;
   _targetFiltered = false;
-  _band.clear();
-  _band.shrink_to_fit();
-  _green.clear();
-  _green.shrink_to_fit();
-  _out.clear();
-  _out.shrink_to_fit();
   _generation = -1;
 }
 
 void EdgeFilter::Release() {
+  StopHelpers();
   ReleaseTarget();
+  ReleaseBandTarget();
+  _slots.clear();
+  _slots.shrink_to_fit();
+  _slotWidth = 0;
   if (gl::Available() && _programGeneration == gl::Generation()) {
     if (_program) glDeleteProgram(_program);
     if (_vao) glDeleteVertexArrays(1, &_vao);

@@ -819,7 +819,9 @@ void Compose() {
   // A single-sampled screen may get the 3D scene through the edge filter (straight onto the
   // screen if the filter's target cannot be made).
   const bool filtered = gl::ScreenSamples() == 0 && gl::EdgeFilterWanted();
-  bool viaTarget = filtered && Screen3d() && !covered;
+  // The filter may work on the screen itself, after the cameras (see EdgeFilter::FiltersInPlace).
+  const bool inPlace = filtered && Screen3d() && !covered && detail::EdgeFilter::FiltersInPlace(screen);
+  bool viaTarget = filtered && !inPlace && Screen3d() && !covered;
   const bool hadTarget = s.filter.HasTarget(w, h);  // and with it the last scene drawn into it
   const unsigned sceneTarget = viaTarget ? s.filter.Target(w, h) : screen;
   if (!sceneTarget && viaTarget) viaTarget = false;
@@ -842,6 +844,7 @@ void Compose() {
   const bool keepScene = viaTarget && hadTarget && s.haveDrawnScene && plan.signature == s.drawnScene;
   if (!keepScene) DrawCameras(viaTarget ? sceneTarget : screen, viaTarget, covered);
   if (viaTarget) s.filter.Apply(screen, w, h, !keepScene);
+  if (inPlace) s.filter.FilterInPlace(screen, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
   detail::UiDrawQueued(screen, w, h);
   detail::UiClearQueue();
