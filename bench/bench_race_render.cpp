@@ -6,7 +6,8 @@
 // over the race (countdown to fade-out), the mean over the goal orbit alone, the process's CPU time a frame (all
 // threads: steadier than the wall clock on a busy machine), the race's length, and the process's peak resident memory.
 // The same race with nothing drawn gives the scene's headless speed, as race seconds per
-// wall-clock second.
+// wall-clock second. BALLSPIRE_BENCH_FRAMES=N stops each race after N frames, for quick
+// before/after pairs on a busy machine (N = 2500 is most of the climb, without the goal orbit).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,8 +86,10 @@ Game07Manager* LoadRace(uint32_t seed) {
 // over, the result window up (what follows waits for the player).
 template <class Step>
 long long RunRace(Game07Manager* m, Step step) {
+  const char* cap = std::getenv("BALLSPIRE_BENCH_FRAMES");
+  const long long most = cap && std::atoll(cap) > 0 ? std::atoll(cap) : 60LL * 60 * 10;
   long long frames = 0;
-  for (; frames < 60LL * 60 * 10; ++frames) {
+  for (; frames < most; ++frames) {
     step();
     if (m->IsResult() && !m->IsClearDrct() && !m->IsMissDrct()) break;
   }

@@ -40,7 +40,7 @@ void Game07Backdrop::Rebuild(bool race) {
   if (!m || !cam || !race) return;
   if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
   if (platform::GameObject* core = _prfbCore.Instantiate(&m->transform())) {
-    core->AddComponent<Game07TowerCore>(m);
+    core->AddComponent<Game07TowerCore>(m, cam);
     _objects.emplace_back(core);
   }
   if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) _objects.emplace_back(sky);

@@ -1,7 +1,14 @@
 #pragma once
 // The solid core inside the ring of blocks: as tall as the tower played, and as wide as the block
 // base while it scales in during the countdown. Its object is a child of the race manager's.
+// Its wall is fine only where the core's outline can be and wide across the middle of the view
+// (Game07Layout), so it is kept turned to the camera, its pattern turned back by as much (the
+// pattern stays put on the tower); the top, on a child object, is kept from turning.
 #include "platform/core/Core.h"
+
+namespace platform {
+class Camera;
+}
 
 namespace Game07SceneGroup {
 
@@ -9,13 +16,14 @@ class Game07Manager;
 
 class Game07TowerCore : public platform::Component {
  public:
-  explicit Game07TowerCore(Game07Manager* manager);
+  Game07TowerCore(Game07Manager* manager, platform::Camera* camera);
 
  protected:
   void OnLateTick() override;
 
  private:
   platform::Ref<Game07Manager> _manager;
+  platform::Ref<platform::Camera> _camera;
 };
 
 }  // namespace Game07SceneGroup

@@ -58,24 +58,46 @@ const Color CRUMBLED_RED = Color::Bytes(214, 84, 64, 230);
 // ---------------------------------------------------------------------------------------------
 // Backdrop
 
-// The core's wall and top, one unit tall from y = -0.5: no inner wall or bottom to shade for nothing.
-MeshData CoreMesh(float radius, int segments) {
+// The core's wall, one unit tall from y = -0.5 (no inner wall or bottom to shade for nothing),
+// its corners on the round core at these angles (degrees, growing from +x toward +z; the last is
+// the first one round). Its u is the angle in turns, v the height.
+MeshData CoreWall(float radius, const std::vector<float>& degrees) {
   MeshData m;
-  for (int i = 0; i <= segments; ++i) {
-    const float a = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+  for (float d : degrees) {
+    const float a = d * DEG2RAD;
     const Vec3 n(std::cos(a), 0.0f, std::sin(a));
     for (float y : {-0.5f, 0.5f}) {
       m.positions.push_back(Vec3(n.x * radius, y, n.z * radius));
       m.normals.push_back(n);
-      m.uvs.push_back(Vec2(static_cast<float>(i) / segments, y + 0.5f));
+      m.uvs.push_back(Vec2(d / 360.0f, y + 0.5f));
     }
   }
-  for (int i = 0; i < segments; ++i) {
+  for (size_t i = 0; i + 1 < degrees.size(); ++i) {
     const uint32_t b = static_cast<uint32_t>(i * 2);
     // Clockwise seen from outside (left-handed: angle grows from +x toward +z).
     for (uint32_t k : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) m.indices.push_back(k);
   }
-  const uint32_t centre = static_cast<uint32_t>(m.positions.size());
+  return m;
+}
+
+// The wall's corners for a camera at angle 0: every 7.5 degrees where the outline can be (from
+// 52.5 to 97.5 degrees either side, for a camera from 3.3 units off the axis to far away), wide
+// faces elsewhere: across the middle of the view, and at the back, which faces away. A software
+// rasteriser fills a few wide triangles much faster than many thin strips; Game07TowerCore keeps
+// the wall turned to the camera.
+std::vector<float> CoreWallDegrees() {
+  std::vector<float> d;
+  for (float a = -52.5f; a < 52.0f; a += 21.0f) d.push_back(a);  // the middle: 5 faces of 21
+  for (float a = 52.5f; a < 97.0f; a += 7.5f) d.push_back(a);
+  for (float a = 97.5f; a < 262.0f; a += 55.0f) d.push_back(a);  // the back: 3 faces of 55
+  for (float a = 262.5f; a < 307.0f; a += 7.5f) d.push_back(a);
+  d.push_back(307.5f);
+  return d;
+}
+
+// The core's top, a disc of `segments` at y = 0.5 (u, v across it 0..1).
+MeshData CoreTop(float radius, int segments) {
+  MeshData m;
   m.positions.push_back(Vec3(0.0f, 0.5f, 0.0f));
   m.normals.push_back(Vec3(0, 1, 0));
   m.uvs.push_back(Vec2(0.5f, 0.5f));
@@ -86,7 +108,7 @@ MeshData CoreMesh(float radius, int segments) {
     m.uvs.push_back(Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
   }
   for (int i = 0; i < segments; ++i)
-    for (uint32_t k : {centre, centre + 2 + i, centre + 1 + i}) m.indices.push_back(static_cast<uint32_t>(k));
+    for (uint32_t k : {0, 2 + i, 1 + i}) m.indices.push_back(static_cast<uint32_t>(k));
   return m;
 }
 
@@ -114,17 +136,25 @@ MeshPtr SkyMesh(const Game07TowerLook& look) {
 // The sky, the ground and the tower's core, each in the look of the tower played.
 void BuildBackdrop(Game07Manager* m, Camera* cam) {
   auto look = [] { return Game07TowerLook::Of(Game07Scene::stageIdx()); };
-  Prefab core = MeshTemplate(
-      "TowerCore", Mesh::Create(CoreMesh(Game07Manager::TOWER_RADIUS - 0.55f, 48)),
-      [m, look] {
-        // One pattern tile per cell: 16 round the tower, one a floor.
-        MaterialPtr mat = Material::Create(look().core);
-        mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
-        mat->SetMainTextureScale(
-            Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
-        return mat;
-      },
-      Vec3(0.0f), Vec3(1.0f));
+  // The core: its wall and, on a child the wall's turning leaves still, its top; each with the
+  // tower's pattern, one tile per cell: 16 round the tower, one a floor.
+  const float coreRadius = Game07Manager::TOWER_RADIUS - 0.55f;
+  const MeshPtr coreWall = Mesh::Create(CoreWall(coreRadius, CoreWallDegrees()));
+  const MeshPtr coreTop = Mesh::Create(CoreTop(coreRadius, 48));
+  auto coreMaterial = [m, look] {
+    MaterialPtr mat = Material::Create(look().core);
+    mat->SetPattern(Game07TowerLook::PatternShader(look().pattern));
+    mat->SetMainTextureScale(
+        Vec2(static_cast<float>(Game07Manager::CELL_SIZE_X), static_cast<float>(m->stageFloorMax())));
+    return mat;
+  };
+  Prefab core("TowerCore", [=](Transform* parent) {
+    GameObject* obj = GameObject::Create("TowerCore", parent);
+    obj->AddComponent<MeshRenderer>(coreWall, coreMaterial());
+    GameObject* top = GameObject::Create("TowerCoreTop", &obj->transform());
+    top->AddComponent<MeshRenderer>(coreTop, coreMaterial());
+    return obj;
+  });
   Prefab ground = MeshTemplate(
       "Ground", Mesh::Create(primitives::Cube()), [look] { return Material::Create(look().ground); },
       Vec3(0.0f, -0.15f, 0.0f), Vec3(400.0f, 0.3f, 400.0f));

@@ -83,6 +83,11 @@ class RaceLookTest : public RaceScreenGlTest {
   }
   // Where a world point lands on the screen: bottom-left origin pixels, and ahead of the camera.
   Vec3 Screen3(Vec3 world) const { return Cam()->WorldToScreenPoint(world); }
+  // The core's radius: its top's, a round disc (the wall is a polygon turned to the camera).
+  static float CoreRadius() {
+    GameObject* top = Engine::Get().FindObject("TowerCoreTop");
+    return top ? top->GetComponent<MeshRenderer>()->worldBounds().extents().x : 0.0f;
+  }
   // A world point on the tower's frame: virtual (x, y) at radius r.
   static Vec3 OnTower(float x, float y, float r) {
     const float th = Manager::CalcVrtlPosX2TowerAng(x) * DEG2RAD;
@@ -115,9 +120,8 @@ TEST_P(TowerLookTest, SkyCoreFogAndTheShadowUnderThePlayersBall) {
 
   // The core: straight ahead of the camera above the player's ball, where its column is open in
   // two rows (nothing in front of the core), the core shows in this tower's colour.
-  GameObject* coreObj = Engine::Get().FindObject("TowerCore");
-  ASSERT_NE(coreObj, nullptr);
-  const float coreR = coreObj->GetComponent<MeshRenderer>()->worldBounds().extents().x;
+  const float coreR = CoreRadius();
+  ASSERT_GT(coreR, 0.0f);
   const int cx = static_cast<int>(std::floor(p->posX()));
   int checked = 0;
   for (float y = std::floor(p->posY()) + 1.5f; y < p->posY() + 6.0f && checked < 2; y += 1.0f) {
@@ -182,6 +186,48 @@ TEST_P(TowerLookTest, SkyCoreFogAndTheShadowUnderThePlayersBall) {
 
 INSTANTIATE_TEST_SUITE_P(EveryTower, TowerLookTest, ::testing::Range(0, Manager::STAGE_MAX),
                          [](const ::testing::TestParamInfo<int>& i) { return "Tower" + std::to_string(i.param + 1); });
+
+// The core's wall turns with the camera (wide faces across the middle of the view); its pattern
+// must not: on the checked tower each open cell ahead shows its four squares, split at the
+// cell's middle, whichever face of the wall it falls on.
+TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
+  Load(1, 11);
+  ASSERT_TRUE(RunUntil([] { return manager->IsRacing(); }));
+  Frame(40);
+  // The camera follows the ball round the tower: off a cell's middle, so the wall turns by no
+  // whole number of cells.
+  Game07StageBallProbe::Place(*Player(), Player()->posX() + 0.3f, Player()->posY());
+  Frame(1);
+  ShowBalls(false);
+  const ImageData scene = Render3d();
+  const float coreR = CoreRadius();
+  auto light = [&](float x, float y) {
+    const Vec3 s = Screen3(OnTower(x, y, coreR));
+    const Color c = Pixel(scene, s.x, s.y);
+    return c.r + c.g + c.b;
+  };
+  const Ball* p = Player();
+  const auto& t = manager->terrain();
+  int cells = 0;
+  for (int cx = static_cast<int>(std::floor(p->posX())) - 1; cx <= static_cast<int>(std::floor(p->posX())) + 1; ++cx)
+    for (int iy = static_cast<int>(std::floor(p->posY())) + 1; iy < p->posY() + 5.0f; ++iy) {
+      // Open in front (no block, nor one below or above reaching over) and well inside the view.
+      if (t.GetCell(cx, iy) != 0 || t.GetCell(cx, iy + 1) != 0 || t.GetCell(cx, iy - 1) != 0) continue;
+      const Vec3 a = Screen3(OnTower(cx + 0.1f, iy + 0.1f, coreR)), b = Screen3(OnTower(cx + 0.9f, iy + 0.9f, coreR));
+      if (std::min(a.x, b.x) < 40 || std::max(a.x, b.x) > 500 || std::min(a.y, b.y) < 100 || std::max(a.y, b.y) > 860)
+        continue;
+      SCOPED_TRACE("cell " + std::to_string(cx) + "," + std::to_string(iy));
+      for (float v : {0.25f, 0.75f}) {
+        // Within each half of the cell one square (a little light changes across it); the two differ.
+        const float left = light(cx + 0.1f, iy + v), right = light(cx + 0.9f, iy + v);
+        EXPECT_NEAR(light(cx + 0.4f, iy + v), left, 0.04f * left);
+        EXPECT_NEAR(light(cx + 0.6f, iy + v), right, 0.04f * right);
+        EXPECT_GT(std::fabs(left - right), 0.08f * std::max(left, right));
+      }
+      ++cells;
+    }
+  EXPECT_GE(cells, 2) << "too few open cells ahead";
+}
 
 // ---------------------------------------------------------------------------------------------
 // A crowd of balls on the player's.
