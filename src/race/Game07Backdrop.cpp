@@ -4,6 +4,7 @@
 #include "platform/render/Light.h"
 #include "progression/Game07Scene.h"
 #include "race/Game07Manager.h"
+#include "race/Game07SkyGradient.h"
 #include "race/Game07TowerCore.h"
 #include "race/Game07TowerLook.h"
 
@@ -38,14 +39,19 @@ void Game07Backdrop::Rebuild(bool race) {
   platform::Camera* cam = _camera.get();
   _race = race;
   if (!m || !cam || !race) return;
+  const Game07TowerLook& look = Game07TowerLook::Of(Game07Scene::stageIdx());
   if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
-  if (platform::GameObject* core = _prfbCore.Instantiate(&m->transform())) {
+  platform::GameObject* core = _prfbCore.Instantiate(&m->transform());
+  if (core) {
     core->AddComponent<Game07TowerCore>(m, cam);
     _objects.emplace_back(core);
   }
-  if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) _objects.emplace_back(sky);
+  // Made after the core, so it finds the core placed for the frame.
+  if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) {
+    sky->AddComponent<Game07SkyGradient>(cam, core, look.skyTop, look.skyBottom);
+    _objects.emplace_back(sky);
+  }
   // Far and low things melt into the foot of this tower's sky.
-  const Game07TowerLook& look = Game07TowerLook::Of(Game07Scene::stageIdx());
   platform::RenderSettings::SetFog(look.skyBottom, Game07TowerLook::FOG_AMOUNT, Game07TowerLook::FOG_START,
                                    Game07TowerLook::FOG_END, Game07TowerLook::FOG_BELOW_START,
                                    Game07TowerLook::FOG_BELOW_END);

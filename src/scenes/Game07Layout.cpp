@@ -33,6 +33,7 @@
 #include "race/Game07Manager.h"
 #include "race/Game07PlayerRing.h"
 #include "race/Game07ScreenVignette.h"
+#include "race/Game07SkyGradient.h"
 #include "race/Game07StageItemCoin.h"
 #include "race/Game07StageItemJump.h"
 #include "race/Game07StageItemScratch.h"
@@ -124,15 +125,6 @@ Prefab MeshTemplate(const char* name, MeshPtr mesh, std::function<MaterialPtr()>
   });
 }
 
-// The sky's vertical gradient on a quad, this tower's colours.
-MeshPtr SkyMesh(const Game07TowerLook& look) {
-  MeshData quad = primitives::Quad();
-  quad.colors.resize(quad.positions.size());
-  for (size_t i = 0; i < quad.positions.size(); ++i)
-    quad.colors[i] = quad.positions[i].y > 0.0f ? look.skyTop : look.skyBottom;
-  return Mesh::Create(std::move(quad));
-}
-
 // The sky, the ground and the tower's core, each in the look of the tower played.
 void BuildBackdrop(Game07Manager* m, Camera* cam) {
   auto look = [] { return Game07TowerLook::Of(Game07Scene::stageIdx()); };
@@ -161,7 +153,10 @@ void BuildBackdrop(Game07Manager* m, Camera* cam) {
   // A quad far behind everything, filling the view with the sky's vertical gradient, wide enough
   // for any window shape.
   std::array<MeshPtr, Game07Manager::STAGE_MAX> skies;
-  for (int k = 0; k < Game07Manager::STAGE_MAX; ++k) skies[static_cast<size_t>(k)] = SkyMesh(Game07TowerLook::Of(k));
+  for (int k = 0; k < Game07Manager::STAGE_MAX; ++k) {
+    const Game07TowerLook& l = Game07TowerLook::Of(k);
+    skies[static_cast<size_t>(k)] = Mesh::Create(Game07SkyGradient::Mesh(l.skyTop, l.skyBottom, nullptr));
+  }
   const float dist = 400.0f;
   const float h = 2.0f * dist * std::tan(CAMERA_FOV * 0.5f * DEG2RAD) * 1.05f;
   const MaterialPtr unlit = Material::Create(Color::White(), false);

@@ -229,6 +229,32 @@ TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
   EXPECT_GE(cells, 2) << "too few open cells ahead";
 }
 
+// The sky leaves out a hole the core covers: with the camera's clear colour made loud, no pixel
+// of it shows anywhere from the countdown's fly-in through the race to the goal orbit over the
+// top, while the hole is really cut in most of those frames.
+TEST_F(RaceLookTest, TheSkysHoleIsAlwaysBehindTheCore) {
+  Load(0, 12);
+  AttachBot(4);
+  ASSERT_TRUE(RunUntil([] { return manager->IsCountdown(); }));
+  const Color loud = Color::Bytes(255, 0, 255);
+  int looked = 0, holed = 0;
+  for (int f = 0; f < 60 * 400 && !(manager->IsResult() && !manager->IsClearDrct()); ++f) {
+    Frame();
+    if (f % 23 != 0) continue;
+    Cam()->SetBackgroundColor(loud);
+    const ImageData scene = Render3d();
+    int shown = 0;
+    for (size_t i = 0; i < scene.rgba.size(); i += 4)
+      if (scene.rgba[i] == 255 && scene.rgba[i + 1] == 0 && scene.rgba[i + 2] == 255) ++shown;
+    ASSERT_EQ(shown, 0) << "frame " << f << (manager->IsClearDrct() ? " of the goal orbit" : "");
+    ++looked;
+    if (GameObject* sky = Engine::Get().FindObject("SkyGradient"))
+      if (sky->GetComponent<MeshRenderer>()->mesh()->triangleCount() > 2) ++holed;
+  }
+  EXPECT_GT(looked, 40);
+  EXPECT_GT(holed, looked * 3 / 4);
+}
+
 // ---------------------------------------------------------------------------------------------
 // A crowd of balls on the player's.
 

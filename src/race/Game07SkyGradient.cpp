@@ -1,0 +1,172 @@
+#include "race/Game07SkyGradient.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace Game07SceneGroup {
+
+using platform::Color;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// How far inside the core's outline the hole stays: a share of its width across, and units off
+// its top and foot (a pixel on the outline must never show the clear colour).
+constexpr float HOLE_WIDTH_SHARE = 0.97f;
+constexpr float HOLE_END_INSET = 0.05f;
+// Nearer than this before the camera, the core is not projected (the hole is cut there).
+constexpr float HOLE_NEAREST = 0.5f;
+// A camera whose right is tilted more than this (sine) out of level gets no hole.
+constexpr float LEVEL_SINE = 1e-3f;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// From the origin along `d`, how many d's to the polygon's edge (0 if it is not met).
+float ToEdge(const std::vector<Vec2>& poly, Vec2 d) {
+  float best = 0.0f;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], e = poly[(i + 1) % poly.size()] - a;
+    const float denom = Cross(d, e);
+    if (std::fabs(denom) < 1e-12f) continue;
+    const float t = Cross(a, e) / denom, s = Cross(a, d) / denom;
+    if (t > 0.0f && s >= 0.0f && s <= 1.0f && (best == 0.0f || t < best)) best = t;
+  }
+  return best;
+}
+
+}  // namespace
+
+Game07SkyGradient::Game07SkyGradient(platform::Camera* camera, platform::GameObject* core, Color top, Color bottom)
+    : _camera(camera), _core(core), _top(top), _bottom(bottom) {}
+
+platform::MeshData Game07SkyGradient::Mesh(Color top, Color bottom, const Hole* hole) {
+  platform::MeshData m;
+  auto vertex = [&](float x, float y) {
+    m.positions.push_back(Vec3(x, y, 0.0f));
+    m.normals.push_back(Vec3(0.0f, 0.0f, -1.0f));
+    m.uvs.push_back(Vec2(x + 0.5f, y + 0.5f));
+    m.colors.push_back(y >= 0.5f ? top : (y <= -0.5f ? bottom : Color::Lerp(bottom, top, y + 0.5f)));
+    return static_cast<uint32_t>(m.positions.size() - 1);
+  };
+  // Clockwise as the camera sees it (from -z, x right, y up).
+  auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const Vec3 pa = m.positions[a], pb = m.positions[b], pc = m.positions[c];
+    const bool clockwise = Cross(Vec2(pb - pa), Vec2(pc - pa)) <= 0.0f;
+    for (uint32_t k : {a, clockwise ? b : c, clockwise ? c : b}) m.indices.push_back(k);
+  };
+  const uint32_t bl = vertex(-0.5f, -0.5f), br = vertex(0.5f, -0.5f);
+  const uint32_t tl = vertex(-0.5f, 0.5f), tr = vertex(0.5f, 0.5f);
+  if (!hole) {
+    triangle(bl, tl, tr);
+    triangle(bl, tr, br);
+    return m;
+  }
+  // Round the hole: a band below and one above it, as wide as the quad, and a piece either side.
+  // Every edge two pieces share has the same two ends in both, so no pixel falls between them.
+  const uint32_t sbl = vertex(-0.5f, hole->y0), sbr = vertex(0.5f, hole->y0);
+  const uint32_t stl = vertex(-0.5f, hole->y1), str = vertex(0.5f, hole->y1);
+  const uint32_t hbl = vertex(hole->l0, hole->y0), hbr = vertex(hole->r0, hole->y0);
+  const uint32_t htl = vertex(hole->l1, hole->y1), htr = vertex(hole->r1, hole->y1);
+  for (auto [a, b, c] : {std::array<uint32_t, 3>{bl, br, hbr},
+                         {bl, hbr, hbl},
+                         {bl, hbl, sbl},
+                         {br, sbr, hbr},
+                         {tl, tr, htr},
+                         {tl, htr, htl},
+                         {tl, htl, stl},
+                         {tr, str, htr},
+                         {sbl, hbl, htl},
+                         {sbl, htl, stl},
+                         {hbr, sbr, str},
+                         {hbr, str, htr}})
+    triangle(a, b, c);
+  return m;
+}
+
+bool Game07SkyGradient::FindHole(const platform::Transform& camera, const platform::Transform& core,
+                                 const std::vector<Vec2>& wall, float skyDist, Vec2 skyScale, Hole* out) {
+  const Vec3 right = camera.right();
+  if (std::fabs(right.y) > LEVEL_SINE || wall.size() < 3 || skyDist <= 0.0f) return false;
+  // Half the core's width across the view, through its axis, in world units: along the camera's
+  // right both ways from the axis to the wall, the nearer.
+  const Vec3 scale = core.lossyScale();
+  if (std::fabs(scale.x) < 1e-4f || std::fabs(scale.z) < 1e-4f) return false;
+  const Vec3 q = glm::inverse(core.rotation()) * glm::normalize(Vec3(right.x, 0.0f, right.z));
+  const Vec2 d(q.x / scale.x, q.z / scale.z);
+  const float reach = std::min(ToEdge(wall, d), ToEdge(wall, -d));
+  const float w = reach * std::hypot(q.x, q.z) * HOLE_WIDTH_SHARE;
+  if (w <= 0.0f) return false;
+  // The axis from just above the core's foot to just under its top, before the camera. The
+  // camera is level, so its right is its own x and the cross-section's corners are c +- (w, 0, 0).
+  const Vec3 foot = core.TransformPoint(Vec3(0.0f, -0.5f, 0.0f)), head = core.TransformPoint(Vec3(0.0f, 0.5f, 0.0f));
+  if (head.y - foot.y <= 2.0f * HOLE_END_INSET) return false;
+  Vec3 c0 = camera.InverseTransformPoint(foot + Vec3(0.0f, HOLE_END_INSET, 0.0f));
+  Vec3 c1 = camera.InverseTransformPoint(head - Vec3(0.0f, HOLE_END_INSET, 0.0f));
+  if (c0.z < HOLE_NEAREST && c1.z < HOLE_NEAREST) return false;
+  if (c0.z < HOLE_NEAREST) c0 = c1 + (c0 - c1) * ((c1.z - HOLE_NEAREST) / (c1.z - c0.z));
+  if (c1.z < HOLE_NEAREST) c1 = c0 + (c1 - c0) * ((c0.z - HOLE_NEAREST) / (c0.z - c1.z));
+  // Onto the quad, in its units: an edge of the cross-section stays a straight line.
+  struct Row {
+    float y, l, r;
+  };
+  auto project = [&](Vec3 c) {
+    const float k = skyDist / c.z;
+    return Row{c.y * k / skyScale.y, (c.x - w) * k / skyScale.x, (c.x + w) * k / skyScale.x};
+  };
+  Row a = project(c0), b = project(c1);
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y - a.y < 1e-6f || b.y <= -0.5f || a.y >= 0.5f) return false;
+  auto at = [&](float y) {
+    const float t = (y - a.y) / (b.y - a.y);
+    return Row{y, a.l + (b.l - a.l) * t, a.r + (b.r - a.r) * t};
+  };
+  if (a.y < -0.5f) a = at(-0.5f);
+  if (b.y > 0.5f) b = at(0.5f);
+  // Held inside the quad across: the held edges lie inside the trapezoid (a clamp is convex).
+  for (Row* row : {&a, &b}) {
+    row->l = std::clamp(row->l, -0.5f, 0.5f);
+    row->r = std::clamp(row->r, -0.5f, 0.5f);
+    if (row->r <= row->l) return false;
+  }
+  *out = Hole{a.y, b.y, a.l, a.r, b.l, b.r};
+  return true;
+}
+
+void Game07SkyGradient::OnStart() {
+  if (auto* r = gameObject().GetComponent<platform::MeshRenderer>()) _whole = r->mesh();
+  platform::GameObject* core = _core.get();
+  if (!core) return;
+  if (auto* r = core->GetComponent<platform::MeshRenderer>())
+    if (r->mesh())
+      for (const Vec3& p : r->mesh()->data().positions)
+        if (p.y < 0.0f) _wall.push_back(Vec2(p.x, p.z));
+}
+
+void Game07SkyGradient::OnLateTick() {
+  auto* renderer = gameObject().GetComponent<platform::MeshRenderer>();
+  platform::Camera* cam = _camera.get();
+  platform::GameObject* core = _core.get();
+  if (!renderer) return;
+  Hole hole{};
+  const platform::Transform& sky = transform();
+  const bool found = cam && core && core->activeInHierarchy() && core->GetComponent<platform::MeshRenderer>() &&
+                     core->GetComponent<platform::MeshRenderer>()->enabled() &&
+                     FindHole(cam->transform(), core->transform(), _wall, sky.localPosition().z,
+                              Vec2(sky.localScale().x, sky.localScale().y), &hole);
+  // A still view keeps its mesh: an unchanged frame is not drawn again.
+  const bool same = found && _holed && std::memcmp(&hole, &_hole, sizeof hole) == 0;
+  if (found && !same)
+    renderer->SetMesh(platform::Mesh::Create(Mesh(_top, _bottom, &hole)));
+  else if (!found && _holed && _whole)
+    renderer->SetMesh(_whole);
+  _holed = found;
+  _hole = hole;
+}
+
+}  // namespace Game07SceneGroup
