@@ -17,13 +17,13 @@ using namespace platform;
 
 namespace {
 // SDL's offscreen video driver: a real SDL window and GL context with no display server.
-bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
+bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1, bool vsync = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
   o.samples = samples;
   o.width = 270;
   o.height = 480;
-  o.vsync = false;
+  o.vsync = vsync;
   if (w.Open(o)) return true;
   reason = w.error();
   return false;
@@ -135,6 +135,32 @@ TEST_F(RenderTest, WindowStartsUpUntilItShowsSomethingButBlack) {
     window.Present();
   }
   EXPECT_EQ(frames, 60);
+  Engine::Reset();
+}
+
+// SDL's offscreen windows take the swap interval and then swap at once, as some drivers do: the
+// window finds out and paces the frames to the display's refresh itself.
+TEST_F(RenderTest, WindowPacesFramesWhenItsSwapsDoNotWait) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason, -1, true)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  if (!window.vsync()) GTEST_SKIP() << "this driver refuses the swap interval (the loop paces those)";
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  int frame = 0;
+  auto drawAndPresent = [&] {
+    ++frame;
+    cam->SetBackgroundColor(frame % 2 ? Color(0.2f, 0.3f, 0.4f) : Color(0.4f, 0.3f, 0.2f));  // a new frame each time
+    Engine::Get().Frame(1.0f / 60);
+    window.Present();
+  };
+  // A busy machine may hold a frame back now and then; the window needs a run of quick ones.
+  while (!window.pacingSwaps() && frame < 300) drawAndPresent();
+  ASSERT_TRUE(window.pacingSwaps()) << "after " << frame << " frames";
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int PACED = 6;
+  for (int i = 0; i < PACED; ++i) drawAndPresent();
+  // At least a refresh apart (at no more than 240 Hz), however quickly they were drawn.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, (PACED - 1) * std::chrono::microseconds(1'000'000 / 240));
   Engine::Reset();
 }
 

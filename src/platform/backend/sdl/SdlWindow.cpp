@@ -317,6 +317,8 @@ void SdlWindow::Close() {
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
   _presented = false;
+  _pacer.Reset();
+  _toldPacing = false;
   _shownContent = false;
   _startFrames = 0;
   if (_sdlStarted) SDL_Quit();
@@ -333,6 +335,7 @@ void SdlWindow::UpdateDrawableSize() {
   _winH = std::max(1, _winH);
   MakeFramebuffer();
   gl::SetScreenTarget(_fbo, _drawW, _drawH, _samples);
+  _pacer.Reset();  // a new size or mode may be presented another way
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -380,11 +383,13 @@ bool SdlWindow::PumpEvents() {
           case SDL_WINDOWEVENT_MAXIMIZED:
             _minimized = false;
             gl::InvalidateScreen();
+            _pacer.Reset();
             break;
           case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
           case SDL_WINDOWEVENT_SHOWN:
             _hidden = false;
             gl::InvalidateScreen();
+            _pacer.Reset();
             break;
           default: break;
         }
@@ -506,9 +511,20 @@ void SdlWindow::Present() {
   if (!_shownContent) _shownContent = FrameShowsContent();
   _contentChecked = false;  // the next look is at the next frame
   Resolve();
+  // Swaps that do not wait for the display are paced here (see SwapPacer); a minimised window's
+  // swaps return at once whatever the driver does, and the loop paces those.
+  const bool watch = _vsync && !starting && !_minimized && !_hidden;
+  if (const auto next = _pacer.NextSwap(); watch && next) std::this_thread::sleep_until(*next);
+  const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(Win(_window));
   _lastPresent = std::chrono::steady_clock::now();
   _presented = true;
+  if (!watch) return;
+  _pacer.Swapped(start, _lastPresent, RefreshPeriod());
+  if (_pacer.pacing() && !_toldPacing) {
+    _toldPacing = true;
+    Log::Info("window: the driver's swaps do not wait for the display; the game paces its frames");
+  }
 }
 
 std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {

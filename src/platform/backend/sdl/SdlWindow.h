@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/AppIdentity.h"
+#include "platform/backend/sdl/SwapPacer.h"
 #include "platform/render/ImageData.h"
 
 namespace platform {
@@ -71,6 +72,9 @@ class SdlWindow {
   bool minimized() const { return _minimized; }
   // False when the driver would not sync to the display (the loop then paces itself).
   bool vsync() const { return _vsync; }
+  // True while the driver took the swap interval but its swaps do not wait for the display, so
+  // that Present waits out each refresh itself (see SwapPacer).
+  bool pacingSwaps() const { return _pacer.pacing(); }
   // When each step of the last Open ended (play --timing prints them).
   struct OpenStep {
     const char* name;
@@ -114,6 +118,8 @@ class SdlWindow {
   bool _contentChecked = false;     // FrameShowsContent looked at the frame being drawn ...
   bool _frameShowsContent = false;  // ... and saw this
   std::chrono::steady_clock::time_point _lastPresent;
+  SwapPacer _pacer;
+  bool _toldPacing = false;  // the log said the game paces the swaps (once a window)
   std::vector<OpenStep> _openSteps;
   std::unique_ptr<GlDriverWarmUp> _warmUp;
 };
