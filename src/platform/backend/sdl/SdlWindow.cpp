@@ -193,13 +193,6 @@ bool SdlWindow::Open(const WindowOptions& o) {
     o.whileDriverLoads();
     Step("own start-up");
   }
-  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
-  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
-  // up in the leak checker without a name to tell them from ours.
-#ifndef __EMSCRIPTEN__
-  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
-#endif
-  Step("GL driver");
 #ifdef __EMSCRIPTEN__
   // WebGL2. A canvas cannot be blitted into from a multisampled framebuffer of ours at no cost,
   // so its edges are smoothed by the context's own antialiasing.
@@ -208,21 +201,29 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.samples == 0 ? 0 : 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples == 0 ? 0 : 4);
+  const bool fallBack = false;
 #else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  // On X11 the context is made through GLX, and through EGL where GLX cannot make one, unless
+  // the player chose with SDL_VIDEO_X11_FORCE_EGL. EGL alone would have the first frame up about
+  // 10 ms sooner, but a software rasteriser then presents each frame by sending the picture to
+  // the X server (GLX shares memory with it): about 2 ms of the server's time a frame at
+  // 540 x 960, 7 ms at 1080 x 1920.
+  const char* video = SDL_GetCurrentVideoDriver();
+  const char* forced = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+  const bool fallBack = video && std::strcmp(video, "x11") == 0 && (!forced || !*forced);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
-  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
-  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                             std::max(1, o.height), flags);
-  Step("window");
-  if (_window) _context = SDL_GL_CreateContext(Win(_window));
+  if (!MakeGlWindow(o) && fallBack) {
+    Log::Info(std::string("window: no OpenGL window through GLX (") + SDL_GetError() + "); trying EGL");
+    // SDL picks GLX or EGL as its video starts.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) MakeGlWindow(o);
+  }
   if (!_window || !_context) {
     _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
     Close();
@@ -278,6 +279,39 @@ bool SdlWindow::Open(const WindowOptions& o) {
       [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
   _quit = false;
   return true;
+}
+
+bool SdlWindow::MakeGlWindow(const WindowOptions& o) {
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
+#ifndef __EMSCRIPTEN__
+  const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  const std::string loadError = loaded ? "" : SDL_GetError();
+#endif
+  Step("GL driver");
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
+  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                             std::max(1, o.height), flags);
+  Step("window");
+  if (_window) _context = SDL_GL_CreateContext(Win(_window));
+#ifndef __EMSCRIPTEN__
+  // Told only when the window came up anyway (else the window's own error says it all).
+  if (!loaded && _context) Log::Warning("GL library: " + loadError);
+#endif
+  if (_window && _context) return true;
+  // Nothing of this attempt is kept, its library included, so that another can load its own.
+  const std::string why = SDL_GetError();
+  if (_window) SDL_DestroyWindow(Win(_window));
+  _window = nullptr;
+#ifndef __EMSCRIPTEN__
+  if (loaded) SDL_GL_UnloadLibrary();
+#endif
+  SDL_SetError("%s", why.c_str());
+  return false;
 }
 
 void SdlWindow::MakeFramebuffer() {

@@ -84,6 +84,9 @@ class SdlWindow {
 
  private:
   void Step(const char* name);
+  // The window and its GL context, as the GL hints set so far ask; false (SDL_GetError says why)
+  // with neither made when either fails.
+  bool MakeGlWindow(const WindowOptions& o);
   void UpdateDrawableSize();
   void MakeFramebuffer();
   void Resolve();  // the multisampled frame (none with 0 samples) into the window's back buffer
