@@ -185,13 +185,27 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Close();
     return false;
   }
-  // What needs no GL is done while the warm-up still loads the driver.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
-  Step("gamepads");
+  // The game's own start-up (opening the save, say) needs no GL: it runs on a thread of its own
+  // while this one makes the window and its context, which is mostly waiting for the driver.
+  // Gamepads start once the first picture is up (see PumpEvents).
+  std::thread ownStartUp;
+  std::chrono::steady_clock::time_point ownStartUpDone{};
+  struct Join {
+    std::thread& thread;
+    ~Join() {
+      if (thread.joinable()) thread.join();
+    }
+  } joinOwnStartUp{ownStartUp};  // on every way out of Open
   if (o.whileDriverLoads) {
+#ifdef __EMSCRIPTEN__
     o.whileDriverLoads();
     Step("own start-up");
+#else
+    ownStartUp = std::thread([&o, &ownStartUpDone] {
+      o.whileDriverLoads();
+      ownStartUpDone = std::chrono::steady_clock::now();
+    });
+#endif
   }
 #ifdef __EMSCRIPTEN__
   // WebGL2. A canvas cannot be blitted into from a multisampled framebuffer of ours at no cost,
@@ -250,10 +264,13 @@ bool SdlWindow::Open(const WindowOptions& o) {
 #endif
   Step("GL context");
   _warmUp->Finish();
-  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{}) {
+  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{})
     _openSteps.push_back({"driver warm-up", _warmUp->loaded()});
-    std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
+  if (ownStartUp.joinable()) {
+    ownStartUp.join();
+    _openSteps.push_back({"own start-up", ownStartUpDone});
   }
+  std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
   UpdateDrawableSize();
   // Text entry is on only while a field is edited: otherwise an input method would take the
   // game's keys (Space, the letters) for a composition.
@@ -351,6 +368,7 @@ void SdlWindow::Close() {
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
   _presented = false;
+  _gamepadsStarted = false;
   _pacer.Reset();
   _toldPacing = false;
   _shownContent = false;
@@ -399,6 +417,13 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 
 bool SdlWindow::PumpEvents() {
   if (!_window) return false;
+  if (!_gamepadsStarted && !startingUp()) {
+    // Started here rather than in Open: finding the pads takes a few milliseconds that the first
+    // picture need not wait for. Pads already plugged in arrive as added, as new ones do.
+    _gamepadsStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  }
   if (_modeChangeFrames > 0) {
     --_modeChangeFrames;
     if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h) && (w != _drawW || h != _drawH)) UpdateDrawableSize();

@@ -25,8 +25,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   int samples = -1;  // MSAA samples; -1 lets the driver decide (see gl::ChooseSamples)
-  // Start-up work that needs no GL (opening the save, say), run once the display is reached and
-  // before the window waits for the GL driver, which meanwhile loads on a thread of its own.
+  // Start-up work that needs no GL (opening the save, say): once the display is reached, it runs
+  // on a thread of its own while the window loads the GL driver and makes its context, and it is
+  // done when Open returns. It must not touch SDL or GL.
   std::function<void()> whileDriverLoads;
 };
 
@@ -116,6 +117,7 @@ class SdlWindow {
   bool _vsync = false;
   int _modeChangeFrames = 0;
   bool _presented = false;          // a frame was swapped in since the window opened
+  bool _gamepadsStarted = false;    // SDL's gamepad subsystem (see PumpEvents)
   bool _shownContent = false;       // ... that showed anything but black
   int _startFrames = 0;             // frames presented before that
   bool _contentChecked = false;     // FrameShowsContent looked at the frame being drawn ...
