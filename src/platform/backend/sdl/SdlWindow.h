@@ -116,8 +116,8 @@ class SdlWindow {
   bool _sdlStarted = false;
   bool _vsync = false;
   int _modeChangeFrames = 0;
-  bool _presented = false;          // a frame was swapped in since the window opened
   bool _gamepadsStarted = false;    // SDL's gamepad subsystem (see PumpEvents)
+  bool _presented = false;          // a frame was swapped in since the window opened
   bool _shownContent = false;       // ... that showed anything but black
   int _startFrames = 0;             // frames presented before that
   bool _contentChecked = false;     // FrameShowsContent looked at the frame being drawn ...
