@@ -17,13 +17,13 @@ using namespace platform;
 
 namespace {
 // SDL's offscreen video driver: a real SDL window and GL context with no display server.
-bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1) {
+bool OpenOffscreen(SdlWindow& w, std::string& reason, int samples = -1, bool vsync = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
   o.samples = samples;
   o.width = 270;
   o.height = 480;
-  o.vsync = false;
+  o.vsync = vsync;
   if (w.Open(o)) return true;
   reason = w.error();
   return false;
@@ -135,6 +135,32 @@ TEST_F(RenderTest, WindowStartsUpUntilItShowsSomethingButBlack) {
     window.Present();
   }
   EXPECT_EQ(frames, 60);
+  Engine::Reset();
+}
+
+// SDL's offscreen windows take the swap interval and then swap at once, as some drivers do: the
+// window finds out and paces the frames to the display's refresh itself.
+TEST_F(RenderTest, WindowPacesFramesWhenItsSwapsDoNotWait) {
+  SdlWindow window;
+  std::string reason;
+  if (!OpenOffscreen(window, reason, -1, true)) GTEST_SKIP() << "no SDL GL window can be made: " << reason;
+  if (!window.vsync()) GTEST_SKIP() << "this driver refuses the swap interval (the loop paces those)";
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  int frame = 0;
+  auto drawAndPresent = [&] {
+    ++frame;
+    cam->SetBackgroundColor(frame % 2 ? Color(0.2f, 0.3f, 0.4f) : Color(0.4f, 0.3f, 0.2f));  // a new frame each time
+    Engine::Get().Frame(1.0f / 60);
+    window.Present();
+  };
+  // A busy machine may hold a frame back now and then; the window needs a run of quick ones.
+  while (!window.pacingSwaps() && frame < 300) drawAndPresent();
+  ASSERT_TRUE(window.pacingSwaps()) << "after " << frame << " frames";
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int PACED = 6;
+  for (int i = 0; i < PACED; ++i) drawAndPresent();
+  // At least a refresh apart (at no more than 240 Hz), however quickly they were drawn.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, (PACED - 1) * std::chrono::microseconds(1'000'000 / 240));
   Engine::Reset();
 }
 
@@ -322,32 +348,76 @@ TEST_F(RenderTest, FullscreenSwitchWithoutAWindowManagerKeepsTheFrameAtTheWindow
   if (!opened) GTEST_SKIP() << "no GL window on the bare X server: " << window.error();
 }
 
+// On X11 the game's context is made through GLX, through EGL when the player asks for it, and
+// through EGL too when GLX cannot make one (here: no GLX library to load).
+TEST(PlayCommand, OpensItsWindowOnX11ThroughGlxOrElseEgl) {
+  BareXServer x;
+  std::string why;
+  if (!x.Start(320, 240, why)) GTEST_SKIP() << why;
+  struct Case {
+    const char* what;
+    const char* env;
+    bool fellBack;
+  };
+  const Case cases[] = {
+      {"GLX", "", false},
+      {"EGL asked for", "SDL_VIDEO_X11_FORCE_EGL=1", false},
+      {"no GLX library", "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1", true},
+  };
+  for (const Case& c : cases) {
+    std::string dataDir = std::filesystem::temp_directory_path() / "ballspire-egl-XXXXXX";
+    ASSERT_NE(mkdtemp(dataDir.data()), nullptr);
+    // The X11 drivers are unloaded as the game's display closes, and what they kept until then
+    // would show as leaks of no known module under the leak checker: not the game's to answer for.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck = std::string("ASAN_OPTIONS='") + (asan ? asan : "") + ":detect_leaks=0' ";
+    const std::string cmd = noLeakCheck + "DISPLAY=" + x.display() + " SDL_VIDEODRIVER=x11 " + c.env + " " +
+                            BALLSPIRE_BINARY + " play --frames 3 --size 90x160 --timing --data-dir " + dataDir +
+                            " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    std::filesystem::remove_all(dataDir);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ":\n" << out;
+    EXPECT_NE(out.find("first frame presented"), std::string::npos) << c.what << ":\n" << out;
+    EXPECT_EQ(out.find("trying EGL") != std::string::npos, c.fellBack) << c.what << ":\n" << out;
+  }
+}
+
 TEST(GlDriverWarmUp, LoadsTheDriverOnlyWhereTheWindowWillOpenOnX11) {
   {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     GlDriverWarmUp warmUp;
     warmUp.Start();
-    EXPECT_FALSE(warmUp.started()) << "SDL draws through EGL there, which the warm-up does not load";
+    EXPECT_FALSE(warmUp.started()) << "no X server to open a window on";
   }
   BareXServer x;
   std::string why;
   if (!x.Start(320, 240, why)) GTEST_SKIP() << why;
   ScopedEnv display("DISPLAY", x.display());
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  // The window warms the driver up while SDL starts, and its own loading then finds it in place.
-  SdlWindow window;
-  WindowOptions o;
-  o.width = 64;
-  o.height = 64;
-  o.vsync = false;
-  bool hookRan = false;
-  o.whileDriverLoads = [&hookRan] { hookRan = true; };
-  EXPECT_TRUE(window.Open(o)) << window.error();
-  KeepLoadedGlDrivers();
-  EXPECT_TRUE(hookRan);
-  std::vector<std::string> steps;
-  for (const auto& step : window.openSteps()) steps.push_back(step.name);
-  EXPECT_NE(std::find(steps.begin(), steps.end(), "driver warm-up"), steps.end()) << "the driver answered there";
-  EXPECT_EQ(steps.back(), "GL context");
-  window.Close();
+  // The window warms the driver up while SDL starts, and its own loading then finds it in place;
+  // through GLX, or through EGL when that is how the window makes its context.
+  for (const char* egl : {"0", "1"}) {
+    ScopedEnv forceEgl("SDL_VIDEO_X11_FORCE_EGL", egl);
+    SdlWindow window;
+    WindowOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.vsync = false;
+    bool hookRan = false;
+    o.whileDriverLoads = [&hookRan] { hookRan = true; };
+    EXPECT_TRUE(window.Open(o)) << window.error();
+    KeepLoadedGlDrivers();
+    EXPECT_TRUE(hookRan);
+    std::vector<std::string> steps;
+    for (const auto& step : window.openSteps()) steps.push_back(step.name);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "driver warm-up"), steps.end())
+        << "the driver answered there (EGL " << egl << ")";
+    EXPECT_EQ(steps.back(), "GL context");
+    window.Close();
+  }
 }

@@ -185,21 +185,28 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Close();
     return false;
   }
-  // What needs no GL is done while the warm-up still loads the driver.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
-  Step("gamepads");
+  // The game's own start-up (opening the save, say) needs no GL: it runs on a thread of its own
+  // while this one makes the window and its context, which is mostly waiting for the driver.
+  // Gamepads start once the first picture is up (see PumpEvents).
+  std::thread ownStartUp;
+  std::chrono::steady_clock::time_point ownStartUpDone{};
+  struct Join {
+    std::thread& thread;
+    ~Join() {
+      if (thread.joinable()) thread.join();
+    }
+  } joinOwnStartUp{ownStartUp};  // on every way out of Open
   if (o.whileDriverLoads) {
+#ifdef __EMSCRIPTEN__
     o.whileDriverLoads();
     Step("own start-up");
-  }
-  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
-  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
-  // up in the leak checker without a name to tell them from ours.
-#ifndef __EMSCRIPTEN__
-  if (SDL_GL_LoadLibrary(nullptr) != 0) Log::Warning(std::string("GL library: ") + SDL_GetError());
+#else
+    ownStartUp = std::thread([&o, &ownStartUpDone] {
+      o.whileDriverLoads();
+      ownStartUpDone = std::chrono::steady_clock::now();
+    });
 #endif
-  Step("GL driver");
+  }
 #ifdef __EMSCRIPTEN__
   // WebGL2. A canvas cannot be blitted into from a multisampled framebuffer of ours at no cost,
   // so its edges are smoothed by the context's own antialiasing.
@@ -208,21 +215,29 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.samples == 0 ? 0 : 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples == 0 ? 0 : 4);
+  const bool fallBack = false;
 #else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  // On X11 the context is made through GLX, and through EGL where GLX cannot make one, unless
+  // the player chose with SDL_VIDEO_X11_FORCE_EGL. EGL alone would have the first frame up about
+  // 10 ms sooner, but a software rasteriser then presents each frame by sending the picture to
+  // the X server (GLX shares memory with it): about 2 ms of the server's time a frame at
+  // 540 x 960, 7 ms at 1080 x 1920.
+  const char* video = SDL_GetCurrentVideoDriver();
+  const char* forced = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+  const bool fallBack = video && std::strcmp(video, "x11") == 0 && (!forced || !*forced);
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
-  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
-  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                             std::max(1, o.height), flags);
-  Step("window");
-  if (_window) _context = SDL_GL_CreateContext(Win(_window));
+  if (!MakeGlWindow(o) && fallBack) {
+    Log::Info(std::string("window: no OpenGL window through GLX (") + SDL_GetError() + "); trying EGL");
+    // SDL picks GLX or EGL as its video starts.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) MakeGlWindow(o);
+  }
   if (!_window || !_context) {
     _error = std::string("no OpenGL 3.3 core window: ") + SDL_GetError();
     Close();
@@ -249,10 +264,13 @@ bool SdlWindow::Open(const WindowOptions& o) {
 #endif
   Step("GL context");
   _warmUp->Finish();
-  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{}) {
+  if (_warmUp->loaded() != std::chrono::steady_clock::time_point{})
     _openSteps.push_back({"driver warm-up", _warmUp->loaded()});
-    std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
+  if (ownStartUp.joinable()) {
+    ownStartUp.join();
+    _openSteps.push_back({"own start-up", ownStartUpDone});
   }
+  std::sort(_openSteps.begin(), _openSteps.end(), [](const OpenStep& a, const OpenStep& b) { return a.end < b.end; });
   UpdateDrawableSize();
   // Text entry is on only while a field is edited: otherwise an input method would take the
   // game's keys (Space, the letters) for a composition.
@@ -278,6 +296,39 @@ bool SdlWindow::Open(const WindowOptions& o) {
       [](const std::string& s) { SDL_SetClipboardText(s.c_str()); });
   _quit = false;
   return true;
+}
+
+bool SdlWindow::MakeGlWindow(const WindowOptions& o) {
+  // One extra reference on the GL library keeps the driver loaded until the process ends: SDL
+  // would otherwise unload it on Close, and the driver's exit-time allocations would then show
+  // up in the leak checker without a name to tell them from ours.
+#ifndef __EMSCRIPTEN__
+  const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  const std::string loadError = loaded ? "" : SDL_GetError();
+#endif
+  Step("GL driver");
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The window's own framebuffer is single-sampled: the frame is drawn into a multisampled one
+  // of ours and resolved on Present, so the sample count can follow the driver (see Open).
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                             std::max(1, o.height), flags);
+  Step("window");
+  if (_window) _context = SDL_GL_CreateContext(Win(_window));
+#ifndef __EMSCRIPTEN__
+  // Told only when the window came up anyway (else the window's own error says it all).
+  if (!loaded && _context) Log::Warning("GL library: " + loadError);
+#endif
+  if (_window && _context) return true;
+  // Nothing of this attempt is kept, its library included, so that another can load its own.
+  const std::string why = SDL_GetError();
+  if (_window) SDL_DestroyWindow(Win(_window));
+  _window = nullptr;
+#ifndef __EMSCRIPTEN__
+  if (loaded) SDL_GL_UnloadLibrary();
+#endif
+  SDL_SetError("%s", why.c_str());
+  return false;
 }
 
 void SdlWindow::MakeFramebuffer() {
@@ -317,6 +368,9 @@ void SdlWindow::Close() {
   if (_window) SDL_DestroyWindow(Win(_window));
   _window = _context = nullptr;
   _presented = false;
+  _gamepadsStarted = false;
+  _pacer.Reset();
+  _toldPacing = false;
   _shownContent = false;
   _startFrames = 0;
   if (_sdlStarted) SDL_Quit();
@@ -333,6 +387,7 @@ void SdlWindow::UpdateDrawableSize() {
   _winH = std::max(1, _winH);
   MakeFramebuffer();
   gl::SetScreenTarget(_fbo, _drawW, _drawH, _samples);
+  _pacer.Reset();  // a new size or mode may be presented another way
   Input::SetScreenSize(_drawW, _drawH);
 }
 
@@ -362,6 +417,13 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 
 bool SdlWindow::PumpEvents() {
   if (!_window) return false;
+  if (!_gamepadsStarted && !startingUp()) {
+    // Started here rather than in Open: finding the pads takes a few milliseconds that the first
+    // picture need not wait for. Pads already plugged in arrive as added, as new ones do.
+    _gamepadsStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
+  }
   if (_modeChangeFrames > 0) {
     --_modeChangeFrames;
     if (int w = 0, h = 0; ServerWindowSize(Win(_window), w, h) && (w != _drawW || h != _drawH)) UpdateDrawableSize();
@@ -380,11 +442,13 @@ bool SdlWindow::PumpEvents() {
           case SDL_WINDOWEVENT_MAXIMIZED:
             _minimized = false;
             gl::InvalidateScreen();
+            _pacer.Reset();
             break;
           case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
           case SDL_WINDOWEVENT_SHOWN:
             _hidden = false;
             gl::InvalidateScreen();
+            _pacer.Reset();
             break;
           default: break;
         }
@@ -506,9 +570,20 @@ void SdlWindow::Present() {
   if (!_shownContent) _shownContent = FrameShowsContent();
   _contentChecked = false;  // the next look is at the next frame
   Resolve();
+  // Swaps that do not wait for the display are paced here (see SwapPacer); a minimised window's
+  // swaps return at once whatever the driver does, and the loop paces those.
+  const bool watch = _vsync && !starting && !_minimized && !_hidden;
+  if (const auto next = _pacer.NextSwap(); watch && next) std::this_thread::sleep_until(*next);
+  const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(Win(_window));
   _lastPresent = std::chrono::steady_clock::now();
   _presented = true;
+  if (!watch) return;
+  _pacer.Swapped(start, _lastPresent, RefreshPeriod());
+  if (_pacer.pacing() && !_toldPacing) {
+    _toldPacing = true;
+    Log::Info("window: the driver's swaps do not wait for the display; the game paces its frames");
+  }
 }
 
 std::chrono::nanoseconds SdlWindow::RefreshPeriod() const {

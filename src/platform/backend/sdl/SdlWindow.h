@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/AppIdentity.h"
+#include "platform/backend/sdl/SwapPacer.h"
 #include "platform/render/ImageData.h"
 
 namespace platform {
@@ -24,8 +25,9 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   int samples = -1;  // MSAA samples; -1 lets the driver decide (see gl::ChooseSamples)
-  // Start-up work that needs no GL (opening the save, say), run once the display is reached and
-  // before the window waits for the GL driver, which meanwhile loads on a thread of its own.
+  // Start-up work that needs no GL (opening the save, say): once the display is reached, it runs
+  // on a thread of its own while the window loads the GL driver and makes its context, and it is
+  // done when Open returns. It must not touch SDL or GL.
   std::function<void()> whileDriverLoads;
 };
 
@@ -71,6 +73,9 @@ class SdlWindow {
   bool minimized() const { return _minimized; }
   // False when the driver would not sync to the display (the loop then paces itself).
   bool vsync() const { return _vsync; }
+  // True while the driver took the swap interval but its swaps do not wait for the display, so
+  // that Present waits out each refresh itself (see SwapPacer).
+  bool pacingSwaps() const { return _pacer.pacing(); }
   // When each step of the last Open ended (play --timing prints them).
   struct OpenStep {
     const char* name;
@@ -80,6 +85,9 @@ class SdlWindow {
 
  private:
   void Step(const char* name);
+  // The window and its GL context, as the GL hints set so far ask; false (SDL_GetError says why)
+  // with neither made when either fails.
+  bool MakeGlWindow(const WindowOptions& o);
   void UpdateDrawableSize();
   void MakeFramebuffer();
   void Resolve();  // the multisampled frame (none with 0 samples) into the window's back buffer
@@ -108,12 +116,15 @@ class SdlWindow {
   bool _sdlStarted = false;
   bool _vsync = false;
   int _modeChangeFrames = 0;
+  bool _gamepadsStarted = false;    // SDL's gamepad subsystem (see PumpEvents)
   bool _presented = false;          // a frame was swapped in since the window opened
   bool _shownContent = false;       // ... that showed anything but black
   int _startFrames = 0;             // frames presented before that
   bool _contentChecked = false;     // FrameShowsContent looked at the frame being drawn ...
   bool _frameShowsContent = false;  // ... and saw this
   std::chrono::steady_clock::time_point _lastPresent;
+  SwapPacer _pacer;
+  bool _toldPacing = false;  // the log said the game paces the swaps (once a window)
   std::vector<OpenStep> _openSteps;
   std::unique_ptr<GlDriverWarmUp> _warmUp;
 };
