@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CylinderOccluder.h"
 #include "platform/render/EdgeFilter.h"
 #include "platform/render/FrameSignature.h"
 #include "platform/render/GlDevice.h"
@@ -287,6 +288,7 @@ struct State {
   int cameraStamp = 0;
   // Per-frame scratch kept between frames to avoid allocations.
   std::vector<ParticleSystem*> systems;
+  std::vector<CylinderOccluder::Shadow> shadows;
 };
 
 State& S() {
@@ -484,6 +486,7 @@ void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
   }
 }
 
+// Renderers wholly in an occluder's shadow from the eye are left out (CylinderOccluder.h).
 // Opaque renderers go in one instanced call per (mesh, material); the calls are ordered by how
 // near their nearest member's far end is, and each call's instances nearest first, so the depth
 // test rejects hidden pixels before they are shaded (big backdrops come last whatever order the
@@ -493,10 +496,26 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   const Mat4 vp = cam.viewProjectionMatrix();
   const Frustum frustum(vp);
   const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
+  // What the occluders certainly hide from this eye (a perspective camera's rays all start there).
+  std::vector<CylinderOccluder::Shadow>& shadows = s.shadows;
+  shadows.clear();
+  const float unclipped = CylinderOccluder::UnclippedDistance(cam);
+  if (withGl && !cam.orthographic())
+    for (const CylinderOccluder* o : CylinderOccluder::all()) {
+      CylinderOccluder::World w;
+      if (!o->IsAlive() || !o->isActiveAndEnabled() || !o->HoldsFor(cam) || !o->WorldShape(&w)) continue;
+      CylinderOccluder::Shadow shadow(w, eye, unclipped);
+      if (!shadow.empty()) shadows.push_back(shadow);
+    }
   std::vector<Visible> opaque, transparent;
   for (const Candidate& c : candidates) {
     if (!frustum.Intersects(c.bounds)) continue;
-    RendererAccess::Seen(c.renderer, true);
+    RendererAccess::Seen(c.renderer, true);  // in view, hidden or not: what the game reads
+    if (std::any_of(shadows.begin(), shadows.end(),
+                    [&](const CylinderOccluder::Shadow& sh) { return sh.Hides(c.bounds); })) {
+      ++s.stats.hiddenRenderers;
+      continue;
+    }
     const Vec3 e = c.bounds.extents();
     const float depth = glm::dot(c.bounds.center() - eye, fwd);
     const float reach = std::fabs(e.x * fwd.x) + std::fabs(e.y * fwd.y) + std::fabs(e.z * fwd.z);
