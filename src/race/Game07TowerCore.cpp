@@ -99,6 +99,8 @@ void Game07TowerCore::OnCreate() {
   platform::CylinderOccluder* o = gameObject().AddComponent<platform::CylinderOccluder>();
   o->SetShape(shape);
   _topRadius = shape.topRadius;
+  _wallMesh = wall->mesh().get();
+  _topMesh = top ? top->mesh().get() : nullptr;
   o->SetCamera(_camera.get());  // the wall is turned to it
   o->SetEnabled(false);         // until the wall is
   _occluder = o;
@@ -131,9 +133,9 @@ void Game07TowerCore::OnLateTick() {
     auto* wall = gameObject().GetComponent<platform::MeshRenderer>();
     platform::MeshRenderer* top = TopOf(transform());
     platform::CylinderOccluder::Shape shape = occluder->shape();
-    shape.topRadius = Drawn(top) ? _topRadius : 0.0f;
+    shape.topRadius = Drawn(top) && top->mesh().get() == _topMesh ? _topRadius : 0.0f;
     occluder->SetShape(shape);
-    occluder->SetEnabled(Drawn(wall));
+    occluder->SetEnabled(Drawn(wall) && wall->mesh().get() == _wallMesh);
   }
 }
 

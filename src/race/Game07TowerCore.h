@@ -13,6 +13,7 @@
 namespace platform {
 class Camera;
 class CylinderOccluder;
+class Mesh;
 }  // namespace platform
 
 namespace Game07SceneGroup {
@@ -29,7 +30,9 @@ class Game07TowerCore : public platform::Component {
 
  private:
   platform::Ref<platform::CylinderOccluder> _occluder;
-  float _topRadius = 0.0f;  // the top's, as measured
+  float _topRadius = 0.0f;                    // the top's, as measured
+  const platform::Mesh* _wallMesh = nullptr;  // the meshes measured
+  const platform::Mesh* _topMesh = nullptr;
   platform::Ref<Game07Manager> _manager;
   platform::Ref<platform::Camera> _camera;
 };

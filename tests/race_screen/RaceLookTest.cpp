@@ -231,10 +231,11 @@ TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
 }
 
 // What the core hides is left out of the frame: the sky's hole, and whatever lies wholly behind
-// the core (its occluder). With the camera's clear colour made loud, no pixel of it shows anywhere
-// from the countdown's fly-in through the race to the goal orbit over the top, and the frame is
-// the same pixel for pixel with the occluder switched off, while the hole is really cut in most of
-// those frames and things really are left out in some.
+// the core (its occluder; what lies partly behind it is drawn after it). With the camera's clear
+// colour made loud, no pixel of it shows anywhere from the countdown's fly-in through the race to
+// the goal orbit over the top, and the frame is the same pixel for pixel with the occluder
+// switched off, while the hole is really cut in most of those frames and things really are left
+// out in some.
 TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
   Load(0, 12);
   AttachBot(4);
@@ -257,8 +258,7 @@ TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
       if (sky->GetComponent<MeshRenderer>()->mesh()->triangleCount() > 2) ++holed;
     auto* occluder = Engine::Get().FindObject("TowerCore")->GetComponent<CylinderOccluder>();
     ASSERT_NE(occluder, nullptr);
-    if (hidden == 0) continue;
-    ++occluded;
+    if (hidden > 0) ++occluded;
     occluder->SetEnabled(false);
     const ImageData whole = Render3d();
     occluder->SetEnabled(true);

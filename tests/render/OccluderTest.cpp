@@ -77,13 +77,27 @@ class OccluderTest : public GlRenderTest {
 };
 
 TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
+  using Adjust = std::function<void(Camera&, CylinderOccluder&)>;
   struct Case {
     const char* what;
     Vec3 eye, target;
-    float top = 1;                                // the top's width, of the wall's
-    bool hides = true;                            // some cube is left out
-    std::function<void(Camera&, CylinderOccluder&)> adjust = nullptr;
+    float top = 1;            // the top's width, of the wall's
+    bool hides = true;        // some cube is left out
+    Adjust adjust = nullptr;  // before the frames are drawn
   };
+  const Adjust roll = [](Camera& c, CylinderOccluder&) { c.transform().Rotate(Vec3(0, 0, 35)); };
+  const Adjust nearPlane = [](Camera& c, CylinderOccluder&) { c.SetClipPlanes(2.5f, 100); };
+  const Adjust ortho = [](Camera& c, CylinderOccluder&) {
+    c.SetOrthographic(true);
+    c.SetOrthographicSize(6);
+  };
+  const Adjust otherCamera = [](Camera& c, CylinderOccluder& o) {
+    auto* other = GameObject::Create("Other")->AddComponent<Camera>();
+    other->SetEnabled(false);
+    o.SetCamera(other);
+    EXPECT_FALSE(o.HoldsFor(c));
+  };
+  const Adjust tilt = [](Camera&, CylinderOccluder& o) { o.transform().SetLocalRotation(math::Euler(12, 0, 0)); };
   const std::vector<Case> cases = {
       {"level, from afar", {0, 3, -12}, {0, 3, 0}},
       {"level, near the wall", {0, 3, -3.3f}, {0, 3, 0}},
@@ -94,26 +108,13 @@ TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
       {"above a narrow top", {0, 10, -9}, {0, 3, 0}, 0.6f},
       {"over the open ring round a narrow top", {0.4f, 9, -1.75f}, {0, 0, 3}, 0.6f},
       {"over the middle of the top, looking down", {0.5f, 9, 0.2f}, {0, 0, 0.6f}},
-      {"rolled", {-3, 4, -10}, {0, 3, 0}, 1, true,
-       [](Camera& c, CylinderOccluder&) { c.transform().Rotate(Vec3(0, 0, 35)); }},
+      {"rolled", {-3, 4, -10}, {0, 3, 0}, 1, true, roll},
       {"inside the wall", {0.3f, 3, 0}, {0, 3, -5}, 1, false},
       {"below the foot", {0, -1, -8}, {0, 3, 0}, 1, false},
-      {"so near that the near plane cuts the wall", {0, 3, -4}, {0, 3, 0}, 1, false,
-       [](Camera& c, CylinderOccluder&) { c.SetClipPlanes(2.5f, 100); }},
-      {"orthographic", {0, 3, -12}, {0, 3, 0}, 1, false,
-       [](Camera& c, CylinderOccluder&) {
-         c.SetOrthographic(true);
-         c.SetOrthographicSize(6);
-       }},
-      {"made for another camera", {0, 3, -12}, {0, 3, 0}, 1, false,
-       [](Camera& c, CylinderOccluder& o) {
-         auto* other = GameObject::Create("Other")->AddComponent<Camera>();
-         other->SetEnabled(false);
-         o.SetCamera(other);
-         EXPECT_FALSE(o.HoldsFor(c));
-       }},
-      {"tilted", {0, 3, -12}, {0, 3, 0}, 1, false,
-       [](Camera&, CylinderOccluder& o) { o.transform().SetLocalRotation(math::Euler(12, 0, 0)); }},
+      {"so near that the near plane cuts the wall", {0, 3, -4}, {0, 3, 0}, 1, false, nearPlane},
+      {"orthographic", {0, 3, -12}, {0, 3, 0}, 1, false, ortho},
+      {"made for another camera", {0, 3, -12}, {0, 3, 0}, 1, false, otherCamera},
+      {"tilted", {0, 3, -12}, {0, 3, 0}, 1, false, tilt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -77,8 +77,7 @@ bool CylinderOccluder::WorldShape(World* out) const {
   return true;
 }
 
-CylinderOccluder::Shadow::Shadow(const World& world, Vec3 eye, float unclipped)
-    : _eye(eye), _axis(world.axis) {
+CylinderOccluder::Shadow::Shadow(const World& world, Vec3 eye, float unclipped) : _eye(eye), _axis(world.axis) {
   const Shape& s = world.shape;
   const float ro = s.outerRadius, y0 = s.foot, y1 = s.top;
   const float m = MARGIN_SHARE * ro;

@@ -1,9 +1,12 @@
 #pragma once
 // An upright solid cylinder that certainly hides what lies behind it. The renderer leaves out of
 // a camera's frame every renderer whose bounds lie wholly in its shadow from that camera's eye:
-// on a software rasteriser even pixels the depth test would throw away cost work. It changes
-// nothing the game reads (MeshRenderer::isVisible() still answers whether the renderer was in a
-// camera's view), only what is drawn.
+// on a software rasteriser even pixels the depth test would throw away cost work. Opaque ones
+// wholly beyond its axis from the eye (partly behind it, maybe) are drawn after the occluder's
+// own renderers (those of its object and the object's children), so that the depth test throws
+// away the pixels it covers before they are shaded. It changes nothing the game reads
+// (MeshRenderer::isVisible() still answers whether the renderer was in a camera's view), only
+// what is drawn.
 //
 // The shape is round the object's local y axis, in its local units, and is trusted only while
 // the object's transform keeps that axis upright with the same scale across x and z. Its owner

@@ -3,7 +3,8 @@
 // slot it records what every enabled camera sees, in depth order: the active mesh renderers
 // (opaque ones grouped by mesh and material into instanced calls, nearest first and big
 // backdrops last, then transparent ones farthest first), then the particle effects; what a
-// CylinderOccluder certainly hides from a camera is left out of its frame. In the
+// CylinderOccluder certainly hides from a camera is left out of its frame, and opaque ones beyond
+// its axis are drawn after it. In the
 // screen slot, after the canvases have submitted their lists, it draws them, then the UI draw
 // lists; on a single-sampled screen the 3D scene may go through the edge filter (EdgeFilter.h,
 // gl::EdgeFilterWanted). A frame that would draw exactly what the last one drew draws nothing
