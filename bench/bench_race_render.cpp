@@ -4,7 +4,8 @@
 // unless set; BALLSPIRE_EDGE_FILTER=1 adds the edge filter a software rasteriser leaves off).
 // Every frame is Engine::Frame + glFinish. Reported: the mean and 95th percentile frame time in ms
 // over the race (countdown to fade-out), the mean over the goal orbit alone, the process's CPU time a frame (all
-// threads: steadier than the wall clock on a busy machine), the race's length, and the process's peak resident memory.
+// threads: steadier than the wall clock on a busy machine), the renderers a frame leaves out as hidden behind the
+// tower's core, the race's length, and the process's peak resident memory.
 // The same race with nothing drawn gives the scene's headless speed, as race seconds per
 // wall-clock second. BALLSPIRE_BENCH_FRAMES=N stops each race after N frames, for quick
 // before/after pairs on a busy machine (N = 2500 is most of the climb, without the goal orbit).
@@ -125,7 +126,7 @@ void BM_RaceRenderTower4(benchmark::State& state) {
     return;
   }
   std::vector<double> ms, orbit;
-  double raceSeconds = 0, cpu = 0;
+  double raceSeconds = 0, cpu = 0, hidden = 0;
   for (auto _ : state) {
     Game07Manager* m = LoadRace(static_cast<uint32_t>(state.range(0)));
     platform::Renderer::Install();
@@ -137,6 +138,7 @@ void BM_RaceRenderTower4(benchmark::State& state) {
       platform::Engine::Get().Frame(1.0f / 60.0f);
       gl.Finish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      hidden += platform::Renderer::lastFrameStats().hiddenRenderers;
       if (m->IsClearDrct()) orbit.push_back(ms.back());
     });
     cpu = CpuMs() - cpu0;
@@ -157,6 +159,7 @@ void BM_RaceRenderTower4(benchmark::State& state) {
   for (double v : orbit) orbitSum += v;
   state.counters["orbit_ms"] = orbit.empty() ? 0.0 : orbitSum / static_cast<double>(orbit.size());
   state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size());
+  state.counters["hidden"] = hidden / static_cast<double>(ms.size());
   state.counters["race_s"] = raceSeconds;
   state.counters["peak_rss_MB"] = PeakRssMb();
 }

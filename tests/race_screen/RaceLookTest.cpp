@@ -9,6 +9,7 @@
 #include "BallProbe.h"
 #include "RaceScreenFixture.h"
 #include "balls/Game07BallShadows.h"
+#include "platform/render/CylinderOccluder.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/Game07DeviceHint.h"
@@ -229,30 +230,44 @@ TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
   EXPECT_GE(cells, 2) << "too few open cells ahead";
 }
 
-// The sky leaves out a hole the core covers: with the camera's clear colour made loud, no pixel
-// of it shows anywhere from the countdown's fly-in through the race to the goal orbit over the
-// top, while the hole is really cut in most of those frames.
-TEST_F(RaceLookTest, TheSkysHoleIsAlwaysBehindTheCore) {
+// What the core hides is left out of the frame: the sky's hole, and whatever lies wholly behind
+// the core (its occluder; what lies partly behind it is drawn after it). With the camera's clear
+// colour made loud, no pixel of it shows anywhere from the countdown's fly-in through the race to
+// the goal orbit over the top, and the frame is the same pixel for pixel with the occluder
+// switched off, while the hole is really cut in most of those frames and things really are left
+// out in some.
+TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
   Load(0, 12);
   AttachBot(4);
   ASSERT_TRUE(RunUntil([] { return manager->IsCountdown(); }));
   const Color loud = Color::Bytes(255, 0, 255);
-  int looked = 0, holed = 0;
+  int looked = 0, holed = 0, occluded = 0;
   for (int f = 0; f < 60 * 400 && !(manager->IsResult() && !manager->IsClearDrct()); ++f) {
     Frame();
     if (f % 23 != 0) continue;
+    const std::string when = "frame " + std::to_string(f) + (manager->IsClearDrct() ? " of the goal orbit" : "");
     Cam()->SetBackgroundColor(loud);
     const ImageData scene = Render3d();
+    const int hidden = Renderer::lastFrameStats().hiddenRenderers;
     int shown = 0;
     for (size_t i = 0; i < scene.rgba.size(); i += 4)
       if (scene.rgba[i] == 255 && scene.rgba[i + 1] == 0 && scene.rgba[i + 2] == 255) ++shown;
-    ASSERT_EQ(shown, 0) << "frame " << f << (manager->IsClearDrct() ? " of the goal orbit" : "");
+    ASSERT_EQ(shown, 0) << when;
     ++looked;
     if (GameObject* sky = Engine::Get().FindObject("SkyGradient"))
       if (sky->GetComponent<MeshRenderer>()->mesh()->triangleCount() > 2) ++holed;
+    auto* occluder = Engine::Get().FindObject("TowerCore")->GetComponent<CylinderOccluder>();
+    ASSERT_NE(occluder, nullptr);
+    if (hidden > 0) ++occluded;
+    occluder->SetEnabled(false);
+    const ImageData whole = Render3d();
+    occluder->SetEnabled(true);
+    ASSERT_EQ(Renderer::lastFrameStats().hiddenRenderers, 0);
+    ASSERT_EQ(scene.rgba, whole.rgba) << when << ": " << hidden << " left out";
   }
   EXPECT_GT(looked, 40);
   EXPECT_GT(holed, looked * 3 / 4);
+  EXPECT_GT(occluded, 3);
 }
 
 // ---------------------------------------------------------------------------------------------

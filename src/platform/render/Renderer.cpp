@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CylinderOccluder.h"
 #include "platform/render/EdgeFilter.h"
 #include "platform/render/FrameSignature.h"
 #include "platform/render/GlDevice.h"
@@ -239,6 +242,22 @@ struct CameraPlan {
   bool DrawsSomething() const { return !batches.empty() || !particles.empty(); }
 };
 
+// An occluder in a camera's view: what lies beyond its axis from the eye is drawn after it.
+struct Backstop {
+  const GameObject* object;
+  Vec2 axis, away;       // its axis (x, z), and the level way from the eye to it
+  float key = -FLT_MAX;  // the far end of its own renderers (drawn once all of them are)
+  bool Owns(const MeshRenderer& r) const {
+    for (const Transform* t = &r.transform(); t; t = t->parent())
+      if (&t->gameObject() == object) return true;
+    return false;
+  }
+  bool Beyond(const Bounds& b) const {
+    const Vec3 c = b.center(), e = b.extents();
+    return glm::dot(Vec2(c.x, c.z) - axis, away) > e.x * std::fabs(away.x) + e.z * std::fabs(away.y);
+  }
+};
+
 // Everything a frame draws, recorded in the camera slot and drawn in the screen slot.
 struct FramePlan {
   std::vector<CameraPlan> cameras;  // in drawing order
@@ -287,6 +306,8 @@ struct State {
   int cameraStamp = 0;
   // Per-frame scratch kept between frames to avoid allocations.
   std::vector<ParticleSystem*> systems;
+  std::vector<CylinderOccluder::Shadow> shadows;
+  std::vector<Backstop> backstops;
 };
 
 State& S() {
@@ -419,8 +440,9 @@ struct Candidate {
 
 struct Visible {
   const Candidate* c;
-  float depth;     // of the bounds' centre, along the view
-  float farDepth;  // of the bounds' far end: big backdrops (ground, sky) reach far and go last
+  float depth;      // of the bounds' centre, along the view
+  float farDepth;   // of the bounds' far end: big backdrops (ground, sky) reach far and go last
+  int behind = -1;  // the occluder (Backstop) it lies wholly beyond, seen from the eye
 };
 
 void AddMaterial(FrameSignature& sig, const Batch& b) {
@@ -484,6 +506,8 @@ void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
   }
 }
 
+// Renderers wholly in an occluder's shadow from the eye are left out, and opaque ones beyond
+// its axis go after its own renderers (CylinderOccluder.h).
 // Opaque renderers go in one instanced call per (mesh, material); the calls are ordered by how
 // near their nearest member's far end is, and each call's instances nearest first, so the depth
 // test rejects hidden pixels before they are shaded (big backdrops come last whatever order the
@@ -493,14 +517,48 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   const Mat4 vp = cam.viewProjectionMatrix();
   const Frustum frustum(vp);
   const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
+  // What the occluders certainly hide from this eye (a perspective camera's rays all start there).
+  std::vector<CylinderOccluder::Shadow>& shadows = s.shadows;
+  std::vector<Backstop>& backstops = s.backstops;
+  shadows.clear();
+  backstops.clear();
+  const float unclipped = CylinderOccluder::UnclippedDistance(cam);
+  if (withGl && !cam.orthographic())
+    for (const CylinderOccluder* o : CylinderOccluder::all()) {
+      CylinderOccluder::World w;
+      if (!o->IsAlive() || !o->isActiveAndEnabled() || !o->HoldsFor(cam) || !o->WorldShape(&w)) continue;
+      CylinderOccluder::Shadow shadow(w, eye, unclipped);
+      if (shadow.empty()) continue;
+      shadows.push_back(shadow);
+      const Vec2 away = w.axis - Vec2(eye.x, eye.z);
+      if (glm::length(away) > w.shape.outerRadius)
+        backstops.push_back({&o->gameObject(), w.axis, glm::normalize(away)});
+    }
   std::vector<Visible> opaque, transparent;
   for (const Candidate& c : candidates) {
     if (!frustum.Intersects(c.bounds)) continue;
-    RendererAccess::Seen(c.renderer, true);
+    RendererAccess::Seen(c.renderer, true);  // in view, hidden or not: what the game reads
+    if (std::any_of(shadows.begin(), shadows.end(),
+                    [&](const CylinderOccluder::Shadow& sh) { return sh.Hides(c.bounds); })) {
+      ++s.stats.hiddenRenderers;
+      continue;
+    }
     const Vec3 e = c.bounds.extents();
     const float depth = glm::dot(c.bounds.center() - eye, fwd);
     const float reach = std::fabs(e.x * fwd.x) + std::fabs(e.y * fwd.y) + std::fabs(e.z * fwd.z);
-    (c.renderer->material()->transparent() ? transparent : opaque).push_back({&c, depth, depth + reach});
+    if (c.renderer->material()->transparent()) {
+      transparent.push_back({&c, depth, depth + reach});
+      continue;
+    }
+    Visible v{&c, depth, depth + reach};
+    for (size_t i = 0; i < backstops.size(); ++i) {
+      Backstop& b = backstops[i];
+      if (b.Owns(*c.renderer))
+        b.key = std::max(b.key, v.farDepth);
+      else if (v.behind < 0 && b.Beyond(c.bounds))
+        v.behind = static_cast<int>(i);
+    }
+    opaque.push_back(v);
   }
   if (!withGl) return;
 
@@ -521,7 +579,8 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   struct Group {
     const Mesh* mesh;
     const Material* material;
-    float key;  // the nearest far end of its members
+    int behind;  // its members' Visible::behind
+    float key;   // the nearest far end of its members
     std::vector<const Visible*> members;
   };
   std::vector<Group> groups;
@@ -531,15 +590,20 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     const Material* mat = v.c->renderer->material().get();
     size_t gi = SIZE_MAX;
     for (size_t cand : byMesh[mesh])
-      if (groups[cand].material == mat) gi = cand;
+      if (groups[cand].material == mat && groups[cand].behind == v.behind) gi = cand;
     if (gi == SIZE_MAX) {
       gi = groups.size();
-      groups.push_back({mesh, mat, v.farDepth, {}});
+      groups.push_back({mesh, mat, v.behind, v.farDepth, {}});
       byMesh[mesh].push_back(gi);
     }
     groups[gi].key = std::min(groups[gi].key, v.farDepth);
     groups[gi].members.push_back(&v);
   }
+  // What lies beyond an occluder comes after it: where the occluder covers it, the depth test
+  // throws its pixels away before they are shaded.
+  for (Group& g : groups)
+    if (g.behind >= 0 && backstops[static_cast<size_t>(g.behind)].key > -FLT_MAX)
+      g.key = std::max(g.key, std::nextafter(backstops[static_cast<size_t>(g.behind)].key, FLT_MAX));
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
   auto& instances = s.plan.instances;
   for (Group& g : groups) {

@@ -2,7 +2,9 @@
 // The 3D renderer. Installed once by the app (and by the headless runner). In the frame's camera
 // slot it records what every enabled camera sees, in depth order: the active mesh renderers
 // (opaque ones grouped by mesh and material into instanced calls, nearest first and big
-// backdrops last, then transparent ones farthest first), then the particle effects. In the
+// backdrops last, then transparent ones farthest first), then the particle effects; what a
+// CylinderOccluder certainly hides from a camera is left out of its frame, and opaque ones beyond
+// its axis are drawn after it. In the
 // screen slot, after the canvases have submitted their lists, it draws them, then the UI draw
 // lists; on a single-sampled screen the 3D scene may go through the edge filter (EdgeFilter.h,
 // gl::EdgeFilterWanted). A frame that would draw exactly what the last one drew draws nothing
@@ -30,7 +32,8 @@ class Renderer {
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;         // the cameras' GL draw calls in the last frame (0 without GL, or when unchanged)
-    int visibleRenderers = 0;  // renderers drawn by at least one camera
+    int visibleRenderers = 0;  // renderers in at least one camera's view
+    int hiddenRenderers = 0;   // left out of a camera's frame as certainly hidden by an occluder (once a camera)
     int particles = 0;
     bool unchanged = false;  // the frame drew nothing: it would have looked like the one before
   };
