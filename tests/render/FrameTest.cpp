@@ -2,9 +2,12 @@
 // filter, frames that draw nothing because nothing changed, and what the UI hides.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/render/EdgeFilter.h"
 #include "platform/render/GlDevice.h"
@@ -164,6 +167,23 @@ TEST_F(FrameTest, TheFilterOnTheCpuGivesTheShadersPicture) {
   }
 }
 
+// Row y of a picture `width` pixels wide (rows of RGBA, bottom first) through
+// EdgeFilter::FilterRows, its neighbours clamped to the picture as the filter's bands give them.
+std::vector<uint8_t> FilterRow(const std::vector<std::vector<uint8_t>>& rows, int width, int y) {
+  const int last = static_cast<int>(rows.size()) - 1;
+  const std::vector<uint8_t>* three[3] = {&rows[std::max(y - 1, 0)], &rows[y], &rows[std::min(y + 1, last)]};
+  std::vector<uint8_t> green[3], out(rows[y].size());
+  for (int i = 0; i < 3; ++i) {
+    green[i].assign(static_cast<size_t>(width) + 2 + 16, 0);
+    for (int x = 0; x < width; ++x) green[i][x + 1] = (*three[i])[x * 4 + 1];
+    green[i][0] = green[i][1];
+    green[i][width + 1] = green[i][width];
+  }
+  detail::EdgeFilter::FilterRows(three[0]->data(), three[1]->data(), three[2]->data(), green[0].data(), green[1].data(),
+                                 green[2].data(), width, out.data());
+  return out;
+}
+
 TEST(EdgeFilterRows, AStepIsSoftenedOnBothSidesWhereverItFallsInTheRow) {
   // One row and its neighbours, all black up to the step and white from it: 21 pixels, so the
   // last five are past the 16 found at once. Steps at the row's ends, in the middle of the
@@ -192,6 +212,59 @@ TEST(EdgeFilterRows, AStepIsSoftenedOnBothSidesWhereverItFallsInTheRow) {
       EXPECT_EQ(out[x * 4 + 3], 255) << "alpha stays";
     }
   }
+}
+
+TEST(EdgeFilterRows, AnEdgeIsABrightnessRangeOfAtLeast11AndAnEighthOfTheBrightest) {
+  // One bright pixel on a flat ground: the range round it is bright - ground. An edge (the pixel
+  // changes) from 11/255, and from an eighth of the brightest (rounded up) where that is more.
+  struct Case {
+    int ground, bright;
+    bool edge;
+  } cases[] = {{0, 10, false},    {0, 11, true},    {141, 160, false}, {140, 160, true},
+               {224, 255, false}, {223, 255, true}, {218, 249, false}, {217, 249, true}};
+  constexpr int WIDTH = 21, X = 9;
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> picture(3, std::vector<uint8_t>(WIDTH * 4, static_cast<uint8_t>(c.ground)));
+    for (int k = 0; k < 3; ++k) picture[1][X * 4 + k] = static_cast<uint8_t>(c.bright);
+    const std::vector<uint8_t> out = FilterRow(picture, WIDTH, 1);
+    EXPECT_EQ(out[X * 4 + 1] != c.bright, c.edge) << c.bright << " on " << c.ground;
+  }
+}
+
+TEST(EdgeFilterRows, APixelComesOutTheSameWhereverItStandsInTheRow) {
+  // The filter works on most of a row several pixels at a time and on the row's ends one by one.
+  // A noisy picture (every kind of edge) shifted right by repeating its first column must come
+  // out shifted and otherwise the same: repeating the first pixel is what the filter does at the
+  // row's start anyway. Each shift moves pixels between the two ways, and the row's end with it.
+  constexpr int WIDTH = 37, HEIGHT = 24;
+  const uint8_t levels[] = {0, 9, 40, 128, 200, 250, 255};
+  uint32_t seed = 12345;
+  std::vector<std::vector<uint8_t>> picture(HEIGHT, std::vector<uint8_t>(WIDTH * 4));
+  for (auto& row : picture)
+    for (uint8_t& v : row) {
+      seed = seed * 1664525u + 1013904223u;
+      v = levels[(seed >> 24) % std::size(levels)];
+    }
+  int changed = 0;
+  for (int shift = 1; shift <= 5; ++shift) {
+    SCOPED_TRACE("shifted by " + std::to_string(shift));
+    std::vector<std::vector<uint8_t>> shifted;
+    for (const auto& row : picture) {
+      std::vector<uint8_t> s;
+      for (int k = 0; k < shift; ++k) s.insert(s.end(), row.begin(), row.begin() + 4);
+      s.insert(s.end(), row.begin(), row.end());
+      shifted.push_back(s);
+    }
+    for (int y = 0; y < HEIGHT; ++y) {
+      const std::vector<uint8_t> out = FilterRow(picture, WIDTH, y), moved = FilterRow(shifted, WIDTH + shift, y);
+      for (int i = 0; i < WIDTH * 4; ++i) {
+        ASSERT_EQ(moved[static_cast<size_t>(i + shift * 4)], out[static_cast<size_t>(i)])
+            << "pixel " << i / 4 << ", channel " << i % 4 << " of row " << y;
+        changed += shift == 1 && out[static_cast<size_t>(i)] != picture[y][static_cast<size_t>(i)];
+      }
+    }
+  }
+  EXPECT_GT(changed, WIDTH * HEIGHT) << "most of the noise is softened";
 }
 
 TEST_F(FrameTest, AFrameLikeTheLastDrawsNothingAndAnyChangeDrawsAgain) {

@@ -105,8 +105,9 @@ unsigned EdgeBits(const uint8_t* below, const uint8_t* row, const uint8_t* above
       _mm_min_epu8(_mm_min_epu8(at(below + 1 + x0), at(above + 1 + x0)), _mm_min_epu8(at(row + x0), at(row + 2 + x0))),
       m);
   const __m128i range = _mm_subs_epu8(hi, lo);
-  // ceil(hi / 8): no byte shift in SSE2, so shift 16-bit lanes and drop what crossed over.
-  const __m128i eighth = _mm_and_si128(_mm_srli_epi16(_mm_adds_epu8(hi, _mm_set1_epi8(7)), 3), _mm_set1_epi8(0x1f));
+  // ceil(hi / 8) as three halvings rounded up (SSE2 has no byte shift, and hi + 7 would saturate).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i eighth = _mm_avg_epu8(_mm_avg_epu8(_mm_avg_epu8(hi, zero), zero), zero);
   const __m128i threshold = _mm_max_epu8(eighth, _mm_set1_epi8(11));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(range, threshold), range)));
 #else
@@ -161,15 +162,156 @@ bool NewFramebuffer(unsigned color, unsigned depth, unsigned& fbo) {
   return complete;
 }
 
-// (64 << 16) / r: the blend's division by the brightness range, as a multiplication.
+// One row of the picture, its neighbours and their green rows, as EdgeFilter::FilterRows takes them.
+struct Rows {
+  const uint8_t *below, *row, *above, *greenBelow, *green, *greenAbove;
+  int width;
+};
+
+// ceil(2^24 / r): a division by the brightness range r as a multiplication, exact for every
+// dividend below 2^16 (the error, below r * 2^16, never reaches the next whole quotient).
 struct Reciprocals {
-  uint32_t of[256];
+  uint64_t of[256];
   Reciprocals() {
     of[0] = 0;
-    for (int r = 1; r < 256; ++r) of[r] = (64u << 16) / static_cast<uint32_t>(r);
+    for (uint64_t r = 1; r < 256; ++r) of[r] = ((uint64_t{1} << 24) + r - 1) / r;
   }
 };
 const Reciprocals RECIPROCAL;
+
+// How much an edge pixel takes of its neighbour across the edge, 0..128 (of 256), from its
+// brightness `m` and its neighbours': how far it stands out from their mean as a part of the
+// brightness range, 0..256, and half a smoothstep of that.
+uint32_t BlendOf(int m, int n, int s, int e, int w) {
+  const int range =
+      std::max(std::max(std::max(n, s), std::max(e, w)), m) - std::min(std::min(std::min(n, s), std::min(e, w)), m);
+  // The sum of four neighbours is never further than four ranges from four times the pixel.
+  const uint64_t standsOut = std::min<uint64_t>(
+      256, (static_cast<uint64_t>(std::abs(n + s + e + w - 4 * m)) * 64 * RECIPROCAL.of[range]) >> 24);
+  return static_cast<uint32_t>((standsOut * standsOut * (768 - 2 * standsOut)) >> 17);
+}
+
+// Blends the edge pixel x of the row with its neighbour across the edge, into `out`.
+void BlendOne(const Rows& r, int x, uint8_t* out) {
+  const int g = x + 1;
+  const int m = r.green[g], n = r.greenAbove[g], s = r.greenBelow[g], e = r.green[g + 1], w = r.green[g - 1];
+  const bool level = std::abs(n + s - 2 * m) >= std::abs(e + w - 2 * m);
+  const bool first = level ? std::abs(n - m) >= std::abs(s - m) : std::abs(e - m) >= std::abs(w - m);
+  const uint8_t* across;
+  if (level) {
+    across = (first ? r.above : r.below) + 4 * x;
+  } else {
+    const int nx = std::clamp(first ? x + 1 : x - 1, 0, r.width - 1);
+    across = r.row + 4 * nx;
+  }
+  const uint32_t blend = BlendOf(m, n, s, e, w);
+  // c * (256 - blend) + across * blend, rounded, two channels at a time (each 8-bit channel in a
+  // 16-bit field, which the sum cannot overflow); the alpha stays.
+  uint32_t c, a;
+  std::memcpy(&c, r.row + 4 * x, 4);
+  std::memcpy(&a, across, 4);
+  static_assert(std::endian::native == std::endian::little, "pixels are read as R | G << 8 | B << 16 | A << 24");
+  constexpr uint32_t FIELDS = 0x00ff00ff, HALF = 0x00800080;
+  const uint32_t rb = (((c & FIELDS) * (256 - blend) + (a & FIELDS) * blend + HALF) >> 8) & FIELDS;
+  const uint32_t ga = ((((c >> 8) & FIELDS) * (256 - blend) + ((a >> 8) & FIELDS) * blend + HALF)) & ~FIELDS;
+  const uint32_t mixed = ((rb | ga) & 0x00ffffff) | (c & 0xff000000);
+  std::memcpy(out + 4 * x, &mixed, 4);
+}
+
+#if defined(__SSE2__)
+// For 16 pixels of a row at once, what BlendOne works out for each but the blend itself: per
+// pixel 0xff or 0, whether the edge runs level (the neighbour across is above or below), whether
+// that neighbour is the one above, and (upright) the one to the right; and what the blend is
+// worked out from (BlendFour does that only for the four pixels it blends): how far the pixel's
+// neighbours' sum is from four times its brightness, and the brightness range.
+struct Blends {
+  alignas(16) uint8_t level[16], above[16], right[16];
+  alignas(16) uint16_t distance[16], range[16];
+};
+
+Blends BlendsOf(const Rows& r, int x0) {
+  const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto store = [](void* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); };
+  const __m128i m = at(r.green + 1 + x0), n = at(r.greenAbove + 1 + x0), s = at(r.greenBelow + 1 + x0);
+  const __m128i e = at(r.green + 2 + x0), w = at(r.green + x0);
+  const __m128i zero = _mm_setzero_si128();
+  const auto apart = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
+  const auto atLeast = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_max_epu8(a, b), a); };
+  Blends out;
+  store(out.above, atLeast(apart(n, m), apart(s, m)));
+  store(out.right, atLeast(apart(e, m), apart(w, m)));
+  const __m128i range = _mm_subs_epu8(_mm_max_epu8(_mm_max_epu8(_mm_max_epu8(n, s), _mm_max_epu8(e, w)), m),
+                                      _mm_min_epu8(_mm_min_epu8(_mm_min_epu8(n, s), _mm_min_epu8(e, w)), m));
+  // The sums in 16-bit lanes, eight pixels at a time.
+  const auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+  __m128i level[2];
+  for (int half = 0; half < 2; ++half) {
+    const auto widen = [&](__m128i v) { return half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
+    const __m128i m16 = widen(m), n16 = widen(n), s16 = widen(s), e16 = widen(e), w16 = widen(w);
+    const __m128i twice = _mm_add_epi16(m16, m16);
+    const __m128i upright = abs16(_mm_sub_epi16(_mm_add_epi16(n16, s16), twice));
+    const __m128i sideways = abs16(_mm_sub_epi16(_mm_add_epi16(e16, w16), twice));
+    level[half] = _mm_xor_si128(_mm_cmpgt_epi16(sideways, upright), _mm_set1_epi16(-1));
+    store(out.distance + 8 * half, abs16(_mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(n16, s16), _mm_add_epi16(e16, w16)),
+                                                       _mm_add_epi16(twice, twice))));
+    store(out.range + 8 * half, widen(range));
+  }
+  store(out.level, _mm_packs_epi16(level[0], level[1]));
+  return out;
+}
+
+// BlendOne for those of the four pixels x .. x + 3 that `edges` has (bit i for pixel x + i), all
+// four with both neighbours in the row; blends[i .. i + 3] are theirs. The others come out as
+// they were (their blend is 0).
+void BlendFour(const Rows& r, int x, const Blends& blends, int i, unsigned edges, uint8_t* out) {
+  const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i zero = _mm_setzero_si128();
+  // BlendOf for the four, in floats: every value on the way is a whole number below 2^24, which
+  // a float holds exactly, and the truncated quotient is the exact one (a quotient of numbers
+  // below 2^16 is never within a float's rounding of the next whole number).
+  const auto four = [&](const uint16_t* p) {
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero));
+  };
+  const __m128 quotient = _mm_div_ps(_mm_mul_ps(four(blends.distance + i), _mm_set1_ps(64)),
+                                     _mm_max_ps(four(blends.range + i), _mm_set1_ps(1)));
+  const __m128 standsOut = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_min_ps(quotient, _mm_set1_ps(256))));
+  const __m128 curve =
+      _mm_mul_ps(_mm_mul_ps(standsOut, standsOut), _mm_sub_ps(_mm_set1_ps(768), _mm_add_ps(standsOut, standsOut)));
+  const __m128i bit = _mm_set_epi32(8, 4, 2, 1);
+  const __m128i edge = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(edges)), bit), bit);
+  const __m128i blend32 = _mm_and_si128(_mm_cvttps_epi32(_mm_mul_ps(curve, _mm_set1_ps(1.0f / 131072))), edge);
+  // Each pixel's blend over its colour channels in 16-bit lanes, 0 for its alpha (which so stays).
+  const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(blend32, blend32), _mm_packs_epi32(blend32, blend32));
+  const __m128i noAlpha = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i blendLow = _mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), noAlpha);
+  const __m128i blendHigh = _mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), noAlpha);
+  // Four bytes, one a pixel, each spread over its pixel's four.
+  const auto perPixel = [](const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    const __m128i b = _mm_cvtsi32_si128(v);
+    const __m128i twice = _mm_unpacklo_epi8(b, b);
+    return _mm_unpacklo_epi16(twice, twice);
+  };
+  const auto pick = [](__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  };
+  const __m128i c = at(r.row + 4 * x);
+  const __m128i vertical = pick(perPixel(blends.above + i), at(r.above + 4 * x), at(r.below + 4 * x));
+  const __m128i sideways = pick(perPixel(blends.right + i), at(r.row + 4 * x + 4), at(r.row + 4 * x - 4));
+  const __m128i across = pick(perPixel(blends.level + i), vertical, sideways);
+  const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+  // c * (256 - blend) + across * blend + 128 is below 2^16: the 16-bit lanes hold it.
+  const auto mix = [&](__m128i c16, __m128i a16, __m128i b16) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c16, _mm_sub_epi16(full, b16)), _mm_mullo_epi16(a16, b16)), half),
+        8);
+  };
+  const __m128i low = mix(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(across, zero), blendLow);
+  const __m128i high = mix(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(across, zero), blendHigh);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(low, high));
+}
+#endif
 
 }  // namespace
 
@@ -245,45 +387,29 @@ EdgeFilter::Span EdgeFilter::FilterRows(const uint8_t* below, const uint8_t* row
                                         int width, uint8_t* out) {
   std::memcpy(out, row, static_cast<size_t>(width) * 4);
   Span span{width, -1};
+  const Rows rows{below, row, above, greenBelow, green, greenAbove, width};
   for (int x0 = 0; x0 < width; x0 += 16) {
     unsigned bits = EdgeBits(greenBelow, green, greenAbove, x0);
     if (width - x0 < 16) bits &= (1u << (width - x0)) - 1;
     if (!bits) continue;
     span.first = std::min(span.first, x0 + __builtin_ctz(bits));
     span.last = x0 + 31 - __builtin_clz(bits);
-    while (bits) {
-      const int x = x0 + __builtin_ctz(bits);
-      bits &= bits - 1;
-      const int g = x + 1;
-      const int m = green[g], n = greenAbove[g], s = greenBelow[g], e = green[g + 1], w = green[g - 1];
-      const int range =
-          std::max(std::max(std::max(n, s), std::max(e, w)), m) - std::min(std::min(std::min(n, s), std::min(e, w)), m);
-      const bool level = std::abs(n + s - 2 * m) >= std::abs(e + w - 2 * m);
-      const bool first = level ? std::abs(n - m) >= std::abs(s - m) : std::abs(e - m) >= std::abs(w - m);
-      const uint8_t* across;
-      if (level) {
-        across = (first ? above : below) + 4 * x;
-      } else {
-        const int nx = std::clamp(first ? x + 1 : x - 1, 0, width - 1);
-        across = row + 4 * nx;
+#if defined(__SSE2__)
+    // Four pixels at a time where all their neighbours are in the row (all but the row's ends).
+    const Blends blends = BlendsOf(rows, x0);
+    for (int k = 0; k < 4; ++k) {
+      const unsigned group = (bits >> (4 * k)) & 0xf;
+      if (!group) continue;
+      const int x = x0 + 4 * k;
+      if (x >= 1 && x + 5 <= width) {
+        BlendFour(rows, x, blends, 4 * k, group, out);
+        continue;
       }
-      // How far the pixel stands out from its neighbours' mean, 0..256, then half a smoothstep of
-      // it as the blend, 0..128 (of 256).
-      const uint32_t standsOut = std::min<uint32_t>(
-          256, (static_cast<uint32_t>(std::abs(n + s + e + w - 4 * m)) * RECIPROCAL.of[range]) >> 16);
-      const uint32_t blend = (standsOut * standsOut * (768 - 2 * standsOut)) >> 17;
-      // c * (256 - blend) + across * blend, rounded, two channels at a time (each 8-bit channel
-      // in a 16-bit field, which the sum cannot overflow); the alpha stays.
-      uint32_t c, a;
-      std::memcpy(&c, row + 4 * x, 4);
-      std::memcpy(&a, across, 4);
-      static_assert(std::endian::native == std::endian::little, "pixels are read as R | G << 8 | B << 16 | A << 24");
-      constexpr uint32_t FIELDS = 0x00ff00ff, HALF = 0x00800080;
-      const uint32_t rb = (((c & FIELDS) * (256 - blend) + (a & FIELDS) * blend + HALF) >> 8) & FIELDS;
-      const uint32_t ga = ((((c >> 8) & FIELDS) * (256 - blend) + ((a >> 8) & FIELDS) * blend + HALF)) & ~FIELDS;
-      const uint32_t mixed = ((rb | ga) & 0x00ffffff) | (c & 0xff000000);
-      std::memcpy(out + 4 * x, &mixed, 4);
+      for (unsigned left = group; left; left &= left - 1) BlendOne(rows, x + __builtin_ctz(left), out);
     }
+#else
+    for (; bits; bits &= bits - 1) BlendOne(rows, x0 + __builtin_ctz(bits), out);
+#endif
   }
   return span;
 }

@@ -10,11 +10,12 @@
 //
 // A software rasteriser pays for every pixel of such a pass, and cannot skip the pixels that are
 // not on an edge (its shaders run every branch). There the filter runs on the CPU: it reads the
-// scene back in bands of rows, finds the edges 16 pixels at a time and blends only those (most of
-// a picture is not on an edge), on the frame's thread and helper threads at once, and writes back
-// what it changed. On a screen that reads back as it is (FiltersInPlace) the cameras draw straight
-// onto it and it is filtered where it is: no target, no copy. Otherwise (a window) the scene goes
-// through the target as on a GPU, and is filtered there. All ways give the same picture.
+// scene back in bands of rows, finds the edges 16 pixels at a time and blends only the runs that
+// have some (most of a picture is not on an edge; with SSE2 four pixels are blended at once), on
+// the frame's thread and helper threads at once, and writes back what it changed. On a screen
+// that reads back as it is (FiltersInPlace) the cameras draw straight onto it and it is filtered
+// where it is: no target, no copy. Otherwise (a window) the scene goes through the target as on a
+// GPU, and is filtered there. All ways give the same picture.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
