@@ -64,14 +64,10 @@ bool CylinderOccluder::WorldShape(World* out) const {
   w.shape.outerRadius = s.outerRadius * sx;
   w.shape.wallRadius = std::min(s.wallRadius, s.outerRadius) * sx;
   w.shape.topRadius = std::min(s.topRadius, s.outerRadius) * sx;
-  const float a = o.y + ey.y * s.foot, b = o.y + ey.y * s.top;
-  if (ey.y > 0) {
-    w.shape.foot = a;
-    w.shape.top = b;
-  } else {
-    // Turned upside down, the top is at the object's foot and the promises no longer fit.
-    return false;
-  }
+  // Turned upside down, the top is at the object's foot and the promises no longer fit.
+  if (ey.y < 0) return false;
+  w.shape.foot = o.y + ey.y * s.foot;
+  w.shape.top = o.y + ey.y * s.top;
   if (!(w.shape.top > w.shape.foot) || !(w.shape.outerRadius > 0)) return false;
   *out = w;
   return true;

@@ -69,6 +69,10 @@ constexpr int SLOTS = 6;
 // wait while the filter runs; a third thread in all cut its time by about a fifth against two.
 constexpr unsigned HELPERS = 2;
 
+#if defined(__SSE2__)
+// 16 bytes from anywhere.
+__m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+#endif
 
 // The green channel of `count` RGBA pixels, with the first and last repeated on either side
 // (out[0] and out[count + 1]), as the shader's reads are clamped to the edge.
@@ -96,14 +100,13 @@ void GreenRow(const uint8_t* rgba, int count, uint8_t* out) {
 // Rows are green rows as GreenRow makes them (index x + 1 is pixel x).
 unsigned EdgeBits(const uint8_t* below, const uint8_t* row, const uint8_t* above, int x0) {
 #if defined(__SSE2__)
-  const auto at = [](const uint8_t* r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r)); };
-  const __m128i m = at(row + 1 + x0);
-  const __m128i hi = _mm_max_epu8(
-      _mm_max_epu8(_mm_max_epu8(at(below + 1 + x0), at(above + 1 + x0)), _mm_max_epu8(at(row + x0), at(row + 2 + x0))),
-      m);
-  const __m128i lo = _mm_min_epu8(
-      _mm_min_epu8(_mm_min_epu8(at(below + 1 + x0), at(above + 1 + x0)), _mm_min_epu8(at(row + x0), at(row + 2 + x0))),
-      m);
+  const __m128i m = Load16(row + 1 + x0);
+  const __m128i hi = _mm_max_epu8(_mm_max_epu8(_mm_max_epu8(Load16(below + 1 + x0), Load16(above + 1 + x0)),
+                                               _mm_max_epu8(Load16(row + x0), Load16(row + 2 + x0))),
+                                  m);
+  const __m128i lo = _mm_min_epu8(_mm_min_epu8(_mm_min_epu8(Load16(below + 1 + x0), Load16(above + 1 + x0)),
+                                               _mm_min_epu8(Load16(row + x0), Load16(row + 2 + x0))),
+                                  m);
   const __m128i range = _mm_subs_epu8(hi, lo);
   // ceil(hi / 8) as three halvings rounded up (SSE2 has no byte shift, and hi + 7 would saturate).
   const __m128i zero = _mm_setzero_si128();
@@ -230,10 +233,9 @@ struct Blends {
 };
 
 Blends BlendsOf(const Rows& r, int x0) {
-  const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   const auto store = [](void* p, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); };
-  const __m128i m = at(r.green + 1 + x0), n = at(r.greenAbove + 1 + x0), s = at(r.greenBelow + 1 + x0);
-  const __m128i e = at(r.green + 2 + x0), w = at(r.green + x0);
+  const __m128i m = Load16(r.green + 1 + x0), n = Load16(r.greenAbove + 1 + x0), s = Load16(r.greenBelow + 1 + x0);
+  const __m128i e = Load16(r.green + 2 + x0), w = Load16(r.green + x0);
   const __m128i zero = _mm_setzero_si128();
   const auto apart = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
   const auto atLeast = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_max_epu8(a, b), a); };
@@ -264,7 +266,6 @@ Blends BlendsOf(const Rows& r, int x0) {
 // four with both neighbours in the row; blends[i .. i + 3] are theirs. The others come out as
 // they were (their blend is 0).
 void BlendFour(const Rows& r, int x, const Blends& blends, int i, unsigned edges, uint8_t* out) {
-  const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   const __m128i zero = _mm_setzero_si128();
   // BlendOf for the four, in floats: every value on the way is a whole number below 2^24, which
   // a float holds exactly, and the truncated quotient is the exact one (a quotient of numbers
@@ -296,9 +297,9 @@ void BlendFour(const Rows& r, int x, const Blends& blends, int i, unsigned edges
   const auto pick = [](__m128i mask, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
   };
-  const __m128i c = at(r.row + 4 * x);
-  const __m128i vertical = pick(perPixel(blends.above + i), at(r.above + 4 * x), at(r.below + 4 * x));
-  const __m128i sideways = pick(perPixel(blends.right + i), at(r.row + 4 * x + 4), at(r.row + 4 * x - 4));
+  const __m128i c = Load16(r.row + 4 * x);
+  const __m128i vertical = pick(perPixel(blends.above + i), Load16(r.above + 4 * x), Load16(r.below + 4 * x));
+  const __m128i sideways = pick(perPixel(blends.right + i), Load16(r.row + 4 * x + 4), Load16(r.row + 4 * x - 4));
   const __m128i across = pick(perPixel(blends.level + i), vertical, sideways);
   const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
   // c * (256 - blend) + across * blend + 128 is below 2^16: the 16-bit lanes hold it.

@@ -37,7 +37,8 @@ bool TakeScreenInvalidation();
 // there the filter runs on the CPU (EdgeFilter.h) and adds about 0.75 ms to an offscreen race
 // frame at 540 x 960 with two rasteriser threads (about 1 MB for its bands), and 2.3-3 ms and
 // 6 MB in a window, whose picture goes through a 4 MB target and a copy, while the frame without
-// it is already at or over its 6 ms budget. BALLSPIRE_EDGE_FILTER=0 or 1 decides instead ("cpu" or "shader": on, and where it runs).
+// it is already at or over its 6 ms budget. BALLSPIRE_EDGE_FILTER=0 or 1 decides instead ("cpu"
+// or "shader": on, and where it runs).
 bool EdgeFilterWanted();
 
 // The MSAA sample count to draw with: `requested` when >= 0, else the BALLSPIRE_MSAA environment

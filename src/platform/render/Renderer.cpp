@@ -522,12 +522,11 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   std::vector<Backstop>& backstops = s.backstops;
   shadows.clear();
   backstops.clear();
-  const float unclipped = CylinderOccluder::UnclippedDistance(cam);
   if (withGl && !cam.orthographic())
     for (const CylinderOccluder* o : CylinderOccluder::all()) {
       CylinderOccluder::World w;
       if (!o->IsAlive() || !o->isActiveAndEnabled() || !o->HoldsFor(cam) || !o->WorldShape(&w)) continue;
-      CylinderOccluder::Shadow shadow(w, eye, unclipped);
+      CylinderOccluder::Shadow shadow(w, eye, CylinderOccluder::UnclippedDistance(cam));
       if (shadow.empty()) continue;
       shadows.push_back(shadow);
       const Vec2 away = w.axis - Vec2(eye.x, eye.z);

@@ -4,13 +4,12 @@
 // (opaque ones grouped by mesh and material into instanced calls, nearest first and big
 // backdrops last, then transparent ones farthest first), then the particle effects; what a
 // CylinderOccluder certainly hides from a camera is left out of its frame, and opaque ones beyond
-// its axis are drawn after it. In the
-// screen slot, after the canvases have submitted their lists, it draws them, then the UI draw
-// lists; on a single-sampled screen the 3D scene may go through the edge filter (EdgeFilter.h,
-// gl::EdgeFilterWanted). A frame that would draw exactly what the last one drew draws nothing
-// (lastFrameStats().unchanged; the window shows the last picture again).
-// Without a GL context it still runs the visibility tests, so MeshRenderer::isVisible() answers
-// the same headless.
+// its axis are drawn after it. In the screen slot, after the canvases have submitted their
+// lists, it draws them, then the UI draw lists; on a single-sampled screen the 3D scene may go
+// through the edge filter (EdgeFilter.h, gl::EdgeFilterWanted). A frame that would draw exactly
+// what the last one drew draws nothing (lastFrameStats().unchanged; the window shows the last
+// picture again). Without a GL context it still runs the visibility tests, so
+// MeshRenderer::isVisible() answers the same headless.
 //
 // Colour: no sRGB conversion anywhere. Colours, textures and vertex colours are taken as
 // authored (display values) and the lighting works on those values, so what the art shows is
