@@ -84,16 +84,23 @@ std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath,
     rects.push_back(d);
   }
   const int height = std::max(y + shelf, 1);
+  const int texWidth = halve ? std::max(width / 2, 1) : width, texHeight = halve ? std::max(height / 2, 1) : height;
   TexturePtr tex;
   if (Texture::keepsNoPixels()) {
     // Nothing will draw them: the sprites need their places, not their pixels.
-    tex =
-        Texture::CreateBlank(halve ? std::max(width / 2, 1) : width, halve ? std::max(height / 2, 1) : height, filter);
+    tex = Texture::CreateBlank(texWidth, texHeight, filter);
   } else {
-    ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-    if (!Assets::CopySprites(sheetPath, regions, img)) return out;
-    if (halve) img = HalveImage(img);
-    tex = Texture::FromImage(std::move(img), filter);
+    // Copied out of the sheet when the texture first goes up to the GPU (and again for a new
+    // context): a screen's pictures take no memory until it is first shown, and screens a race
+    // never shows (results, skins, options) none while its shaders compile. A sheet that can no
+    // longer be read then gives clear sprites (CopySprites names it).
+    tex = Texture::FromSource(
+        [sheetPath, regions, width, height, halve]() -> std::shared_ptr<const ImageData> {
+          ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+          if (!Assets::CopySprites(sheetPath, regions, img)) img.rgba.assign(img.rgba.size(), 0);
+          return std::make_shared<const ImageData>(halve ? HalveImage(img) : std::move(img));
+        },
+        texWidth, texHeight, filter);
   }
   for (size_t i = 0; i < names.size(); ++i)
     if (rects[i].width > 0) out[i] = Sprite::Create(tex, Halved(rects[i], halve), halve ? 0.5f : 1.0f);
