@@ -47,10 +47,21 @@ SpriteRect Halved(SpriteRect r, bool halve) {
   return r;
 }
 
+// The regions of the sheet packed into a clear width x height picture (halved when asked). False
+// when the sheet cannot be read (CopySprites warns); `into` is then clear, at the right size.
+bool CopyOut(const std::string& sheetPath, const std::vector<PngRegion>& regions, int width, int height, bool halve,
+             ImageData& into) {
+  into = ImageData{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+  const bool ok = Assets::CopySprites(sheetPath, regions, into);
+  if (halve) into = HalveImage(into);
+  return ok;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
-                                                   bool halve, const std::string& who, TextureFilter filter) {
+                                                   bool halve, const std::string& who, TextureFilter filter,
+                                                   SpriteCopy copy) {
   std::vector<std::shared_ptr<Sprite>> out(names.size());
   auto found = Assets::FindSprites(sheetPath, names);
   if (!found) {
@@ -89,16 +100,18 @@ std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath,
   if (Texture::keepsNoPixels()) {
     // Nothing will draw them: the sprites need their places, not their pixels.
     tex = Texture::CreateBlank(texWidth, texHeight, filter);
+  } else if (copy == SpriteCopy::Now) {
+    ImageData img;
+    if (!CopyOut(sheetPath, regions, width, height, halve, img)) return out;
+    tex = Texture::FromImage(std::move(img), filter);
   } else {
-    // Copied out of the sheet when the texture first goes up to the GPU (and again for a new
-    // context): a screen's pictures take no memory until it is first shown, and screens a race
-    // never shows (results, skins, options) none while its shaders compile. A sheet that can no
-    // longer be read then gives clear sprites (CopySprites names it).
+    // Screens a race never shows (results, skins, options) so hold no pictures while its shaders
+    // compile.
     tex = Texture::FromSource(
         [sheetPath, regions, width, height, halve]() -> std::shared_ptr<const ImageData> {
-          ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-          if (!Assets::CopySprites(sheetPath, regions, img)) img.rgba.assign(img.rgba.size(), 0);
-          return std::make_shared<const ImageData>(halve ? HalveImage(img) : std::move(img));
+          ImageData img;
+          if (!CopyOut(sheetPath, regions, width, height, halve, img)) img.rgba.assign(img.rgba.size(), 0);
+          return std::make_shared<const ImageData>(std::move(img));
         },
         texWidth, texHeight, filter);
   }
