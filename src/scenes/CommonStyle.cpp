@@ -116,10 +116,10 @@ Button* DialogBackButton(const Dialog& d, const char* name) {
 }
 
 std::vector<SpritePtr> ScreenSprites(const char* sheet, const std::vector<std::string>& names, bool screenAssets,
-                                     const char* who) {
+                                     const char* who, SpriteCopy copy) {
   if (!screenAssets) return std::vector<SpritePtr>(names.size());
   const float fit = Canvas::ScaleFactorFor(Input::screenWidth(), Input::screenHeight());
-  return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, who);
+  return RepackSprites(sheet, names, fit > 0.0f && fit <= 0.55f, who, TextureFilter::Linear, copy);
 }
 
 Image* FullScreenMask(const char* name, Transform* parent, Color color) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/SpriteRepack.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 
@@ -81,9 +82,12 @@ platform::Text* DialogMessage(const Dialog& d, const std::string& text);
 platform::Button* DialogBackButton(const Dialog& d, const char* name);
 // The named pictures of a packaged sheet, copied out for one screen (at half size on screens that
 // show the layout at half size or less: a 540 x 960 window). Without screen assets (headless
-// runs) every entry is null and nothing is decoded. `who` names the screen in warnings.
-std::vector<std::shared_ptr<platform::Sprite>> ScreenSprites(const char* sheet, const std::vector<std::string>& names,
-                                                             bool screenAssets, const char* who);
+// runs) every entry is null and nothing is decoded. `who` names the screen in warnings. The
+// pictures are copied out when first drawn, unless `copy` says Now (a screen shown as soon as it
+// is built: see platform::SpriteCopy).
+std::vector<std::shared_ptr<platform::Sprite>> ScreenSprites(
+    const char* sheet, const std::vector<std::string>& names, bool screenAssets, const char* who,
+    platform::SpriteCopy copy = platform::SpriteCopy::WhenDrawn);
 // A full-screen image sized by AdjustMask (the screen in canvas units, one unit over each edge).
 platform::Image* FullScreenMask(const char* name, platform::Transform* parent, platform::Color color);
 

@@ -275,11 +275,13 @@ ParticleSettings TowerTopSettings() {
 // The touch area, the goal orbit's screen effect, the game layer (name labels, height track,
 // place icon, popup, tutorial line) and the countdown overlay, wired into the manager.
 void BuildHud(Game07Manager* m, bool screenAssets) {
+  // Copied out now: the HUD's first frames are the race's, which compile its shaders as it is.
   const std::vector<SpritePtr> ui = ScreenSprites(catalogue::GAME_UI_SHEET,
                                                   {"place_1", "place_2", "place_3", "place_4", "place_5", "jump_exp_0",
                                                    "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"},
-                                                  screenAssets, "Game07");
-  const SpritePtr circle = ScreenSprites(catalogue::UI_COMMON_SHEET, {"circle"}, screenAssets, "Game07")[0];
+                                                  screenAssets, "Game07", SpriteCopy::Now);
+  const SpritePtr circle =
+      ScreenSprites(catalogue::UI_COMMON_SHEET, {"circle"}, screenAssets, "Game07", SpriteCopy::Now)[0];
 
   Canvas* canvas = CreateCanvas("Game07Canvas", 0);
   Transform* root = &canvas->transform();

@@ -212,15 +212,18 @@ void BuildNameField(Game07Scene* scene, Transform* t) {
 }
 
 void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
+  // The title is the first screen shown: its pictures are copied out now, not in its fade-in.
+  constexpr SpriteCopy NOW = SpriteCopy::Now;
   const std::vector<SpritePtr> ui = ScreenSprites(
       catalogue::UI_COMMON_SHEET,
       {"button_green", "button_blue", "button_orange", "arrow_left", "arrow_right", "focus_ring", "lock_white"},
-      screenAssets, "Game07 title");
-  const SpritePtr sideFrame = ScreenSprites(catalogue::GAME_UI_SHEET, {"side_frame"}, screenAssets, "Game07 title")[0];
+      screenAssets, "Game07 title", NOW);
+  const SpritePtr sideFrame =
+      ScreenSprites(catalogue::GAME_UI_SHEET, {"side_frame"}, screenAssets, "Game07 title", NOW)[0];
   std::vector<std::string> towerNames;
   for (int k = 0; k < STAGE_MAX; ++k) towerNames.push_back("side_tower_" + std::to_string(k));
   const std::vector<SpritePtr> towers =
-      ScreenSprites(catalogue::SIDE_TOWER_SHEET, towerNames, screenAssets, "Game07 title");
+      ScreenSprites(catalogue::SIDE_TOWER_SHEET, towerNames, screenAssets, "Game07 title", NOW);
   for (int k = 0; k < STAGE_MAX; ++k) scene->_sprStageSelSideTowers[static_cast<size_t>(k)] = towers[k];
 
   RectTransform* layer = CreateUiObject(GAME07_TITLE_LAYER, root);
@@ -279,7 +282,8 @@ void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
 void BuildGame07Title(Game07Scene* scene, Transform* menuRoot, bool screenAssets) {
   BuildTowers(scene, screenAssets);
   scene->_gradBG = TitleBackground();
-  const SpritePtr expIcon = ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_exp"}, screenAssets, "Game07 title")[0];
+  const SpritePtr expIcon =
+      ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_exp"}, screenAssets, "Game07 title", SpriteCopy::Now)[0];
   BuildExpLayer(scene, menuRoot, expIcon);
   BuildTitleLayer(scene, menuRoot, screenAssets);
 }

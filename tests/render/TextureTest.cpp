@@ -1,3 +1,4 @@
+#include "platform/assets/Assets.h"
 #include "platform/assets/SpriteRepack.h"
 #include "platform/ui/Sprite.h"
 #include "render/RenderFixture.h"
@@ -116,6 +117,40 @@ TEST_F(GlRenderTest, PicturesFromASourceKeepNoCopyOnceTheGpuHasThem) {
   auto none = Texture::FromSource([]() -> std::shared_ptr<const ImageData> { return nullptr; });
   EXPECT_EQ(none->width(), 1) << "nothing to read at all: white";
   EXPECT_TRUE(none->opaque());
+}
+
+// A screen's sprites are copied out of their sheet when the GPU first needs them (or at once when
+// asked), and what they show is the sheet's region (or its halved copy), wherever it was packed.
+TEST_F(GlRenderTest, RepackedSpritesAreReadFromTheirSheetWhenFirstDrawn) {
+  const std::string sheet = "Texture/Common/UICommon";
+  auto whole = Assets::LoadAllSprites(sheet);
+  ASSERT_TRUE(whole);
+  const SpriteRect* circle = whole->Find("circle");
+  ASSERT_TRUE(circle);
+  const struct {
+    bool halve;
+    SpriteCopy copy;
+  } cases[] = {{false, SpriteCopy::WhenDrawn}, {true, SpriteCopy::WhenDrawn}, {true, SpriteCopy::Now}};
+  for (const auto& c : cases) {
+    const bool now = c.copy == SpriteCopy::Now;
+    SCOPED_TRACE(std::string(c.halve ? "halved" : "full size") + (now ? ", now" : ", when drawn"));
+    auto sprites = RepackSprites(sheet, {"circle"}, c.halve, "test", TextureFilter::Linear, c.copy);
+    ASSERT_TRUE(sprites[0]);
+    const TexturePtr& tex = sprites[0]->texture;
+    EXPECT_EQ(tex->pixels().empty(), !now) << "decoded before it is drawn only when asked";
+    const ImageData before = now ? tex->pixels() : ImageData{};
+    ASSERT_NE(tex->glTexture(), 0u);
+    EXPECT_TRUE(tex->pixels().empty()) << "not kept once the GPU has it";
+    const ImageData shown = now ? before : tex->ReadPixels();
+    ASSERT_EQ(shown.width, c.halve ? std::max((circle->width + 2) / 2, 1) : circle->width + 2);
+    // The middle pixel of the sprite, in the sheet and in the packed texture.
+    const int sx = circle->x + circle->width / 2, sy = circle->y + circle->height / 2;
+    const int f = c.halve ? 2 : 1, tx = (circle->width / 2) / f, ty = (circle->height / 2) / f;
+    const uint8_t* want = &whole->image.rgba[(static_cast<size_t>(sy) * whole->image.width + sx) * 4];
+    const uint8_t* got = &shown.rgba[(static_cast<size_t>(ty) * shown.width + tx) * 4];
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], c.halve ? 40 : 0) << "channel " << k;
+    EXPECT_EQ(shown.rgba[(static_cast<size_t>(ty) * shown.width + shown.width - 1) * 4 + 3], 0) << "clear gap";
+  }
 }
 
 TEST_F(GlRenderTest, OtherPicturesKeepOnlyTheGpuCopyUntilTheirContextGoes) {

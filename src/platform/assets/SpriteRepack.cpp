@@ -47,10 +47,21 @@ SpriteRect Halved(SpriteRect r, bool halve) {
   return r;
 }
 
+// The regions of the sheet packed into a clear width x height picture (halved when asked). False
+// when the sheet cannot be read (CopySprites warns); `into` is then clear, at the right size.
+bool CopyOut(const std::string& sheetPath, const std::vector<PngRegion>& regions, int width, int height, bool halve,
+             ImageData& into) {
+  into = ImageData{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+  const bool ok = Assets::CopySprites(sheetPath, regions, into);
+  if (halve) into = HalveImage(into);
+  return ok;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
-                                                   bool halve, const std::string& who, TextureFilter filter) {
+                                                   bool halve, const std::string& who, TextureFilter filter,
+                                                   SpriteCopy copy) {
   std::vector<std::shared_ptr<Sprite>> out(names.size());
   auto found = Assets::FindSprites(sheetPath, names);
   if (!found) {
@@ -84,16 +95,25 @@ std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath,
     rects.push_back(d);
   }
   const int height = std::max(y + shelf, 1);
+  const int texWidth = halve ? std::max(width / 2, 1) : width, texHeight = halve ? std::max(height / 2, 1) : height;
   TexturePtr tex;
   if (Texture::keepsNoPixels()) {
     // Nothing will draw them: the sprites need their places, not their pixels.
-    tex =
-        Texture::CreateBlank(halve ? std::max(width / 2, 1) : width, halve ? std::max(height / 2, 1) : height, filter);
-  } else {
-    ImageData img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-    if (!Assets::CopySprites(sheetPath, regions, img)) return out;
-    if (halve) img = HalveImage(img);
+    tex = Texture::CreateBlank(texWidth, texHeight, filter);
+  } else if (copy == SpriteCopy::Now) {
+    ImageData img;
+    if (!CopyOut(sheetPath, regions, width, height, halve, img)) return out;
     tex = Texture::FromImage(std::move(img), filter);
+  } else {
+    // Screens a race never shows (results, skins, options) so hold no pictures while its shaders
+    // compile.
+    tex = Texture::FromSource(
+        [sheetPath, regions, width, height, halve]() -> std::shared_ptr<const ImageData> {
+          ImageData img;
+          if (!CopyOut(sheetPath, regions, width, height, halve, img)) img.rgba.assign(img.rgba.size(), 0);
+          return std::make_shared<const ImageData>(std::move(img));
+        },
+        texWidth, texHeight, filter);
   }
   for (size_t i = 0; i < names.size(); ++i)
     if (rects[i].width > 0) out[i] = Sprite::Create(tex, Halved(rects[i], halve), halve ? 0.5f : 1.0f);

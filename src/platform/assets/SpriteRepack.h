@@ -13,11 +13,19 @@ namespace platform {
 
 struct Sprite;
 
+// When the sprites' pixels are copied out of the sheet. WhenDrawn: when the GPU first needs them
+// (and again for a new context), so a screen takes no memory for its pictures until it is first
+// shown; a sheet that can no longer be read by then gives clear sprites. Now: at once, for a
+// screen shown as soon as it is built, whose first frames need not wait for the decoding.
+enum class SpriteCopy { WhenDrawn, Now };
+
 // One sprite per name, in order; a missing sheet or sprite leaves its entry null (with a warning
-// naming `who`). With halve, the copy has half the pixels (each the alpha-weighted mean of four) at
-// the same size on the canvas: what a screen that shows the layout at half size or less can show.
+// naming `who`), and so does every entry when a sheet copied Now cannot be read. With halve, the
+// copy has half the pixels (each the alpha-weighted mean of four) at the same size on the canvas:
+// what a screen that shows the layout at half size or less can show.
 std::vector<std::shared_ptr<Sprite>> RepackSprites(const std::string& sheetPath, const std::vector<std::string>& names,
                                                    bool halve, const std::string& who,
-                                                   TextureFilter filter = TextureFilter::Linear);
+                                                   TextureFilter filter = TextureFilter::Linear,
+                                                   SpriteCopy copy = SpriteCopy::WhenDrawn);
 
 }  // namespace platform

@@ -53,9 +53,9 @@ bool IsSoftwareRenderer();
 // again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
 // code mappings of the GL driver and its compiler library, whose pages stay cached by the system
 // and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
-// shaders, and TrimDriverCode (the renderer calls it every frame) releases a couple of frames
-// after them, once the driver has compiled them. Each release runs on a thread of its own (the
-// frame does not wait for it).
+// shaders, and TrimDriverCode (the renderer calls it every frame) releases the frame after each
+// frame that built some and once more a couple of frames after the last, once the driver has
+// compiled them. Each release runs on a thread of its own (the frame does not wait for it).
 void NoteShadersBuilt();
 void TrimDriverCode();
 // The size of the mappings the last release covered (0 when there were none); waits for a

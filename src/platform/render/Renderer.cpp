@@ -184,6 +184,7 @@ struct MeshProgram {
   GLuint id = 0;
   int generation = -1;  // the context it was built in (each variant is built on first use)
   int camera = -1;      // the camera whose uniforms it holds
+  bool warmed = false;  // compiled by the driver ahead of its first use (WarmGlossy)
   GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho, fog,
       fogColor;
 };
@@ -349,6 +350,7 @@ MeshProgram* Program(int flags, const std::string* pattern) {
   if (m.generation == gl::Generation()) return m.id ? &m : nullptr;
   m.generation = gl::Generation();
   m.camera = -1;
+  m.warmed = false;
   std::string head = "#version 330 core\n";
   if (flags & GLOSS) head += "#define GLOSS\n";
   if (flags & TEXTURED) head += "#define TEXTURED\n";
@@ -737,6 +739,20 @@ const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camer
   return pp;
 }
 
+// A software rasteriser compiles a program for the state it is drawn in at its first draw, tens of
+// MB of compiler code paged in: a glossy object first seen mid-race (an item, a ball's skin) made
+// the race's memory peak. Drawn once here, next to the first opaque matte batch of its kind with
+// the mesh still bound, the glossy sibling is compiled with the start-up's other programs. Its
+// view matrix is still zero, so the three vertices meet in one point and nothing is drawn.
+void WarmGlossy(const Batch& b, const MeshProgram*& current) {
+  MeshProgram* m = Program(GLOSS | (b.texture ? TEXTURED : 0), nullptr);
+  if (!m || m->warmed || m->camera != -1) return;
+  m->warmed = true;
+  glUseProgram(m->id);
+  glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+  current = nullptr;  // the batch's program is bound again by the next BindMaterial
+}
+
 // Draws `count` instances of the mesh whose data starts at instances[first].
 int DrawInstances(const Mesh& mesh, size_t first, size_t count) {
   State& s = S();
@@ -813,7 +829,10 @@ int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
       glDepthMask(GL_FALSE);
       blending = true;
     }
-    if (BindMaterial(b, cam, camera, current)) calls += DrawInstances(*b.mesh, b.first, b.count);
+    if (!BindMaterial(b, cam, camera, current)) continue;
+    const int drawn = DrawInstances(*b.mesh, b.first, b.count);
+    calls += drawn;
+    if (drawn && !blending && !b.pattern && !(b.material.gloss > 0) && gl::IsSoftwareRenderer()) WarmGlossy(b, current);
   }
   if (!blending) {
     glEnable(GL_BLEND);

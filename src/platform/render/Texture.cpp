@@ -214,6 +214,18 @@ std::shared_ptr<Texture> Texture::FromSource(ImageSource source, TextureFilter f
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromSource(ImageSource source, int width, int height, TextureFilter filter,
+                                             TextureWrap wrap) {
+  if (!source) return FromImage(ImageData{}, filter, wrap);  // white, with the warning
+  auto t = std::make_shared<Texture>(1, 1, filter);
+  t->_width = std::clamp(width, 1, MAX_SIZE);
+  t->_height = std::clamp(height, 1, MAX_SIZE);
+  t->_wrap = wrap;
+  t->_pixels = {};
+  t->_reader = std::move(source);
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::CreateBlank(int width, int height, TextureFilter filter, TextureFormat format) {
   return std::make_shared<Texture>(width, height, filter, format);
 }

@@ -56,6 +56,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // pixels are held only until the GPU has them. A source that gives nothing makes a white texture.
   static std::shared_ptr<Texture> FromSource(ImageSource source, TextureFilter filter = TextureFilter::Linear,
                                              TextureWrap wrap = TextureWrap::Clamp);
+  // The same for a picture whose size is known beforehand: nothing is read until the GPU first
+  // needs the pixels, so a screen's pictures take no memory before it is first drawn. Such a
+  // picture counts as not opaque (it is drawn blended, which shows an opaque one the same). A
+  // source that then gives nothing of that size draws white.
+  static std::shared_ptr<Texture> FromSource(ImageSource source, int width, int height,
+                                             TextureFilter filter = TextureFilter::Linear,
+                                             TextureWrap wrap = TextureWrap::Clamp);
   static std::shared_ptr<Texture> CreateBlank(int width, int height, TextureFilter filter = TextureFilter::Linear,
                                               TextureFormat format = TextureFormat::Rgba8);
   // A render target with a depth buffer (cameras render into it; sample it like any texture).
