@@ -1,15 +1,24 @@
 // The goal orbit's vignette is drawn as a band round its clear middle: the screen must come out
 // as the whole picture stretched over the rectangle would draw it, corners and middle alike.
+#include "RaceScreenFixture.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Ui.h"
 #include "race/Game07ScreenVignette.h"
-#include "render/RenderFixture.h"
 
 using namespace platform;
 using Game07SceneGroup::Game07ScreenVignette;
 
-TEST_F(GlRenderTest, GoalVignetteBandDrawsWhatTheWholePictureWould) {
+// On the race tests' own context: a second context in this program would take the renderer's
+// objects from the one the other tests keep.
+TEST_F(RaceScreenGlTest, GoalVignetteBandDrawsWhatTheWholePictureWould) {
+  Engine::Reset();
+  RenderSettings::Reset();
   Input::SetScreenSize(540, 960);
-  MakeCamera({0, 0, -10}, {0, 0, 0})->SetBackgroundColor(Color::Bytes(40, 60, 120));
+  Renderer::Install();
+  GameObject* eye = GameObject::Create("Camera");
+  eye->transform().SetPosition({0, 0, -10});
+  eye->transform().LookAt({0, 0, 0});
+  eye->AddComponent<Camera>()->SetBackgroundColor(Color::Bytes(40, 60, 120));
   Canvas* canvas = CreateCanvas("Canvas");
   RectTransform* efct = CreateUiObject("Efct", &canvas->transform());
   efct->Stretch();

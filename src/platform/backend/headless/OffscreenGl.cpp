@@ -114,6 +114,8 @@ bool OffscreenGl::Create(int width, int height, int samples) {
 
 void OffscreenGl::Destroy() {
   if (_context) {
+    // What is deleted below must be this context's, not the names of whichever is current.
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
     detail::RendererReleaseGl();
     if (_msFbo) glDeleteFramebuffers(1, &_msFbo);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
