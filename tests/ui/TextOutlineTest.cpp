@@ -1,17 +1,12 @@
 // A label's outline is drawn as one quad a glyph; these draw it against what eight shifted copies
 // of the label under it show (the way outlines were drawn before), on the real rasteriser.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "platform/backend/headless/OffscreenGl.h"
-#include "platform/core/Core.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Ui.h"
+#include "ui/UiFixture.h"
 
 using namespace platform;
 
@@ -19,19 +14,10 @@ namespace {
 
 class TextOutlineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    gl = std::make_unique<OffscreenGl>();
-    if (!gl->Create(540, 960)) reason = gl->error();
-  }
-  static void TearDownTestSuite() {
-    Engine::Reset();
-    gl.reset();
-  }
+  static void SetUpTestSuite() { SuiteGl::Open(); }
+  static void TearDownTestSuite() { SuiteGl::Close(); }
   void SetUp() override {
-    if (!gl || !gl->valid()) GTEST_SKIP() << "no OpenGL context: " << reason;
-    Engine::Reset();
-    Input::SetScreenSize(540, 960);  // half the canvas's reference size: 1 canvas unit = 0.5 px
-    Renderer::Install();
+    if (!SuiteGl::Fresh()) GTEST_SKIP() << "no OpenGL context: " << SuiteGl::reason;
     canvas = CreateCanvas("Canvas");
     auto* back = CreateUiObject("Back", &canvas->transform());
     back->Stretch();
@@ -55,7 +41,7 @@ class TextOutlineTest : public ::testing::Test {
   ImageData Draw() {
     Engine::Get().Frame(1.0f / 60.0f);
     Engine::Get().Frame(1.0f / 60.0f);
-    return gl->ReadPixels();
+    return SuiteGl::gl->ReadPixels();
   }
   // How far apart two pictures are, in 1/255 steps of one colour channel: the largest
   // difference, and the mean over the pixels that differ.
@@ -78,14 +64,13 @@ class TextOutlineTest : public ::testing::Test {
     return d;
   }
 
-  static inline std::unique_ptr<OffscreenGl> gl;
-  static inline std::string reason;
   Canvas* canvas = nullptr;
 };
 
 TEST_F(TextOutlineTest, OneQuadAGlyphLooksLikeEightShiftedCopies) {
   struct Case {
     const char* name;
+    const char* text;
     float fontSize;  // canvas units; 90 draws at 45 px, 75 at 37.5 px (38 px glyphs drawn smaller)
     float distance;  // canvas units: 3 is 1.5 px, so each copy's rounding decides 1 or 2 px
     Vec2 at;         // where the label sits, off whole pixels
@@ -99,12 +84,13 @@ TEST_F(TextOutlineTest, OneQuadAGlyphLooksLikeEightShiftedCopies) {
   // little further out than the pixel's centre, so eight such quads and one made on the pixel
   // grid part there by up to about 40/255, one pixel wide, on the right sides of glyphs.
   const Case cases[] = {
-      {"fractional distance on whole pixels", 90, 3.0f, {0.3f, 0.9f}, 0, Color::Bytes(44, 52, 78), 1, 3, 1.1},
-      {"glyph quads scaled from 38 to 37.5 px", 75, 5.0f, {-0.7f, 0.4f}, 0, Color::Bytes(214, 120, 10), 1, 40, 5},
-      {"a translucent outline colour", 90, 7.0f, {0.1f, -0.6f}, 0, Color(0, 0, 0, 0.4f), 1, 3, 1.1},
-      {"turned text", 90, 6.0f, {0.0f, 0.0f}, 12, Color::Black(), 1, 56, 8},
-      {"fading", 90, 8.0f, {0.3f, 0.9f}, 0, Color::Bytes(44, 52, 78), 0.5f, 40, 12},
-      {"fading, translucent colour", 90, 8.0f, {0.3f, 0.9f}, 0, Color(0, 0, 0, 0.5f), 0.3f, 85, 20},
+      {"fractional distance on whole pixels", "Rag 8", 90, 3.0f, {0.3f, 0.9f}, 0, Color::Bytes(44, 52, 78), 1, 3, 1.1},
+      {"38 px glyphs drawn at 37.5 px", "Rag 8", 75, 5.0f, {-0.7f, 0.4f}, 0, Color::Bytes(214, 120, 10), 1, 40, 5},
+      {"256 px glyphs drawn at 300 px", "3", 600, 16.0f, {0.3f, 0.9f}, 0, Color::Bytes(44, 52, 78), 1, 8, 1.5},
+      {"a translucent outline colour", "Rag 8", 90, 7.0f, {0.1f, -0.6f}, 0, Color(0, 0, 0, 0.4f), 1, 3, 1.1},
+      {"turned text", "Rag 8", 90, 6.0f, {0.0f, 0.0f}, 12, Color::Black(), 1, 56, 8},
+      {"fading", "Rag 8", 90, 8.0f, {0.3f, 0.9f}, 0, Color::Bytes(44, 52, 78), 0.5f, 40, 12},
+      {"fading, translucent colour", "Rag 8", 90, 8.0f, {0.3f, 0.9f}, 0, Color(0, 0, 0, 0.5f), 0.3f, 85, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,9 +105,9 @@ TEST_F(TextOutlineTest, OneQuadAGlyphLooksLikeEightShiftedCopies) {
     faded.a *= c.fade;
     for (Vec2 o :
          {Vec2(-d, 0), Vec2(d, 0), Vec2(0, -d), Vec2(0, d), Vec2(-d, -d), Vec2(d, -d), Vec2(-d, d), Vec2(d, d)})
-      Label(copies, "Rag 8", c.fontSize, faded, c.at + o);
-    Label(copies, "Rag 8", c.fontSize, white, c.at);
-    Text* one = Label(holder, "Rag 8", c.fontSize, white, c.at);
+      Label(copies, c.text, c.fontSize, faded, c.at + o);
+    Label(copies, c.text, c.fontSize, white, c.at);
+    Text* one = Label(holder, c.text, c.fontSize, white, c.at);
     one->SetOutline(c.outline, d);
 
     one->gameObject().SetActive(false);
