@@ -1,19 +1,13 @@
 // The gallery's widgets, driven headless with pointer and key events, and rendered offscreen.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "platform/backend/headless/OffscreenGl.h"
-#include "platform/core/Core.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Ui.h"
 #include "scenes/CommonStyle.h"
 #include "scenes/Gallery.h"
 #include "scenes/GalleryGameWidgets.h"
 #include "scenes/GalleryWidgets.h"
 #include "scenes/Scenes.h"
 #include "ui/SnapScrollRect.h"
+#include "ui/UiFixture.h"
 
 using namespace platform;
 using namespace scenes;
@@ -243,23 +237,14 @@ TEST_F(GalleryTest, CoinFrameFollowsItsLabel) {
 // Rendered with the real renderer into an offscreen GL context.
 class GalleryScreenTest : public GalleryTest {
  protected:
-  static void SetUpTestSuite() {
-    gl = std::make_unique<OffscreenGl>();
-    if (!gl->Create(540, 960)) reason = gl->error();
-  }
-  static void TearDownTestSuite() {
-    Engine::Reset();
-    gl.reset();
-  }
+  static void SetUpTestSuite() { SuiteGl::Open(); }
+  static void TearDownTestSuite() { SuiteGl::Close(); }
   void SetUp() override {
-    if (!gl || !gl->valid()) GTEST_SKIP() << "no OpenGL context: " << reason;
-    Engine::Reset();
-    Input::SetScreenSize(540, 960);
-    Renderer::Install();
+    if (!SuiteGl::Fresh()) GTEST_SKIP() << "no OpenGL context: " << SuiteGl::reason;
     RegisterScenes();
     Load();
     Frame(5);
-    image = gl->ReadPixels();
+    image = SuiteGl::gl->ReadPixels();
   }
   Color Pixel(Vec2 p) const {
     int x = static_cast<int>(p.x), y = image.height - 1 - static_cast<int>(p.y);
@@ -275,8 +260,6 @@ class GalleryScreenTest : public GalleryTest {
         if (Distance(Pixel({x + 0.5f, y + 0.5f}), c) < tol) ++n;
     return n;
   }
-  static inline std::unique_ptr<OffscreenGl> gl;
-  static inline std::string reason;
   ImageData image;
 };
 
@@ -289,7 +272,7 @@ TEST_F(GalleryScreenTest, TowerStripAndPopupDrawWhereTheyAre) {
   ASSERT_TRUE(list->isSnapFit());
   Tap(Center(GALLERY_PLAY_BUTTON));
   Frame(3);
-  image = gl->ReadPixels();
+  image = SuiteGl::gl->ReadPixels();
   if (const char* dir = std::getenv("BALLSPIRE_SHOT_DIR"); dir && *dir) {
     ImageData copy = image;
     for (size_t i = 3; i < copy.rgba.size(); i += 4) copy.rgba[i] = 255;

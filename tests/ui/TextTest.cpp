@@ -118,7 +118,7 @@ TEST_F(UiTest, GlyphsMissingInTheDisplayFontComeFromTheFallback) {
   EXPECT_EQ(v[0].position.x, std::round(v[0].position.x));
 }
 
-TEST_F(UiTest, OutlineAndShadowDrawCopiesUnderTheText) {
+TEST_F(UiTest, OutlineAndShadowDrawUnderTheText) {
   Canvas* canvas = CreateCanvas("Canvas");
   Text* t = Label(canvas, "AB", {400, 100});
   auto quads = [] {
@@ -130,7 +130,14 @@ TEST_F(UiTest, OutlineAndShadowDrawCopiesUnderTheText) {
   t->SetShadow(Color(0, 0, 0, 0.5f), {3, -3});
   EXPECT_EQ(quads(), 4u);
   t->SetOutline(Color::Black(), 3);
-  EXPECT_EQ(quads(), 18u);
+  EXPECT_EQ(quads(), 4u) << "an outline is one quad a glyph";
+  t->SetFontSize(1100);
+  for (int frame = 0; frame < 3; ++frame) {  // room for glyphs this big
+    quads();
+    Font::BeginFrame();
+  }
+  EXPECT_EQ(quads(), 18u) << "an outline too big for the glyph atlas is eight copies of the glyphs";
+  t->SetFontSize(60);
   t->ClearEffects();
   t->SetColor(Color::Clear());
   EXPECT_EQ(quads(), 0u) << "invisible text costs nothing";

@@ -1,8 +1,37 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/backend/headless/OffscreenGl.h"
 #include "platform/core/Core.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Ui.h"
+
+// One offscreen GL context of 540 x 960 (half the canvas's reference size: a canvas unit is half a
+// pixel) for a suite of screen tests: made in the suite's SetUpTestSuite (Open), gone in its
+// TearDownTestSuite (Close). Tests skip where none can be made.
+struct SuiteGl {
+  static void Open() {
+    gl = std::make_unique<platform::OffscreenGl>();
+    if (!gl->Create(540, 960)) reason = gl->error();
+  }
+  static void Close() {
+    platform::Engine::Reset();
+    gl.reset();
+  }
+  // Whether there is a context; with one, an empty world on its screen, the renderer installed.
+  static bool Fresh() {
+    if (!gl || !gl->valid()) return false;
+    platform::Engine::Reset();
+    platform::Input::SetScreenSize(540, 960);
+    platform::Renderer::Install();
+    return true;
+  }
+  static inline std::unique_ptr<platform::OffscreenGl> gl;
+  static inline std::string reason;
+};
 
 // Every UI test starts from an empty world on a 1080 x 1920 screen with one event system.
 class UiTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -41,6 +43,9 @@ struct Atlas {
   int shelfX = 1, shelfY = 1, shelfHeight = 0;
   bool full = false;
   std::map<std::tuple<const void*, unsigned, int>, Font::GlyphImage> glyphs;
+  // Outlines by glyph, size, scale (1/65536), shifts (1/64 pixels: left, right, down, up) and
+  // alpha (0-255).
+  std::map<std::tuple<const void*, unsigned, int, int, std::array<int16_t, 4>, int>, Font::GlyphImage> outlines;
 };
 Atlas& A() {
   static auto* a = new Atlas();
@@ -65,6 +70,101 @@ bool Allocate(Atlas& a, int w, int h, int& x, int& y) {
 }
 
 std::string SystemFont(const char* path) { return std::filesystem::exists(path) ? path : std::string(); }
+
+// A glyph's coverage as FreeType draws it, one byte a pixel, rows from the top; left and top from
+// the pen position on the baseline to the top-left pixel.
+struct Bitmap {
+  std::vector<uint8_t> coverage;
+  int width = 0, height = 0, left = 0, top = 0;
+  float At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+    return coverage[static_cast<size_t>(y) * width + x];
+  }
+};
+
+// False for glyphs with no pixels (spaces) and those FreeType cannot draw.
+bool RenderBitmap(FT_Face face, unsigned index, int pixelSize, Bitmap& out) {
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+      FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+    return false;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+  if (w <= 0 || h <= 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
+  out.width = w;
+  out.height = h;
+  out.left = face->glyph->bitmap_left;
+  out.top = face->glyph->bitmap_top;
+  out.coverage.resize(static_cast<size_t>(w) * h);
+  for (int row = 0; row < h; ++row)
+    std::memcpy(out.coverage.data() + static_cast<size_t>(row) * w, bm.buffer + row * bm.pitch, w);
+  return true;
+}
+
+// Copies the bitmap into the atlas; false (and the atlas marked full) when there is no room.
+bool Place(Atlas& a, const Bitmap& b, Font::GlyphImage& g) {
+  int x = 0, y = 0;
+  if (!Allocate(a, b.width, b.height, x, y)) {
+    a.full = true;  // grown or emptied at the next frame
+    return false;
+  }
+  a.texture->UpdateRegion(x, y, b.width, b.height, b.coverage.data());
+  g.visible = true;
+  g.width = b.width;
+  g.height = b.height;
+  g.left = b.left;
+  g.top = b.top;
+  const float s = static_cast<float>(a.size);
+  g.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + b.height) / s};
+  g.uvMax = {static_cast<float>(x + b.width) / s, 1.0f - static_cast<float>(y) / s};
+  return true;
+}
+
+// What eight copies of `glyph`, each blended in with `alpha`, cover on the screen together:
+// 1 - prod(1 - alpha * coverage), the copies drawn `scale` pixels a texel with the pen on a pixel
+// corner, shifted by every combination of {-left, 0, +right} across and {-down, 0, +up} upwards
+// (pixels) but (0, 0), each sampled at the pixels' centres as the GPU samples a quad with a linear
+// filter. The result is in pixels: left and top from the pen, rows from the top.
+Bitmap BakeOutline(const Bitmap& glyph, float scale, const float shifts[4], float alpha) {
+  const float across[3] = {-shifts[0], 0.0f, shifts[1]}, upwards[3] = {-shifts[2], 0.0f, shifts[3]};
+  // The glyph's quad unshifted, in pixels from the pen (y up).
+  const float gx0 = static_cast<float>(glyph.left) * scale, gx1 = static_cast<float>(glyph.left + glyph.width) * scale;
+  const float gy0 = static_cast<float>(glyph.top - glyph.height) * scale, gy1 = static_cast<float>(glyph.top) * scale;
+  Bitmap out;
+  out.left = static_cast<int>(std::floor(gx0 + across[0]));
+  out.top = static_cast<int>(std::ceil(gy1 + upwards[2]));
+  out.width = static_cast<int>(std::ceil(gx1 + across[2])) - out.left;
+  out.height = out.top - static_cast<int>(std::floor(gy0 + upwards[0]));
+  // The share of the background each pixel keeps, copy by copy.
+  std::vector<float> keep(static_cast<size_t>(out.width) * out.height, 1.0f);
+  const float k = alpha / 255.0f;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      if (i == 1 && j == 1) continue;  // (a shift rounded to nothing still counts as a copy)
+      const float x0 = gx0 + across[i], x1 = gx1 + across[i], y0 = gy0 + upwards[j], y1 = gy1 + upwards[j];
+      for (int row = 0; row < out.height; ++row) {
+        const float cy = static_cast<float>(out.top - row) - 0.5f;  // the pixel's centre
+        if (cy < y0 || cy >= y1) continue;
+        // Texel coordinates with texel centres on whole numbers, rows from the glyph's top.
+        const float fy = (y1 - cy) / scale - 0.5f;
+        const int iy = static_cast<int>(std::floor(fy));
+        const float ty = fy - static_cast<float>(iy);
+        for (int col = 0; col < out.width; ++col) {
+          const float cx = static_cast<float>(out.left + col) + 0.5f;
+          if (cx < x0 || cx >= x1) continue;
+          const float fx = (cx - x0) / scale - 0.5f;
+          const int ix = static_cast<int>(std::floor(fx));
+          const float tx = fx - static_cast<float>(ix);
+          const float a = (1 - ty) * ((1 - tx) * glyph.At(ix, iy) + tx * glyph.At(ix + 1, iy)) +
+                          ty * ((1 - tx) * glyph.At(ix, iy + 1) + tx * glyph.At(ix + 1, iy + 1));
+          keep[static_cast<size_t>(row) * out.width + col] *= 1.0f - k * a;
+        }
+      }
+    }
+  out.coverage.resize(keep.size());
+  for (size_t n = 0; n < keep.size(); ++n)
+    out.coverage[n] = static_cast<uint8_t>(std::lround(std::clamp(1.0f - keep[n], 0.0f, 1.0f) * 255.0f));
+  return out;
+}
 
 }  // namespace
 
@@ -261,32 +361,36 @@ Font::GlyphImage Font::Rasterize(char32_t cp, int pixelSize) {
   auto it = a.glyphs.find(key);
   if (it != a.glyphs.end()) return it->second;
   GlyphImage g;
-  FT_Face face = Face(r.font->_face);
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
-      FT_Load_Glyph(face, r.index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
-    const FT_Bitmap& bm = face->glyph->bitmap;
-    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    int x = 0, y = 0;
-    if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      if (!Allocate(a, w, h, x, y)) {
-        a.full = true;  // grown or emptied at the next frame; this glyph is skipped once
-        return {};
-      }
-      std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
-      for (int row = 0; row < h; ++row)
-        std::memcpy(coverage.data() + static_cast<size_t>(row) * w, bm.buffer + row * bm.pitch, w);
-      a.texture->UpdateRegion(x, y, w, h, coverage.data());
-      g.visible = true;
-      g.width = w;
-      g.height = h;
-      g.left = face->glyph->bitmap_left;
-      g.top = face->glyph->bitmap_top;
-      const float s = static_cast<float>(a.size);
-      g.uvMin = {static_cast<float>(x) / s, 1.0f - static_cast<float>(y + h) / s};
-      g.uvMax = {static_cast<float>(x + w) / s, 1.0f - static_cast<float>(y) / s};
-    }
-  }
+  Bitmap bm;
+  if (RenderBitmap(Face(r.font->_face), r.index, pixelSize, bm) && !Place(a, bm, g))
+    return {};  // no room: this glyph is skipped once
   a.glyphs.emplace(key, g);
+  return g;
+}
+
+Font::GlyphImage Font::RasterizeOutline(char32_t cp, int pixelSize, float scale, const OutlineShifts& shifts,
+                                        float alpha) {
+  Resolved r = Resolve(cp);
+  if (!r.font->_face || !(scale > 0)) return {};
+  pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+  // The key holds what the picture is made from, rounded (a 64th of a pixel is below what 8 bits show).
+  auto sixtyFourths = [](float v) { return static_cast<int16_t>(std::clamp(std::lround(v * 64.0f), 0L, 128L * 64)); };
+  const std::array<int16_t, 4> q = {sixtyFourths(shifts.left), sixtyFourths(shifts.right), sixtyFourths(shifts.down),
+                                    sixtyFourths(shifts.up)};
+  const int scale16 = static_cast<int>(std::lround(std::min(scale, 256.0f) * 65536.0f));
+  const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+  Atlas& a = A();
+  auto key = std::make_tuple(static_cast<const void*>(r.font), r.index, pixelSize, scale16, q, alpha8);
+  auto it = a.outlines.find(key);
+  if (it != a.outlines.end()) return it->second;
+  GlyphImage g;
+  Bitmap bm;
+  if (RenderBitmap(Face(r.font->_face), r.index, pixelSize, bm)) {
+    const float pixels[4] = {q[0] / 64.0f, q[1] / 64.0f, q[2] / 64.0f, q[3] / 64.0f};
+    const Bitmap outline = BakeOutline(bm, static_cast<float>(scale16) / 65536.0f, pixels, alpha8 / 255.0f);
+    if (!Place(a, outline, g)) return {};  // no room: skipped once, like a glyph
+  }
+  a.outlines.emplace(key, g);
   return g;
 }
 
@@ -297,6 +401,7 @@ void Font::BeginFrame() {
   if (!a.full) return;
   a.full = false;
   a.glyphs.clear();
+  a.outlines.clear();
   a.shelfX = a.shelfY = 1;
   a.shelfHeight = 0;
   if (a.size < ATLAS_MAX_SIZE) {

@@ -66,6 +66,19 @@ class Font {
   };
   GlyphImage Rasterize(char32_t cp, int pixelSize);
 
+  // An outline round a glyph in one picture, made in pixels of the screen for the glyph drawn
+  // `scale` pixels a texel with its pen on a pixel corner: what eight copies of the glyph cover
+  // together, each blended in with `alpha` (0-1, kept to 8 bits) and shifted by -left, 0 or +right
+  // pixels across and -down, 0 or +up upwards, in every combination but no shift at all. A label
+  // draws it as one quad a glyph, one texel a pixel (width, height, left and top are in pixels);
+  // on the pixel grid it shows what the eight quads would, up to 8-bit rounding (a rasteriser may
+  // sample the edge of a quad drawn smaller or larger than its texels a little differently).
+  // Shifts are kept to 1/64 pixel and the scale to 1/65536.
+  struct OutlineShifts {
+    float left = 0, right = 0, down = 0, up = 0;  // pixels, each 0 to 128
+  };
+  GlyphImage RasterizeOutline(char32_t cp, int pixelSize, float scale, const OutlineShifts& shifts, float alpha);
+
   // The shared glyph atlas, one coverage byte a pixel (its CPU copy holds them, also without a GPU).
   // It starts at 256 x 256 and is replaced by one twice the size when it fills, up to 2048 x 2048.
   static const TexturePtr& atlas();

@@ -8,6 +8,9 @@
 namespace platform {
 namespace {
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+// Text larger than this on screen (an em and the outline on both sides, pixels) draws its outline
+// as eight shifted copies: pictures that big would crowd the glyph atlas out.
+constexpr float MAX_BAKED_OUTLINE = 1024.0f;
 }  // namespace
 
 Text::Text() : _font(Font::Default()) {}
@@ -196,25 +199,47 @@ Vec2 Text::CaretLocal(size_t index, float* ascent, float* descent) const {
   return {_layoutRect.x, _layoutRect.y};
 }
 
-void Text::DrawRun(UiPainter& painter, Vec2 offsetLocal, Color color, int pixelSize, float quadScale) {
+void Text::DrawRun(UiPainter& painter, Vec2 offsetLocal, Color color, int pixelSize, float quadScale,
+                   const Outline* outline) {
   const Texture* atlas = Font::atlas().get();
   const bool snap = painter.axisAligned();
   const UiAffine& m = painter.element();
   const Vec2 offsetPx = m.ax * offsetLocal.x + m.ay * offsetLocal.y;
   const float ppu = painter.pixelsPerUnit();
+  // Turned text is resampled on its way to the screen: its outline is made on a grid twice as
+  // fine as the pixels, which keeps it closer to what eight resampled copies would show.
+  const float grid = outline && !snap ? 2.0f : 1.0f;  // outline texels a pixel
+  Font::OutlineShifts shifts;
+  if (outline && !snap) {
+    const float t = outline->distance * ppu * grid;
+    shifts = {t, t, t, t};
+  }
   for (const Glyph& g : _layout) {
     if (IsSpace(g.cp)) continue;
-    Font::GlyphImage img = _font->Rasterize(g.cp, pixelSize);
+    Vec2 p;  // the pen on whole pixels, when snapped
+    if (snap) {
+      const Vec2 at = painter.ToScreen(g.pen) + offsetPx;
+      p = {std::round(at.x), std::round(at.y)};
+      if (outline) {
+        // The outline looks like eight copies of the glyph, each with its pen rounded on its
+        // own: a fractional distance moves them the floor or the ceiling of it on each side.
+        const float dx = m.ax.x * outline->distance, dy = m.ay.y * outline->distance;
+        shifts = {p.x - std::round(at.x - dx), std::round(at.x + dx) - p.x, p.y - std::round(at.y - dy),
+                  std::round(at.y + dy) - p.y};
+      }
+    }
+    // An outline's picture is made on the grid of the screen's pixels, a glyph's in the font's.
+    Font::GlyphImage img = outline ? _font->RasterizeOutline(g.cp, pixelSize, quadScale * grid, shifts, outline->alpha)
+                                   : _font->Rasterize(g.cp, pixelSize);
     if (!img.visible) continue;
+    const float texel = outline ? 1.0f / grid : quadScale;  // pixels
     if (snap) {
       // Whole-pixel pen positions keep the glyphs as sharp as FreeType drew them.
-      Vec2 p = painter.ToScreen(g.pen) + offsetPx;
-      p = {std::round(p.x), std::round(p.y)};
-      Vec2 lo = p + Vec2(static_cast<float>(img.left), static_cast<float>(img.top - img.height)) * quadScale;
-      Vec2 hi = lo + Vec2(static_cast<float>(img.width), static_cast<float>(img.height)) * quadScale;
+      Vec2 lo = p + Vec2(static_cast<float>(img.left), static_cast<float>(img.top - img.height)) * texel;
+      Vec2 hi = lo + Vec2(static_cast<float>(img.width), static_cast<float>(img.height)) * texel;
       painter.AddScreenRect(atlas, lo, hi, img.uvMin, img.uvMax, color);
     } else {
-      float k = quadScale / ppu;  // pixels -> local units
+      float k = texel / ppu;  // pixels -> local units
       Vec2 lo = g.pen + offsetLocal + Vec2(static_cast<float>(img.left), static_cast<float>(img.top - img.height)) * k;
       Vec2 hi = lo + Vec2(static_cast<float>(img.width), static_cast<float>(img.height)) * k;
       painter.AddRect(atlas, lo, hi, img.uvMin, img.uvMax, color);
@@ -234,12 +259,31 @@ void Text::Populate(UiPainter& painter) {
     Color sc = _effectColor;
     sc.a *= c.a;
     DrawRun(painter, _effectOffset, sc, pixelSize, quadScale);
-  } else if (_effect == Effect::Outline) {
+  } else if (_effect == Effect::Outline && _effectColor.a > 0) {
+    // One quad a glyph, its picture what eight shifted copies in the outline's colour would
+    // cover together (that colour's alpha baked in).
+    const Outline outline{std::fabs(_effectOffset.x), _effectColor.a};
+    const float fade = std::clamp(c.a, 0.0f, 1.0f);
     Color oc = _effectColor;
-    oc.a *= c.a;
-    const float d = _effectOffset.x;
-    const Vec2 dirs[8] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
-    for (Vec2 o : dirs) DrawRun(painter, o, oc, pixelSize, quadScale);
+    if (want + 2.0f * outline.distance * painter.pixelsPerUnit() > MAX_BAKED_OUTLINE) {
+      oc.a *= fade;
+      const float d = outline.distance;
+      const Vec2 dirs[8] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+      for (Vec2 o : dirs) DrawRun(painter, o, oc, pixelSize, quadScale);
+    } else if (fade >= 1.0f) {
+      oc.a = 1.0f;
+      DrawRun(painter, {0, 0}, oc, pixelSize, quadScale, &outline);
+    } else {
+      // Fading copies pile up: eight of them made 1 - (1 - a)^8 under the glyphs and about
+      // 1 - (1 - a)^2 round them, where two or three meet. The quads' alpha gives the second, and
+      // the glyphs themselves in the outline's colour under the text make up the first.
+      const float a = _effectColor.a;
+      auto piled = [](float alpha, float copies) { return 1.0f - std::pow(1.0f - alpha, copies); };
+      oc.a = piled(fade * a, 2) / piled(a, 2);
+      DrawRun(painter, {0, 0}, oc, pixelSize, quadScale, &outline);
+      oc.a = std::max(0.0f, 1.0f - (1.0f - piled(fade * a, 8)) / (1.0f - oc.a * piled(a, 8)));
+      DrawRun(painter, {0, 0}, oc, pixelSize, quadScale);
+    }
   }
   DrawRun(painter, {0, 0}, c, pixelSize, quadScale);
 }

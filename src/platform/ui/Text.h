@@ -42,7 +42,8 @@ class Text : public Graphic {
   float lineSpacing() const { return _lineSpacing; }
   void SetLineSpacing(float s) { _lineSpacing = s; }
 
-  // Outline: copies of the text in `color` shifted `distance` canvas units in eight directions.
+  // Outline: `color` round the text as far as eight copies shifted `distance` canvas units in
+  // eight directions would reach (drawn as one quad a glyph).
   void SetOutline(Color color, float distance);
   // Shadow: one copy in `color` shifted by `offset` canvas units (e.g. {3, -3}).
   void SetShadow(Color color, Vec2 offset);
@@ -76,7 +77,13 @@ class Text : public Graphic {
     size_t endIndex = 0;          // code point index after the line
   };
   void Layout() const;
-  void DrawRun(UiPainter& painter, Vec2 offsetLocal, Color color, int pixelSize, float quadScale);
+  // An outline `distance` local units round each glyph, in a colour of `alpha`.
+  struct Outline {
+    float distance, alpha;
+  };
+  // The run's glyphs shifted by `offsetLocal`, or with `outline` the outline round each.
+  void DrawRun(UiPainter& painter, Vec2 offsetLocal, Color color, int pixelSize, float quadScale,
+               const Outline* outline = nullptr);
 
   std::string _text;
   std::u32string _cps;
