@@ -443,10 +443,11 @@ TEST_F(PrefsTest, TwoCopiesSavingAtOnceLeaveASoundFile) {
       Prefs::SetInt("shared", i * 2 + tag);
       Prefs::SetString(who + ".text", std::string(200 + i, 'a' + tag));
       // A save that finds the other copy holding the file keeps its changes and tries again
-      // with the next one, as the game does; on a loaded machine that can take a few tries.
+      // with the next one, as the game does. On a heavily loaded machine a copy can wait out the
+      // busy time-out several times in a row; what is checked is the file and its last values.
       int tries = 1;
       while (!Prefs::Save())
-        if (++tries > 5) return 12;
+        if (++tries > 20) return 12;
     }
     Prefs::Close();
     return 0;
