@@ -220,6 +220,7 @@ struct Batch {
   MaterialState material;
   uint32_t first = 0, count = 0;
   bool transparent = false;
+  CylinderOccluder::Shadow::Pixels around;  // drawn round these pixels, which an occluder certainly covers
 };
 
 struct ParticleBatch {
@@ -307,6 +308,7 @@ struct State {
   // Per-frame scratch kept between frames to avoid allocations.
   std::vector<ParticleSystem*> systems;
   std::vector<CylinderOccluder::Shadow> shadows;
+  std::vector<CylinderOccluder::Shadow::Pixels> wallPixels;  // for each shadow, what its wall certainly covers
   std::vector<Backstop> backstops;
 };
 
@@ -443,6 +445,7 @@ struct Visible {
   float depth;      // of the bounds' centre, along the view
   float farDepth;   // of the bounds' far end: big backdrops (ground, sky) reach far and go last
   int behind = -1;  // the occluder (Backstop) it lies wholly beyond, seen from the eye
+  int under = -1;   // the shadow whose wall's pixels certainly cover it (it lies wholly under the wall's foot)
 };
 
 void AddMaterial(FrameSignature& sig, const Batch& b) {
@@ -466,7 +469,8 @@ Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool tran
           MaterialState{m.color(), m.mainTextureScale(), m.mainTextureOffset(), m.glossiness(), m.lit() ? 1 : 0},
           first,
           count,
-          transparent};
+          transparent,
+          {}};
 }
 
 void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
@@ -519,9 +523,17 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
   // What the occluders certainly hide from this eye (a perspective camera's rays all start there).
   std::vector<CylinderOccluder::Shadow>& shadows = s.shadows;
+  std::vector<CylinderOccluder::Shadow::Pixels>& wallPixels = s.wallPixels;
   std::vector<Backstop>& backstops = s.backstops;
   shadows.clear();
+  wallPixels.clear();
   backstops.clear();
+  const ViewportRect rc = cam.rect();
+  CylinderOccluder::Shadow::Pixels viewport;
+  viewport.x0 = static_cast<int>(std::lround(rc.x * cam.targetWidth()));
+  viewport.y0 = static_cast<int>(std::lround(rc.y * cam.targetHeight()));
+  viewport.x1 = viewport.x0 + cam.pixelWidth();
+  viewport.y1 = viewport.y0 + cam.pixelHeight();
   if (withGl && !cam.orthographic())
     for (const CylinderOccluder* o : CylinderOccluder::all()) {
       CylinderOccluder::World w;
@@ -529,6 +541,7 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
       CylinderOccluder::Shadow shadow(w, eye, CylinderOccluder::UnclippedDistance(cam));
       if (shadow.empty()) continue;
       shadows.push_back(shadow);
+      wallPixels.push_back(shadow.WallPixels(vp, viewport));
       const Vec2 away = w.axis - Vec2(eye.x, eye.z);
       if (glm::length(away) > w.shape.outerRadius)
         backstops.push_back({&o->gameObject(), w.axis, glm::normalize(away)});
@@ -550,6 +563,8 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
       continue;
     }
     Visible v{&c, depth, depth + reach};
+    for (size_t i = 0; i < shadows.size() && v.under < 0; ++i)
+      if (!wallPixels[i].empty() && shadows[i].Under(c.bounds)) v.under = static_cast<int>(i);
     for (size_t i = 0; i < backstops.size(); ++i) {
       Backstop& b = backstops[i];
       if (b.Owns(*c.renderer))
@@ -567,9 +582,8 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   plan.position = eye;
   plan.forward = fwd;
   plan.ortho = cam.orthographic();
-  const ViewportRect rc = cam.rect();
-  plan.x = static_cast<int>(std::lround(rc.x * cam.targetWidth()));
-  plan.y = static_cast<int>(std::lround(rc.y * cam.targetHeight()));
+  plan.x = viewport.x0;
+  plan.y = viewport.y0;
   plan.width = cam.pixelWidth();
   plan.height = cam.pixelHeight();
   plan.clear = cam.clearFlags();
@@ -579,6 +593,7 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     const Mesh* mesh;
     const Material* material;
     int behind;  // its members' Visible::behind
+    int under;   // and Visible::under
     float key;   // the nearest far end of its members
     std::vector<const Visible*> members;
   };
@@ -589,10 +604,10 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     const Material* mat = v.c->renderer->material().get();
     size_t gi = SIZE_MAX;
     for (size_t cand : byMesh[mesh])
-      if (groups[cand].material == mat && groups[cand].behind == v.behind) gi = cand;
+      if (groups[cand].material == mat && groups[cand].behind == v.behind && groups[cand].under == v.under) gi = cand;
     if (gi == SIZE_MAX) {
       gi = groups.size();
-      groups.push_back({mesh, mat, v.behind, v.farDepth, {}});
+      groups.push_back({mesh, mat, v.behind, v.under, v.farDepth, {}});
       byMesh[mesh].push_back(gi);
     }
     groups[gi].key = std::min(groups[gi].key, v.farDepth);
@@ -612,6 +627,10 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     for (const Visible* v : g.members) instances.push_back(MakeInstance(v->c->model));
     plan.batches.push_back(
         MakeBatch(*g.members.front()->c->renderer, first, static_cast<uint32_t>(g.members.size()), false));
+    if (g.under >= 0) {
+      plan.batches.back().around = wallPixels[static_cast<size_t>(g.under)];
+      s.stats.drawnAround += static_cast<int>(g.members.size());
+    }
   }
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
@@ -755,6 +774,25 @@ int DrawInstances(const Mesh& mesh, size_t first, size_t count) {
   return 1;
 }
 
+// Draws a batch; one an occluder's wall partly covers, in up to four bands round what it covers
+// (the rasteriser's work for pixels that would all fail the depth test is left out).
+int DrawAround(const CameraPlan& cam, const Batch& b) {
+  const CylinderOccluder::Shadow::Pixels& a = b.around;
+  if (a.empty()) return DrawInstances(*b.mesh, b.first, b.count);
+  const int x1 = cam.x + cam.width, y1 = cam.y + cam.height;
+  const int bands[4][4] = {
+      {cam.x, a.y1, x1, y1}, {cam.x, cam.y, x1, a.y0}, {cam.x, a.y0, a.x0, a.y1}, {a.x1, a.y0, x1, a.y1}};
+  glEnable(GL_SCISSOR_TEST);
+  int calls = 0;
+  for (const auto& band : bands)
+    if (band[2] > band[0] && band[3] > band[1]) {
+      glScissor(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+      calls += DrawInstances(*b.mesh, b.first, b.count);
+    }
+  glDisable(GL_SCISSOR_TEST);
+  return calls;
+}
+
 int DrawParticles(const CameraPlan& cam) {
   State& s = S();
   if (cam.particles.empty() || !EnsureParticleProgram()) return 0;
@@ -813,7 +851,7 @@ int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
       glDepthMask(GL_FALSE);
       blending = true;
     }
-    if (BindMaterial(b, cam, camera, current)) calls += DrawInstances(*b.mesh, b.first, b.count);
+    if (BindMaterial(b, cam, camera, current)) calls += DrawAround(cam, b);
   }
   if (!blending) {
     glEnable(GL_BLEND);
