@@ -39,8 +39,9 @@ using detail::FrameSignature;
 // Only the optional highlight is per pixel.
 // Variants of one program: with or without a texture (untextured surfaces, such as the tower's
 // core, the ground and the sky, skip the texture read every pixel would pay for), and matte or
-// glossy (GLOSS defined) with its per-pixel highlight. Few varyings on the matte ones:
-// interpolating them is a real cost on software rasterisers.
+// glossy (GLOSS defined) with its per-pixel highlight; and unlit and matte (UNLIT: the sky, the
+// ball shadows), with neither rim nor fog to add. Few varyings on the matte ones: interpolating
+// them is a real cost on software rasterisers.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -67,7 +68,9 @@ uniform vec4 uFogColor;  // rgb, and the most fog there is (0: none)
 out vec2 vUv;
 #endif
 out vec4 vTint;  // vertex colour times light
+#ifndef UNLIT
 out vec4 vAdd;   // rgb added on top (rim), a the fog amount
+#endif
 #ifdef GLOSS
 out vec3 vNormal;
 out vec3 vView;
@@ -83,6 +86,9 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
+#ifdef UNLIT
+  vTint = aColor;
+#else
   if (uLit == 1) {
     float ndl = dot(n, -uLightDir);
     float diffuse = clamp((ndl + 0.6) / 1.6, 0.0, 1.0);  // wrapped: the dark side stays soft
@@ -98,6 +104,7 @@ void main() {
     vTint = aColor;
     vAdd = vec4(0.0);
   }
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -110,7 +117,9 @@ uniform sampler2D uTex;
 #endif
 #endif
 in vec4 vTint;
+#ifndef UNLIT
 in vec4 vAdd;
+#endif
 uniform vec4 uFogColor;
 #ifdef GLOSS
 in vec3 vNormal;
@@ -130,6 +139,9 @@ void main() {
   vec4 base = uColor;
 #endif
   vec4 c = base * vTint;
+#ifdef UNLIT
+  fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+#else
   c.rgb += vAdd.rgb;
 #ifdef GLOSS
   vec3 n = normalize(vNormal);
@@ -138,6 +150,7 @@ void main() {
 #endif
   c.rgb = mix(c.rgb, uFogColor.rgb, vAdd.a);
   fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+#endif
 }
 )";
 
@@ -178,7 +191,7 @@ Instance MakeInstance(const Mat4& model) {
   return {model, {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
 }
 
-enum ProgramFlags { GLOSS = 1, TEXTURED = 2, PROGRAM_VARIANTS = 4 };
+enum ProgramFlags { GLOSS = 1, TEXTURED = 2, UNLIT = 4, PROGRAM_VARIANTS = 8 };
 
 struct MeshProgram {
   GLuint id = 0;
@@ -354,8 +367,9 @@ MeshProgram* Program(int flags, const std::string* pattern) {
   std::string head = "#version 330 core\n";
   if (flags & GLOSS) head += "#define GLOSS\n";
   if (flags & TEXTURED) head += "#define TEXTURED\n";
+  if (flags & UNLIT) head += "#define UNLIT\n";
   if (pattern) head += "#define PATTERN\n";
-  const std::string name = std::string("mesh") + (flags & GLOSS ? " glossy" : "") +
+  const std::string name = std::string("mesh") + (flags & UNLIT ? " unlit" : "") + (flags & GLOSS ? " glossy" : "") +
                            (pattern            ? " patterned"
                             : flags & TEXTURED ? " textured"
                                                : "");
@@ -723,7 +737,8 @@ void Record(bool withGl) {
 // Picks the batch's program variant, with the camera's uniforms, and sets the material's.
 const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camera, const MeshProgram*& current) {
   const FramePlan& plan = S().plan;
-  const int flags = (b.material.gloss > 0 ? GLOSS : 0) | (b.texture ? TEXTURED : 0);
+  const bool gloss = b.material.gloss > 0;
+  const int flags = (gloss ? GLOSS : 0) | (b.texture ? TEXTURED : 0) | (!b.material.lit && !gloss ? UNLIT : 0);
   MeshProgram* pp = Program(flags, b.pattern.get());
   if (!pp) return nullptr;
   MeshProgram& p = *pp;
