@@ -1,6 +1,7 @@
 // A cylinder occluder leaves out what its tower certainly hides and nothing else: from every
 // kind of view, the frame drawn with it is the frame drawn without it, pixel for pixel, and from
-// the views where it can, it really leaves renderers out.
+// the views where it can, it really leaves renderers out, and draws the ground it stands on only
+// round the wall.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ MeshData Tower(float top) {
 
 class OccluderTest : public GlRenderTest {
  protected:
-  // The tower at the origin, its foot on y = 0, as its occluder; and a lattice of small cubes
-  // round it, near its wall and farther out, from its foot to above its top, in three colours.
+  // The tower at the origin, its foot on y = 0, as its occluder, on a wide ground; and a lattice
+  // of small cubes round it, near its wall and farther out, from its foot to above its top, in
+  // three colours.
   CylinderOccluder* Build(float top) {
     GameObject* tower = GameObject::Create("Tower");
     tower->transform().SetPosition({0, HEIGHT * 0.5f, 0});
@@ -56,6 +58,10 @@ class OccluderTest : public GlRenderTest {
     auto* o = tower->AddComponent<CylinderOccluder>();
     const float inscribed = RADIUS * std::cos(PI / SIDES);
     o->SetShape({inscribed, inscribed * top, RADIUS, -0.5f, 0.5f});
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.15f, 0});
+    ground->transform().SetLocalScale({60, 0.3f, 60});
+    ground->AddComponent<MeshRenderer>(Mesh::Create(primitives::Cube()), Material::Create(Color(0.4f, 0.6f, 0.3f, 1)));
     const MeshPtr cube = Mesh::Create(primitives::Cube(0.35f));
     const Color colours[3] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.8f, 0.3f, 1}, {0.2f, 0.3f, 0.9f, 1}};
     const float radii[3] = {2.35f, 3.0f, 3.8f};
@@ -82,11 +88,13 @@ TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
     const char* what;
     Vec3 eye, target;
     float top = 1;            // the top's width, of the wall's
-    bool hides = true;        // some cube is left out
+    int hides = 21;           // at least so many cubes are left out (0: none)
+    bool around = false;      // the ground is drawn round the wall's pixels
     Adjust adjust = nullptr;  // before the frames are drawn
   };
   const Adjust roll = [](Camera& c, CylinderOccluder&) { c.transform().Rotate(Vec3(0, 0, 35)); };
   const Adjust nearPlane = [](Camera& c, CylinderOccluder&) { c.SetClipPlanes(2.5f, 100); };
+  const Adjust farPlane = [](Camera& c, CylinderOccluder&) { c.SetClipPlanes(0.3f, 5.8f); };
   const Adjust ortho = [](Camera& c, CylinderOccluder&) {
     c.SetOrthographic(true);
     c.SetOrthographicSize(6);
@@ -99,22 +107,24 @@ TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
   };
   const Adjust tilt = [](Camera&, CylinderOccluder& o) { o.transform().SetLocalRotation(math::Euler(12, 0, 0)); };
   const std::vector<Case> cases = {
-      {"level, from afar", {0, 3, -12}, {0, 3, 0}},
-      {"level, near the wall", {0, 3, -3.3f}, {0, 3, 0}},
-      {"from the foot up", {1, 0.3f, -5}, {0, 6, 0}},
+      {"level, from afar", {0, 3, -12}, {0, 3, 0}, 1, 21, true},
+      {"level, looking down on the ground", {-2, 4, -9}, {1, 0, 0}, 1, 21, true},
+      {"level, near the wall", {0, 3, -3.3f}, {0, 3, 0}, 1, 21, true},
+      {"from the foot up", {1, 0.3f, -5}, {0, 6, 0}, 1, 21, true},
+      {"the far plane cuts the tower", {0, 0.5f, -4.5f}, {0, 2, 0}, 1, 6, true, farPlane},
       {"above the top", {0, 9, -8}, {0, 3, 0}},
       {"above an open top: the far wall's inside shows", {0, 8, -6}, {0, 3, 0}, 0},
       {"above an open top, from afar", {0, 10, -16}, {0, 2, 0}, 0},
       {"above a narrow top", {0, 10, -9}, {0, 3, 0}, 0.6f},
       {"over the open ring round a narrow top", {0.4f, 9, -1.75f}, {0, 0, 3}, 0.6f},
       {"over the middle of the top, looking down", {0.5f, 9, 0.2f}, {0, 0, 0.6f}},
-      {"rolled", {-3, 4, -10}, {0, 3, 0}, 1, true, roll},
-      {"inside the wall", {0.3f, 3, 0}, {0, 3, -5}, 1, false},
-      {"below the foot", {0, -1, -8}, {0, 3, 0}, 1, false},
-      {"so near that the near plane cuts the wall", {0, 3, -4}, {0, 3, 0}, 1, false, nearPlane},
-      {"orthographic", {0, 3, -12}, {0, 3, 0}, 1, false, ortho},
-      {"made for another camera", {0, 3, -12}, {0, 3, 0}, 1, false, otherCamera},
-      {"tilted", {0, 3, -12}, {0, 3, 0}, 1, false, tilt},
+      {"rolled", {-3, 4, -10}, {0, 3, 0}, 1, 21, false, roll},
+      {"inside the wall", {0.3f, 3, 0}, {0, 3, -5}, 1, 0},
+      {"below the foot", {0, -1, -8}, {0, 3, 0}, 1, 0},
+      {"so near that the near plane cuts the wall", {0, 3, -4}, {0, 3, 0}, 1, 0, false, nearPlane},
+      {"orthographic", {0, 3, -12}, {0, 3, 0}, 1, 0, false, ortho},
+      {"made for another camera", {0, 3, -12}, {0, 3, 0}, 1, 0, false, otherCamera},
+      {"tilted", {0, 3, -12}, {0, 3, 0}, 1, 0, false, tilt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,9 +136,11 @@ TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
     if (c.adjust) c.adjust(*cam, *occluder);
     const ImageData with = Draw();
     const int hidden = Renderer::lastFrameStats().hiddenRenderers;
+    EXPECT_EQ(Renderer::lastFrameStats().drawnAround, c.around ? 1 : 0);
     occluder->SetEnabled(false);
     const ImageData without = Draw();
     EXPECT_EQ(Renderer::lastFrameStats().hiddenRenderers, 0);
+    EXPECT_EQ(Renderer::lastFrameStats().drawnAround, 0);
     ASSERT_EQ(with.rgba.size(), without.rgba.size());
     int differ = 0;
     for (size_t i = 0; i < with.rgba.size(); i += 4)
@@ -136,8 +148,8 @@ TEST_F(OccluderTest, LeavesOutOnlyWhatTheTowerCertainlyHides) {
           with.rgba[i + 2] != without.rgba[i + 2])
         ++differ;
     EXPECT_EQ(differ, 0) << hidden << " cubes left out";
-    if (c.hides)
-      EXPECT_GT(hidden, 20);
+    if (c.hides > 0)
+      EXPECT_GE(hidden, c.hides);
     else
       EXPECT_EQ(hidden, 0);
   }

@@ -157,4 +157,76 @@ bool CylinderOccluder::Shadow::Hides(const Bounds& box) const {
   return (_wall && all(&Shadow::WallMeets)) || (_top && all(&Shadow::TopMeets));
 }
 
+CylinderOccluder::Shadow::Pixels CylinderOccluder::Shadow::WallPixels(const Mat4& viewProj,
+                                                                      const Pixels& viewport) const {
+  Pixels none;
+  // Level with the wall's certain part, a ray from the eye to a point of the wall's solid stays
+  // between its foot and top, so it has come in through the wall.
+  if (!_wall || _eye.y < _wallFoot || _eye.y > _wallTop) return none;
+  Vec2 away = _axis - Vec2(_eye.x, _eye.z);
+  const float d = glm::length(away);
+  if (d <= _wallRadius) return none;
+  away /= d;
+  const Vec2 across = Vec2(-away.y, away.x) * _wallRadius;
+  // The cross-section's corners at height y on the screen (normalised device coordinates, held
+  // to twice the screen's reach so that the pixels below stay in range); false unless both lie in
+  // the view's depth, between the near and far planes (the wall before them then is too).
+  auto corners = [&](float y, Vec2 out[2]) {
+    for (int side = 0; side < 2; ++side) {
+      const Vec2 p = _axis + (side ? across : -across);
+      const Vec4 clip = viewProj * Vec4(p.x, y, p.y, 1.0f);
+      if (!(clip.w > 0.0f && clip.z >= -clip.w && clip.z <= clip.w)) return false;
+      out[side] = glm::clamp(Vec2(clip) / clip.w, Vec2(-2.0f), Vec2(2.0f));
+    }
+    return true;
+  };
+  // Its ends: the foot and the top, or where a tall wall's leave the view's depth, nearer the
+  // eye's height; and where they lie past the screen's edge, just past it (farther off, the
+  // cross-section only narrows on the screen).
+  Vec2 c[2][2];  // [foot, top][one side, the other]
+  for (int end = 0; end < 2; ++end) {
+    float y = end ? _wallTop : _wallFoot;
+    for (int tries = 0; !corners(y, c[end]); y = _eye.y + (y - _eye.y) * 0.5f)
+      if (++tries == 24) return none;
+    auto past = [end](const Vec2 p[2]) {
+      return end ? p[0].y >= 1.0f && p[1].y >= 1.0f : p[0].y <= -1.0f && p[1].y <= -1.0f;
+    };
+    if (!past(c[end])) continue;
+    float nearer = _eye.y, farther = y;
+    for (int i = 0; i < 20; ++i) {
+      const float mid = 0.5f * (nearer + farther);
+      Vec2 m[2];
+      if (corners(mid, m) && past(m)) {
+        farther = mid;
+        c[end][0] = m[0];
+        c[end][1] = m[1];
+      } else {
+        nearer = mid;
+      }
+    }
+  }
+  // Left and right sides as seen, foot under top on each (else the view is rolled too far).
+  const int l = c[0][0].x > c[0][1].x ? 1 : 0, r = 1 - l;
+  const Vec2 lf = c[0][l], lt = c[1][l], rf = c[0][r], rt = c[1][r];
+  if (!(lf.x < rf.x && lt.x < rt.x && lf.y < lt.y && rf.y < rt.y)) return none;
+  // The projected cross-section is a convex quadrilateral; this box lies inside it: every row
+  // from the higher foot to the lower top meets both sides, between the inner ends of each.
+  const float x0 = std::max(lf.x, lt.x), x1 = std::min(rf.x, rt.x);
+  const float y0 = std::max(lf.y, rf.y), y1 = std::min(lt.y, rt.y);
+  // The pixels whose centres lie in it, less one all round for the rasteriser's rounding.
+  auto first = [](float ndc, int from, int size) {
+    return from + static_cast<int>(std::ceil((ndc + 1.0f) * 0.5f * static_cast<float>(size) - 0.5f)) + 1;
+  };
+  auto last = [](float ndc, int from, int size) {
+    return from + static_cast<int>(std::floor((ndc + 1.0f) * 0.5f * static_cast<float>(size) - 0.5f)) - 1;
+  };
+  const int w = viewport.x1 - viewport.x0, h = viewport.y1 - viewport.y0;
+  Pixels out;
+  out.x0 = std::max(viewport.x0, first(x0, viewport.x0, w));
+  out.x1 = std::min(viewport.x1, last(x1, viewport.x0, w) + 1);
+  out.y0 = std::max(viewport.y0, first(y0, viewport.y0, h));
+  out.y1 = std::min(viewport.y1, last(y1, viewport.y0, h) + 1);
+  return out.empty() ? none : out;
+}
+
 }  // namespace platform

@@ -4,7 +4,8 @@
 // on a software rasteriser even pixels the depth test would throw away cost work. Opaque ones
 // wholly beyond its axis from the eye (partly behind it, maybe) are drawn after the occluder's
 // own renderers (those of its object and the object's children), so that the depth test throws
-// away the pixels it covers before they are shaded. It changes nothing the game reads
+// away the pixels it covers before they are shaded; and those wholly under its foot (a ground it
+// stands on) are drawn only round the box of pixels its wall certainly covers. It changes nothing the game reads
 // (MeshRenderer::isVisible() still answers whether the renderer was in a camera's view), only
 // what is drawn.
 //
@@ -68,6 +69,20 @@ class CylinderOccluder : public Component {
     bool empty() const { return !_wall && !_top; }
     // True when every point of the box is behind the occluder from the eye.
     bool Hides(const Bounds& box) const;
+
+    // A box of pixels: columns x0 <= x < x1, rows y0 <= y < y1, from the target's bottom left.
+    struct Pixels {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // Of the `viewport` that `viewProj` (the eye's) draws into, the pixels that certainly show the
+    // wall: every ray through them meets the wall's solid between its foot and top, on its way to
+    // the cross-section through the axis square to the view. Empty unless the eye is level with
+    // the wall's certain part (then such rays never come down through the top).
+    Pixels WallPixels(const Mat4& viewProj, const Pixels& viewport) const;
+    // True when the box lies wholly under the wall's certain foot: in WallPixels it is behind the
+    // wall (a ray there meets the wall before it comes down so low).
+    bool Under(const Bounds& box) const { return _wall && box.max.y < _wallFoot; }
 
    private:
     bool WallMeets(Vec3 p) const;  // the segment from the eye to p meets the trusted wall's solid

@@ -39,8 +39,9 @@ using detail::FrameSignature;
 // Only the optional highlight is per pixel.
 // Variants of one program: with or without a texture (untextured surfaces, such as the tower's
 // core, the ground and the sky, skip the texture read every pixel would pay for), and matte or
-// glossy (GLOSS defined) with its per-pixel highlight. Few varyings on the matte ones:
-// interpolating them is a real cost on software rasterisers.
+// glossy (GLOSS defined) with its per-pixel highlight; and unlit and matte (UNLIT: the sky, the
+// ball shadows), with neither rim nor fog to add. Few varyings on the matte ones: interpolating
+// them is a real cost on software rasterisers.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -67,7 +68,9 @@ uniform vec4 uFogColor;  // rgb, and the most fog there is (0: none)
 out vec2 vUv;
 #endif
 out vec4 vTint;  // vertex colour times light
+#ifndef UNLIT
 out vec4 vAdd;   // rgb added on top (rim), a the fog amount
+#endif
 #ifdef GLOSS
 out vec3 vNormal;
 out vec3 vView;
@@ -83,6 +86,9 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
+#ifdef UNLIT
+  vTint = aColor;
+#else
   if (uLit == 1) {
     float ndl = dot(n, -uLightDir);
     float diffuse = clamp((ndl + 0.6) / 1.6, 0.0, 1.0);  // wrapped: the dark side stays soft
@@ -98,6 +104,7 @@ void main() {
     vTint = aColor;
     vAdd = vec4(0.0);
   }
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -110,7 +117,9 @@ uniform sampler2D uTex;
 #endif
 #endif
 in vec4 vTint;
+#ifndef UNLIT
 in vec4 vAdd;
+#endif
 uniform vec4 uFogColor;
 #ifdef GLOSS
 in vec3 vNormal;
@@ -130,6 +139,9 @@ void main() {
   vec4 base = uColor;
 #endif
   vec4 c = base * vTint;
+#ifdef UNLIT
+  fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+#else
   c.rgb += vAdd.rgb;
 #ifdef GLOSS
   vec3 n = normalize(vNormal);
@@ -138,6 +150,7 @@ void main() {
 #endif
   c.rgb = mix(c.rgb, uFogColor.rgb, vAdd.a);
   fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
+#endif
 }
 )";
 
@@ -178,7 +191,7 @@ Instance MakeInstance(const Mat4& model) {
   return {model, {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
 }
 
-enum ProgramFlags { GLOSS = 1, TEXTURED = 2, PROGRAM_VARIANTS = 4 };
+enum ProgramFlags { GLOSS = 1, TEXTURED = 2, UNLIT = 4, PROGRAM_VARIANTS = 8 };
 
 struct MeshProgram {
   GLuint id = 0;
@@ -221,6 +234,7 @@ struct Batch {
   MaterialState material;
   uint32_t first = 0, count = 0;
   bool transparent = false;
+  CylinderOccluder::Shadow::Pixels around;  // drawn round these pixels, which an occluder certainly covers
 };
 
 struct ParticleBatch {
@@ -308,6 +322,7 @@ struct State {
   // Per-frame scratch kept between frames to avoid allocations.
   std::vector<ParticleSystem*> systems;
   std::vector<CylinderOccluder::Shadow> shadows;
+  std::vector<CylinderOccluder::Shadow::Pixels> wallPixels;  // for each shadow, what its wall certainly covers
   std::vector<Backstop> backstops;
 };
 
@@ -354,8 +369,9 @@ MeshProgram* Program(int flags, const std::string* pattern) {
   std::string head = "#version 330 core\n";
   if (flags & GLOSS) head += "#define GLOSS\n";
   if (flags & TEXTURED) head += "#define TEXTURED\n";
+  if (flags & UNLIT) head += "#define UNLIT\n";
   if (pattern) head += "#define PATTERN\n";
-  const std::string name = std::string("mesh") + (flags & GLOSS ? " glossy" : "") +
+  const std::string name = std::string("mesh") + (flags & UNLIT ? " unlit" : "") + (flags & GLOSS ? " glossy" : "") +
                            (pattern            ? " patterned"
                             : flags & TEXTURED ? " textured"
                                                : "");
@@ -445,6 +461,7 @@ struct Visible {
   float depth;      // of the bounds' centre, along the view
   float farDepth;   // of the bounds' far end: big backdrops (ground, sky) reach far and go last
   int behind = -1;  // the occluder (Backstop) it lies wholly beyond, seen from the eye
+  int under = -1;   // the shadow whose wall's pixels certainly cover it (it lies wholly under the wall's foot)
 };
 
 void AddMaterial(FrameSignature& sig, const Batch& b) {
@@ -468,7 +485,8 @@ Batch MakeBatch(const MeshRenderer& r, uint32_t first, uint32_t count, bool tran
           MaterialState{m.color(), m.mainTextureScale(), m.mainTextureOffset(), m.glossiness(), m.lit() ? 1 : 0},
           first,
           count,
-          transparent};
+          transparent,
+          {}};
 }
 
 void RecordParticles(const Camera& cam, const Mat4& view, CameraPlan& out) {
@@ -521,9 +539,17 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
   // What the occluders certainly hide from this eye (a perspective camera's rays all start there).
   std::vector<CylinderOccluder::Shadow>& shadows = s.shadows;
+  std::vector<CylinderOccluder::Shadow::Pixels>& wallPixels = s.wallPixels;
   std::vector<Backstop>& backstops = s.backstops;
   shadows.clear();
+  wallPixels.clear();
   backstops.clear();
+  const ViewportRect rc = cam.rect();
+  CylinderOccluder::Shadow::Pixels viewport;
+  viewport.x0 = static_cast<int>(std::lround(rc.x * cam.targetWidth()));
+  viewport.y0 = static_cast<int>(std::lround(rc.y * cam.targetHeight()));
+  viewport.x1 = viewport.x0 + cam.pixelWidth();
+  viewport.y1 = viewport.y0 + cam.pixelHeight();
   if (withGl && !cam.orthographic())
     for (const CylinderOccluder* o : CylinderOccluder::all()) {
       CylinderOccluder::World w;
@@ -531,6 +557,7 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
       CylinderOccluder::Shadow shadow(w, eye, CylinderOccluder::UnclippedDistance(cam));
       if (shadow.empty()) continue;
       shadows.push_back(shadow);
+      wallPixels.push_back(shadow.WallPixels(vp, viewport));
       const Vec2 away = w.axis - Vec2(eye.x, eye.z);
       if (glm::length(away) > w.shape.outerRadius)
         backstops.push_back({&o->gameObject(), w.axis, glm::normalize(away)});
@@ -552,6 +579,8 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
       continue;
     }
     Visible v{&c, depth, depth + reach};
+    for (size_t i = 0; i < shadows.size() && v.under < 0; ++i)
+      if (!wallPixels[i].empty() && shadows[i].Under(c.bounds)) v.under = static_cast<int>(i);
     for (size_t i = 0; i < backstops.size(); ++i) {
       Backstop& b = backstops[i];
       if (b.Owns(*c.renderer))
@@ -569,9 +598,8 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
   plan.position = eye;
   plan.forward = fwd;
   plan.ortho = cam.orthographic();
-  const ViewportRect rc = cam.rect();
-  plan.x = static_cast<int>(std::lround(rc.x * cam.targetWidth()));
-  plan.y = static_cast<int>(std::lround(rc.y * cam.targetHeight()));
+  plan.x = viewport.x0;
+  plan.y = viewport.y0;
   plan.width = cam.pixelWidth();
   plan.height = cam.pixelHeight();
   plan.clear = cam.clearFlags();
@@ -581,6 +609,7 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     const Mesh* mesh;
     const Material* material;
     int behind;  // its members' Visible::behind
+    int under;   // and Visible::under
     float key;   // the nearest far end of its members
     std::vector<const Visible*> members;
   };
@@ -591,10 +620,10 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     const Material* mat = v.c->renderer->material().get();
     size_t gi = SIZE_MAX;
     for (size_t cand : byMesh[mesh])
-      if (groups[cand].material == mat && groups[cand].behind == v.behind) gi = cand;
+      if (groups[cand].material == mat && groups[cand].behind == v.behind && groups[cand].under == v.under) gi = cand;
     if (gi == SIZE_MAX) {
       gi = groups.size();
-      groups.push_back({mesh, mat, v.behind, v.farDepth, {}});
+      groups.push_back({mesh, mat, v.behind, v.under, v.farDepth, {}});
       byMesh[mesh].push_back(gi);
     }
     groups[gi].key = std::min(groups[gi].key, v.farDepth);
@@ -614,6 +643,10 @@ void RecordCamera(Camera& cam, const std::vector<Candidate>& candidates, bool wi
     for (const Visible* v : g.members) instances.push_back(MakeInstance(v->c->model));
     plan.batches.push_back(
         MakeBatch(*g.members.front()->c->renderer, first, static_cast<uint32_t>(g.members.size()), false));
+    if (g.under >= 0) {
+      plan.batches.back().around = wallPixels[static_cast<size_t>(g.under)];
+      s.stats.drawnAround += static_cast<int>(g.members.size());
+    }
   }
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
@@ -706,7 +739,8 @@ void Record(bool withGl) {
 // Picks the batch's program variant, with the camera's uniforms, and sets the material's.
 const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camera, const MeshProgram*& current) {
   const FramePlan& plan = S().plan;
-  const int flags = (b.material.gloss > 0 ? GLOSS : 0) | (b.texture ? TEXTURED : 0);
+  const bool gloss = b.material.gloss > 0;
+  const int flags = (gloss ? GLOSS : 0) | (b.texture ? TEXTURED : 0) | (!b.material.lit && !gloss ? UNLIT : 0);
   MeshProgram* pp = Program(flags, b.pattern.get());
   if (!pp) return nullptr;
   MeshProgram& p = *pp;
@@ -771,6 +805,25 @@ int DrawInstances(const Mesh& mesh, size_t first, size_t count) {
   return 1;
 }
 
+// Draws a batch; one an occluder's wall partly covers, in up to four bands round what it covers
+// (the rasteriser's work for pixels that would all fail the depth test is left out).
+int DrawAround(const CameraPlan& cam, const Batch& b) {
+  const CylinderOccluder::Shadow::Pixels& a = b.around;
+  if (a.empty()) return DrawInstances(*b.mesh, b.first, b.count);
+  const int x1 = cam.x + cam.width, y1 = cam.y + cam.height;
+  const int bands[4][4] = {
+      {cam.x, a.y1, x1, y1}, {cam.x, cam.y, x1, a.y0}, {cam.x, a.y0, a.x0, a.y1}, {a.x1, a.y0, x1, a.y1}};
+  glEnable(GL_SCISSOR_TEST);
+  int calls = 0;
+  for (const auto& band : bands)
+    if (band[2] > band[0] && band[3] > band[1]) {
+      glScissor(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+      calls += DrawInstances(*b.mesh, b.first, b.count);
+    }
+  glDisable(GL_SCISSOR_TEST);
+  return calls;
+}
+
 int DrawParticles(const CameraPlan& cam) {
   State& s = S();
   if (cam.particles.empty() || !EnsureParticleProgram()) return 0;
@@ -830,7 +883,7 @@ int DrawCamera(const CameraPlan& cam, unsigned framebuffer) {
       blending = true;
     }
     if (!BindMaterial(b, cam, camera, current)) continue;
-    const int drawn = DrawInstances(*b.mesh, b.first, b.count);
+    const int drawn = DrawAround(cam, b);
     calls += drawn;
     if (drawn && !blending && !b.pattern && !(b.material.gloss > 0) && gl::IsSoftwareRenderer()) WarmGlossy(b, current);
   }

@@ -3,8 +3,9 @@
 // slot it records what every enabled camera sees, in depth order: the active mesh renderers
 // (opaque ones grouped by mesh and material into instanced calls, nearest first and big
 // backdrops last, then transparent ones farthest first), then the particle effects; what a
-// CylinderOccluder certainly hides from a camera is left out of its frame, and opaque ones beyond
-// its axis are drawn after it. In the screen slot, after the canvases have submitted their
+// CylinderOccluder certainly hides from a camera is left out of its frame, opaque ones beyond
+// its axis are drawn after it, and those under its foot (the ground) only round the pixels its
+// wall certainly covers. In the screen slot, after the canvases have submitted their
 // lists, it draws them, then the UI draw lists; on a single-sampled screen the 3D scene may go
 // through the edge filter (EdgeFilter.h, gl::EdgeFilterWanted). A frame that would draw exactly
 // what the last one drew draws nothing (lastFrameStats().unchanged; the window shows the last
@@ -33,6 +34,7 @@ class Renderer {
     int drawCalls = 0;         // the cameras' GL draw calls in the last frame (0 without GL, or when unchanged)
     int visibleRenderers = 0;  // renderers in at least one camera's view
     int hiddenRenderers = 0;   // left out of a camera's frame as certainly hidden by an occluder (once a camera)
+    int drawnAround = 0;       // drawn only round the pixels an occluder's wall certainly covers (once a camera)
     int particles = 0;
     bool unchanged = false;  // the frame drew nothing: it would have looked like the one before
   };
