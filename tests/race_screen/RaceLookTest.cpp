@@ -324,7 +324,9 @@ TEST_F(RaceLookTest, InACrowdThePlayersBallIsRingedAndEveryLabelReadable) {
     rects.push_back(r);
     const Vec3 v = Cam()->WorldToViewportPoint(b->transform().position() + Vec3(0, 0.75f, 0));
     EXPECT_NEAR(r.center().x, v.x * 540.0f, 1.5f);
-    if (b == p) EXPECT_NEAR(r.y, v.y * 960.0f, 1.5f);
+    if (b == p) {
+      EXPECT_NEAR(r.y, v.y * 960.0f, 1.5f);
+    }
     const bool behind = b != p && v.z > playerDepth + Game07SceneGroup::Game07NameLabelLayout::BEHIND_DEPTH;
     const int ink = CountNear(img, r, WHITE, 0.12f);
     if (behind) {
