@@ -250,9 +250,6 @@ bool SdlWindow::Open(const WindowOptions& o) {
     if (icon) SDL_SetWindowIcon(Win(_window), icon);
     SDL_FreeSurface(icon);
   }
-  // The warm-up's thread ends before the driver's code is given back (ContextCreated): it may
-  // still be loading a library, whose pages must not be dropped while they are being written.
-  _warmUp->Finish();
 #ifdef __EMSCRIPTEN__
   _vsync = true;  // frames come from the browser's animation frame
   _fullscreen = o.fullscreen;
@@ -266,6 +263,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
   _samples = gl::ChooseSamples(o.samples);
 #endif
   Step("GL context");
+  _warmUp->Finish();
   if (_warmUp->loaded() != std::chrono::steady_clock::time_point{})
     _openSteps.push_back({"driver warm-up", _warmUp->loaded()});
   if (ownStartUp.joinable()) {
