@@ -91,7 +91,7 @@ int RunPlay(Args& args) {
   // A race at once (for measuring one in a window): the title presses Play as soon as it is up.
   Game07SceneGroup::Game07Scene::_launchRequest.race = args.Has("race");
   platform::SdlWindow window;
-  window.WarmUpDriver();  // first of all: it is the longest step to the first frame
+  window.WarmUpDriver(o.appId);  // first of all: it is the longest step to the first frame
   o.icon = platform::Assets::ReadImage(catalogue::APP_ICON);
   // The save opens while the GL driver loads.
   o.whileDriverLoads = [&args] { OpenSaveStore(args); };

@@ -126,7 +126,15 @@ SdlWindow::~SdlWindow() {
   _warmUp->Finish();  // one that was started for a window that did not open
 }
 
-void SdlWindow::WarmUpDriver() {
+void SdlWindow::WarmUpDriver(const std::string& appId) {
+  // The desktop finds the window's desktop entry (name, icon) by its class: X11's WM_CLASS and
+  // Wayland's app id, which SDL takes from these when its video starts. A class the player set
+  // stays. Set before the warm-up's thread starts: Xlib reads the environment there, and a write
+  // to the environment while another thread reads it can crash the reader.
+  if (!appId.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
   if (!_context) _warmUp->Start();
 }
 
@@ -142,7 +150,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
     return false;
   }
   // The GL driver loads on a thread while SDL starts (the window waits for it only once it needs GL).
-  WarmUpDriver();
+  WarmUpDriver(o.appId);
   // Touch drives the pointer through finger events only; no synthetic mouse, no double clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -151,12 +159,6 @@ bool SdlWindow::Open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // The name the desktop shows for the game's sound stream and its screensaver inhibition.
   SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
-  // The desktop finds the window's desktop entry (name, icon) by its class: X11's WM_CLASS and
-  // Wayland's app id, which SDL takes from these when its video starts. A class the player set stays.
-  if (!o.appId.empty()) {
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
-    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
-  }
   // Only the desktop the session names is tried, so a display that does not answer is reported
   // as such (SDL would fall back to showing nothing, and another desktop's library would print
   // its own complaint).

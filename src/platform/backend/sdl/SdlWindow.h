@@ -42,8 +42,9 @@ class SdlWindow {
   // there is no display to show it on (noDisplay()).
   bool Open(const WindowOptions& options);
   // Starts loading the GL driver on a thread (see GlDriverWarmUp) ahead of Open, which otherwise
-  // starts it itself: for a caller with other work to do first. Call before SDL starts.
-  void WarmUpDriver();
+  // starts it itself: for a caller with other work to do first. Call before SDL starts, with the
+  // window class Open will be given (it goes into the environment before the thread starts).
+  void WarmUpDriver(const std::string& appId);
   bool noDisplay() const { return _noDisplay; }
   void Close();
   bool isOpen() const { return _window != nullptr; }
