@@ -162,7 +162,20 @@ bool Game07SkyGradient::FindHole(const platform::Transform& camera, const platfo
   if (w <= 0.0f) return false;
   // The axis from just above the core's foot to just under its top, before the camera. The
   // camera is level, so its right is its own x and the cross-section's corners are c +- (w, 0, 0).
-  const Vec3 foot = core.TransformPoint(Vec3(0.0f, -0.5f, 0.0f)), head = core.TransformPoint(Vec3(0.0f, 0.5f, 0.0f));
+  const Vec3 foot = core.TransformPoint(Vec3(0.0f, -0.5f, 0.0f));
+  Vec3 head = core.TransformPoint(Vec3(0.0f, 0.5f, 0.0f));
+  // From above, a ray may come down through the top's plane where neither the top nor the wall
+  // meets it (between the top's polygon and the wall's, or round an undrawn top) and go on inside
+  // the open wall: within the core's outer radius, so it falls by at most its slope times twice
+  // that before it passes the axis. The hole stays below where such a ray can reach.
+  const Vec3 eye = camera.position();
+  if (eye.y > head.y) {
+    float outer = 0.0f;
+    for (Vec2 c : wall) outer = std::max(outer, std::hypot(c.x * scale.x, c.y * scale.z));
+    const float across = std::hypot(eye.x - head.x, eye.z - head.z) - outer;
+    if (across <= 0.0f) return false;
+    head.y -= 2.0f * outer * (eye.y - head.y) / across;
+  }
   if (head.y - foot.y <= 2.0f * HOLE_END_INSET) return false;
   Vec3 c0 = camera.InverseTransformPoint(foot + Vec3(0.0f, HOLE_END_INSET, 0.0f));
   Vec3 c1 = camera.InverseTransformPoint(head - Vec3(0.0f, HOLE_END_INSET, 0.0f));

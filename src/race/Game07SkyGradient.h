@@ -50,9 +50,6 @@ class Game07SkyGradient : public platform::Component {
   // The height in the sky quad's units (over -0.5) below which `floor` certainly covers every
   // pixel of `camera`'s view of a sky quad of `skyScale` at `skyDist` before it, nearer than the
   // sky; false where it covers no row for certain (a rolled camera, the floor out of view).
-  // The hole cut in this frame's quad, or null.
-  const Hole* hole() const { return _holed ? &_hole : nullptr; }
-
   static bool FindCover(const platform::Camera& camera, const Floor& floor, float skyDist, platform::Vec2 skyScale,
                         float* out);
 

@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(EveryTower, TowerLookTest, ::testing::Range(0, Manager:
 
 // The core's pattern is worked out in whole texels; it must give exactly what the tile's own
 // definition gives at each texel's centre (u, v in the tile, v down from its top, in the 255 grey
-// steps of a picture), for every texel of every tower's tile: a quad of four tiles, two pixels a
-// texel, drawn both ways, the same pixel for pixel.
+// steps of a picture), for every texel of every tower's tile. A quad of four tiles, two pixels a
+// texel, is drawn white where the two greys are the same number and black where they are not.
 TEST_F(RaceLookTest, TheCoresPatternIsTheTileAtEachTexelsCentre) {
   const char* definitions[] = {
       "float Grey(float u, float v) {\n"
@@ -221,7 +221,7 @@ TEST_F(RaceLookTest, TheCoresPatternIsTheTileAtEachTexelsCentre) {
   auto* cam = eye->AddComponent<Camera>();
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(4.8f);  // 100 pixels a unit
-  cam->SetBackgroundColor(Color::Black());
+  cam->SetBackgroundColor(Color::Bytes(255, 0, 255));
   // 512 x 512 pixels, a little off the pixel grid: four tiles of 64 texels each way.
   auto* quad = GameObject::Create("Quad");
   quad->transform().SetPosition(Vec3(0.013f, -0.027f, 0.0f));
@@ -229,26 +229,23 @@ TEST_F(RaceLookTest, TheCoresPatternIsTheTileAtEachTexelsCentre) {
   MaterialPtr mat = Material::Create(Color::White(), false);
   mat->SetMainTextureScale(Vec2(4.0f, 4.0f));
   quad->AddComponent<MeshRenderer>(Mesh::Create(primitives::Quad()), mat);
-  auto draw = [&](std::shared_ptr<const std::string> pattern) {
-    mat->SetPattern(std::move(pattern));
-    return Render3d();
-  };
   for (int k = 0; k < 5; ++k) {
-    const auto pattern = static_cast<Game07TowerLook::Pattern>(k);
     SCOPED_TRACE("pattern " + std::to_string(k));
-    const ImageData want = draw(std::make_shared<const std::string>(definitions[k] + atCentres));
-    const ImageData got = draw(Game07TowerLook::PatternShader(pattern));
-    int greys = 0, lit = 0, differ = 0;
-    std::vector<bool> seen(256, false);
+    mat->SetPattern(std::make_shared<const std::string>(
+        "#define Grey DefinedGrey\n#define Pattern DefinedPattern\n" + std::string(definitions[k]) + atCentres +
+        "#undef Grey\n#undef Pattern\n#define Pattern WorkedOutPattern\n" +
+        *Game07TowerLook::PatternShader(static_cast<Game07TowerLook::Pattern>(k)) +
+        "#undef Pattern\n"
+        "vec4 Pattern(vec2 uv) { return DefinedPattern(uv) == WorkedOutPattern(uv) ? vec4(1.0) : vec4(0.0, 0.0, 0.0, "
+        "1.0); }\n"));
+    const ImageData got = Render3d();
+    int same = 0, differ = 0;
     for (size_t i = 0; i < got.rgba.size(); i += 4) {
-      if (want.rgba[i] > 0) ++lit;
-      if (!seen[want.rgba[i]]) ++greys;
-      seen[want.rgba[i]] = true;
-      for (size_t c = 0; c < 4; ++c) differ += got.rgba[i + c] != want.rgba[i + c] ? 1 : 0;
+      if (got.rgba[i] == 255 && got.rgba[i + 1] == 255) ++same;
+      if (got.rgba[i] == 0) ++differ;
     }
     EXPECT_EQ(differ, 0);
-    EXPECT_GT(lit, 500 * 500);
-    EXPECT_GE(greys, 3);  // black round it, and the tile's two or three greys
+    EXPECT_GT(same, 510 * 510);
   }
 }
 
@@ -299,8 +296,9 @@ TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
 // rows the ground certainly covers. With the camera's clear colour made loud, no pixel of it shows
 // anywhere from the countdown's fly-in through the race to the goal orbit over the top, and the
 // frame is the same pixel for pixel with the occluder switched off, and within a grey step of
-// the sky drawn to its foot (its pieces' colours are interpolated from other corners), while the hole
-// and the foot are really cut in most of those frames and things really are left out in some.
+// the whole sky (its pieces' colours are interpolated from other corners; a confetti over the
+// clear colour would hide it from the first check), while the hole and the foot are really cut in
+// most of those frames and things really are left out in some.
 TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
   Load(0, 12);
   AttachBot(4);
@@ -325,13 +323,12 @@ TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
       if (cut->triangleCount() > 2) ++holed;
       if (cut->bounds().min.y > -0.49f) ++footless;
       const Game07TowerLook& look = Game07TowerLook::Of(0);
-      r->SetMesh(Mesh::Create(
-          Game07SkyGradient::Mesh(look.skyTop, look.skyBottom, sky->GetComponent<Game07SkyGradient>()->hole())));
+      r->SetMesh(Mesh::Create(Game07SkyGradient::Mesh(look.skyTop, look.skyBottom, nullptr)));
       const ImageData full = Render3d();
       r->SetMesh(cut);
       int off = 0;
       for (size_t i = 0; i < scene.rgba.size(); ++i) off += std::abs(scene.rgba[i] - full.rgba[i]) > 1 ? 1 : 0;
-      ASSERT_EQ(off, 0) << when << ": the sky cut at its foot differs from the sky drawn to it";
+      ASSERT_EQ(off, 0) << when << ": the sky in pieces differs from the whole sky";
     }
     auto* occluder = Engine::Get().FindObject("TowerCore")->GetComponent<CylinderOccluder>();
     ASSERT_NE(occluder, nullptr);
