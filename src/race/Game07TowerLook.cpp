@@ -32,9 +32,9 @@ constexpr int LOOK_COUNT = static_cast<int>(sizeof LOOKS / sizeof LOOKS[0]);
 // Grey level (0..1, 1 white) of each pattern's tile, in GLSL, at the texel of a 64 x 64 picture
 // of it that s falls in: s is the place in the tile in texels, x from the tile's left, y up from
 // its foot (both in [0, 64)). The tiles are drawn (u, v in [0, 1), v down from the tile's top):
-// - bricks: two courses a tile, the upper one shifted by half a brick; a line is 0.08 of a tile
-//   wide between bricks and 0.08 of a course (0.16 of its height) over each course's foot;
-// - checks: four squares, the top left and bottom right darker;
+// - bricks: two courses a tile, the lower one (v >= 0.5) shifted by half a brick; a line 0.08 of
+//   a tile wide between bricks and over each course (v within 0.08 of its top);
+// - checks: four squares, the bottom left and top right darker;
 // - bands: light to v = 0.3, a dark line to 0.38, then mid grey: a light band over each foot;
 // - diamonds: light where |u - 0.5| + |v - 0.5| < 0.42, a dark line to 0.5, mid grey outside;
 // - stripes: leaning stripes, darker where (u + v) mod 0.5 < 0.2.
@@ -42,7 +42,7 @@ constexpr int LOOK_COUNT = static_cast<int>(sizeof LOOKS / sizeof LOOKS[0]);
 // numbers where it can: floor(s) < m is s < m. A shift by 32 texels or a sum of them is exact.
 const char* PatternGrey(Pattern p) {
   switch (p) {
-    case Pattern::Bricks:  // the upper course: rows 0-31 up from the foot, columns shifted by 32
+    case Pattern::Bricks:  // the lower course: rows 0-31, its columns shifted by 32; a course's line: its rows 27-31
       return "float Grey(vec2 s) {\n"
              "  vec2 c = s.y < 32.0 ? vec2(s.x - 32.0, s.y) : vec2(s.x, s.y - 32.0);\n"
              "  return (c.y >= 27.0 || (c.x >= 0.0 && c.x < 5.0)) ? 0.62 : 1.0;\n"
