@@ -40,15 +40,17 @@ void Game07Backdrop::Rebuild(bool race) {
   _race = race;
   if (!m || !cam || !race) return;
   const Game07TowerLook& look = Game07TowerLook::Of(Game07Scene::stageIdx());
-  if (platform::GameObject* ground = _prfbGround.Instantiate()) _objects.emplace_back(ground);
+  platform::GameObject* ground = _prfbGround.Instantiate();
+  if (ground) _objects.emplace_back(ground);
   platform::GameObject* core = _prfbCore.Instantiate(&m->transform());
   if (core) {
     core->AddComponent<Game07TowerCore>(m, cam);
     _objects.emplace_back(core);
   }
-  // Made after the core, so it finds the core placed for the frame.
+  // Made after the core, so it finds the core placed for the frame; it leaves out what the core
+  // and the ground certainly cover.
   if (platform::GameObject* sky = _prfbSky.Instantiate(&cam->transform())) {
-    sky->AddComponent<Game07SkyGradient>(cam, core, look.skyTop, look.skyBottom);
+    sky->AddComponent<Game07SkyGradient>(cam, core, ground, look.skyTop, look.skyBottom);
     _objects.emplace_back(sky);
   }
   // Far and low things melt into the foot of this tower's sky.

@@ -29,27 +29,39 @@ const Game07TowerLook LOOKS[] = {
 };
 constexpr int LOOK_COUNT = static_cast<int>(sizeof LOOKS / sizeof LOOKS[0]);
 
-// Grey level (0..1, 1 white) of each pattern at (u, v) in one tile, both in [0, 1), v down from
-// the tile's top, in GLSL. A line is 0.08 of a tile wide.
+// Grey level (0..1, 1 white) of each pattern's tile, in GLSL, at the texel of a 64 x 64 picture
+// of it that s falls in: s is the place in the tile in texels, x from the tile's left, y up from
+// its foot (both in [0, 64)). The tiles are drawn (u, v in [0, 1), v down from the tile's top):
+// - bricks: two courses a tile, the lower one (v >= 0.5) shifted by half a brick; a line 0.08 of
+//   a tile wide between bricks and over each course (v within 0.08 of its top);
+// - checks: four squares, the bottom left and top right darker;
+// - bands: light to v = 0.3, a dark line to 0.38, then mid grey: a light band over each foot;
+// - diamonds: light where |u - 0.5| + |v - 0.5| < 0.42, a dark line to 0.5, mid grey outside;
+// - stripes: leaning stripes, darker where (u + v) mod 0.5 < 0.2.
+// Each is worked out on the texel's row and column (k = floor(s)) at its centre, with whole
+// numbers where it can: floor(s) < m is s < m. A shift by 32 texels or a sum of them is exact.
 const char* PatternGrey(Pattern p) {
   switch (p) {
-    case Pattern::Bricks:  // two courses a tile, the upper one shifted by half a brick
-      return "float Grey(float u, float v) {\n"
-             "  float cv = fract(v * 2.0), cu = fract(u + (v >= 0.5 ? 0.5 : 0.0));\n"
-             "  return (cv < 0.16 || cu < 0.08) ? 0.62 : 1.0;\n"
+    case Pattern::Bricks:  // the lower course: rows 0-31, its columns shifted by 32; a course's line: its rows 27-31
+      return "float Grey(vec2 s) {\n"
+             "  vec2 c = s.y < 32.0 ? vec2(s.x - 32.0, s.y) : vec2(s.x, s.y - 32.0);\n"
+             "  return (c.y >= 27.0 || (c.x >= 0.0 && c.x < 5.0)) ? 0.62 : 1.0;\n"
              "}\n";
-    case Pattern::Checks: return "float Grey(float u, float v) { return ((u < 0.5) != (v < 0.5)) ? 0.8 : 1.0; }\n";
-    case Pattern::Bands:  // a light band over each cell's foot
-      return "float Grey(float u, float v) { return v < 0.3 ? 1.0 : (v < 0.38 ? 0.6 : 0.84); }\n";
-    case Pattern::Diamonds:
-      return "float Grey(float u, float v) {\n"
-             "  float d = abs(u - 0.5) + abs(v - 0.5);\n"
-             "  return d < 0.42 ? 1.0 : (d < 0.5 ? 0.62 : 0.82);\n"
+    case Pattern::Checks: return "float Grey(vec2 s) { return (s.x < 32.0) == (s.y < 32.0) ? 0.8 : 1.0; }\n";
+    case Pattern::Bands: return "float Grey(vec2 s) { return s.y >= 45.0 ? 1.0 : (s.y >= 40.0 ? 0.6 : 0.84); }\n";
+    case Pattern::Diamonds:  // twice 64 d, a whole number: |k - 31.5| both ways
+      return "float Grey(vec2 s) {\n"
+             "  vec2 k = abs(floor(s) - 31.5);\n"
+             "  float d = k.x + k.y;\n"
+             "  return d < 26.5 ? 1.0 : (d < 31.5 ? 0.62 : 0.82);\n"
              "}\n";
-    case Pattern::Stripes:  // leaning stripes, a half tile apart
-      return "float Grey(float u, float v) { return mod(u + v, 0.5) < 0.2 ? 0.74 : 1.0; }\n";
+    case Pattern::Stripes:  // 64 (u + v) is 64 + kx - ky
+      return "float Grey(vec2 s) {\n"
+             "  vec2 k = floor(s);\n"
+             "  return mod(k.x - k.y, 32.0) < 12.5 ? 0.74 : 1.0;\n"
+             "}\n";
   }
-  return "float Grey(float u, float v) { return 1.0; }\n";
+  return "float Grey(vec2 s) { return 1.0; }\n";
 }
 
 }  // namespace
@@ -62,8 +74,7 @@ std::shared_ptr<const std::string> Game07TowerLook::PatternShader(Pattern patter
   // would have texels.
   return std::make_shared<const std::string>(std::string(PatternGrey(pattern)) +
                                              "vec4 Pattern(vec2 uv) {\n"
-                                             "  vec2 t = (floor(fract(uv) * 64.0) + 0.5) / 64.0;\n"
-                                             "  float g = floor(Grey(t.x, 1.0 - t.y) * 255.0 + 0.5) / 255.0;\n"
+                                             "  float g = floor(Grey(fract(uv) * 64.0) * 255.0 + 0.5) / 255.0;\n"
                                              "  return vec4(g, g, g, 1.0);\n"
                                              "}\n");
 }

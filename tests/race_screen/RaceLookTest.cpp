@@ -14,12 +14,14 @@
 #include "platform/render/MeshRenderer.h"
 #include "race/Game07DeviceHint.h"
 #include "race/Game07NameLabelLayout.h"
+#include "race/Game07SkyGradient.h"
 #include "race/Game07TowerLook.h"
 #include "scenes/CommonStyle.h"
 
 using namespace platform;
 using Manager = Game07SceneGroup::Game07Manager;
 using Game07SceneGroup::Game07BallShadows;
+using Game07SceneGroup::Game07SkyGradient;
 using Game07SceneGroup::Game07StageBallProbe;
 using Game07SceneGroup::Game07TowerLook;
 
@@ -188,6 +190,65 @@ TEST_P(TowerLookTest, SkyCoreFogAndTheShadowUnderThePlayersBall) {
 INSTANTIATE_TEST_SUITE_P(EveryTower, TowerLookTest, ::testing::Range(0, Manager::STAGE_MAX),
                          [](const ::testing::TestParamInfo<int>& i) { return "Tower" + std::to_string(i.param + 1); });
 
+// The core's pattern is worked out in whole texels; it must give exactly what the tile's own
+// definition gives at each texel's centre (u, v in the tile, v down from its top, in the 255 grey
+// steps of a picture), for every texel of every tower's tile. A quad of four tiles, two pixels a
+// texel, is drawn white where the two greys are the same number and black where they are not.
+TEST_F(RaceLookTest, TheCoresPatternIsTheTileAtEachTexelsCentre) {
+  const char* definitions[] = {
+      "float Grey(float u, float v) {\n"
+      "  float cv = fract(v * 2.0), cu = fract(u + (v >= 0.5 ? 0.5 : 0.0));\n"
+      "  return (cv < 0.16 || cu < 0.08) ? 0.62 : 1.0;\n"
+      "}\n",
+      "float Grey(float u, float v) { return ((u < 0.5) != (v < 0.5)) ? 0.8 : 1.0; }\n",
+      "float Grey(float u, float v) { return v < 0.3 ? 1.0 : (v < 0.38 ? 0.6 : 0.84); }\n",
+      "float Grey(float u, float v) {\n"
+      "  float d = abs(u - 0.5) + abs(v - 0.5);\n"
+      "  return d < 0.42 ? 1.0 : (d < 0.5 ? 0.62 : 0.82);\n"
+      "}\n",
+      "float Grey(float u, float v) { return mod(u + v, 0.5) < 0.2 ? 0.74 : 1.0; }\n",
+  };
+  const std::string atCentres =
+      "vec4 Pattern(vec2 uv) {\n"
+      "  vec2 t = (floor(fract(uv) * 64.0) + 0.5) / 64.0;\n"
+      "  float g = floor(Grey(t.x, 1.0 - t.y) * 255.0 + 0.5) / 255.0;\n"
+      "  return vec4(g, g, g, 1.0);\n"
+      "}\n";
+  Engine::Reset();
+  Renderer::Install();
+  auto* eye = GameObject::Create("Camera");
+  eye->transform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+  auto* cam = eye->AddComponent<Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(4.8f);  // 100 pixels a unit
+  cam->SetBackgroundColor(Color::Bytes(255, 0, 255));
+  // 512 x 512 pixels, a little off the pixel grid: four tiles of 64 texels each way.
+  auto* quad = GameObject::Create("Quad");
+  quad->transform().SetPosition(Vec3(0.013f, -0.027f, 0.0f));
+  quad->transform().SetLocalScale(Vec3(5.12f, 5.12f, 1.0f));
+  MaterialPtr mat = Material::Create(Color::White(), false);
+  mat->SetMainTextureScale(Vec2(4.0f, 4.0f));
+  quad->AddComponent<MeshRenderer>(Mesh::Create(primitives::Quad()), mat);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("pattern " + std::to_string(k));
+    mat->SetPattern(std::make_shared<const std::string>(
+        "#define Grey DefinedGrey\n#define Pattern DefinedPattern\n" + std::string(definitions[k]) + atCentres +
+        "#undef Grey\n#undef Pattern\n#define Pattern WorkedOutPattern\n" +
+        *Game07TowerLook::PatternShader(static_cast<Game07TowerLook::Pattern>(k)) +
+        "#undef Pattern\n"
+        "vec4 Pattern(vec2 uv) { return DefinedPattern(uv) == WorkedOutPattern(uv) ? vec4(1.0) : vec4(0.0, 0.0, 0.0, "
+        "1.0); }\n"));
+    const ImageData got = Render3d();
+    int same = 0, differ = 0;
+    for (size_t i = 0; i < got.rgba.size(); i += 4) {
+      if (got.rgba[i] == 255 && got.rgba[i + 1] == 255) ++same;
+      if (got.rgba[i] == 0) ++differ;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(same, 510 * 510);
+  }
+}
+
 // The core's wall turns with the camera (wide faces across the middle of the view); its pattern
 // must not: on the checked tower each open cell ahead shows its four squares, split at the
 // cell's middle, whichever face of the wall it falls on.
@@ -231,17 +292,19 @@ TEST_F(RaceLookTest, TheCoresPatternStaysOnTheCellsAsTheWallTurns) {
 }
 
 // What the core hides is left out of the frame: the sky's hole, and whatever lies wholly behind
-// the core (its occluder; what lies partly behind it is drawn after it). With the camera's clear
-// colour made loud, no pixel of it shows anywhere from the countdown's fly-in through the race to
-// the goal orbit over the top, and the frame is the same pixel for pixel with the occluder
-// switched off, while the hole is really cut in most of those frames and things really are left
-// out in some.
+// the core (its occluder; what lies partly behind it is drawn after it); and the sky below the
+// rows the ground certainly covers. With the camera's clear colour made loud, no pixel of it shows
+// anywhere from the countdown's fly-in through the race to the goal orbit over the top, and the
+// frame is the same pixel for pixel with the occluder switched off, and within a grey step of
+// the whole sky (its pieces' colours are interpolated from other corners; a confetti over the
+// clear colour would hide it from the first check), while the hole and the foot are really cut in
+// most of those frames and things really are left out in some.
 TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
   Load(0, 12);
   AttachBot(4);
   ASSERT_TRUE(RunUntil([] { return manager->IsCountdown(); }));
   const Color loud = Color::Bytes(255, 0, 255);
-  int looked = 0, holed = 0, occluded = 0;
+  int looked = 0, holed = 0, footless = 0, occluded = 0;
   for (int f = 0; f < 60 * 400 && !(manager->IsResult() && !manager->IsClearDrct()); ++f) {
     Frame();
     if (f % 23 != 0) continue;
@@ -254,8 +317,19 @@ TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
       if (scene.rgba[i] == 255 && scene.rgba[i + 1] == 0 && scene.rgba[i + 2] == 255) ++shown;
     ASSERT_EQ(shown, 0) << when;
     ++looked;
-    if (GameObject* sky = Engine::Get().FindObject("SkyGradient"))
-      if (sky->GetComponent<MeshRenderer>()->mesh()->triangleCount() > 2) ++holed;
+    if (GameObject* sky = Engine::Get().FindObject("SkyGradient")) {
+      auto* r = sky->GetComponent<MeshRenderer>();
+      const MeshPtr cut = r->mesh();
+      if (cut->triangleCount() > 2) ++holed;
+      if (cut->bounds().min.y > -0.49f) ++footless;
+      const Game07TowerLook& look = Game07TowerLook::Of(0);
+      r->SetMesh(Mesh::Create(Game07SkyGradient::Mesh(look.skyTop, look.skyBottom, nullptr)));
+      const ImageData full = Render3d();
+      r->SetMesh(cut);
+      int off = 0;
+      for (size_t i = 0; i < scene.rgba.size(); ++i) off += std::abs(scene.rgba[i] - full.rgba[i]) > 1 ? 1 : 0;
+      ASSERT_EQ(off, 0) << when << ": the sky in pieces differs from the whole sky";
+    }
     auto* occluder = Engine::Get().FindObject("TowerCore")->GetComponent<CylinderOccluder>();
     ASSERT_NE(occluder, nullptr);
     if (hidden > 0) ++occluded;
@@ -267,6 +341,7 @@ TEST_F(RaceLookTest, WhatTheCoreHidesIsAlwaysBehindIt) {
   }
   EXPECT_GT(looked, 40);
   EXPECT_GT(holed, looked * 3 / 4);
+  EXPECT_GT(footless, looked * 3 / 4);
   EXPECT_GT(occluded, 3);
 }
 

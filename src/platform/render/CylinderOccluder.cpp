@@ -167,13 +167,17 @@ CylinderOccluder::Shadow::Pixels CylinderOccluder::Shadow::WallPixels(const Mat4
   const float d = glm::length(away);
   if (d <= _wallRadius) return none;
   away /= d;
-  const Vec2 across = Vec2(-away.y, away.x) * _wallRadius;
-  // The cross-section's corners at height y on the screen (normalised device coordinates, held
-  // to twice the screen's reach so that the pixels below stay in range); false unless both lie in
-  // the view's depth, between the near and far planes (the wall before them then is too).
+  // The chord between the points where the eye's level tangents touch the wall: as wide on the
+  // screen as the wall itself, and inside its solid.
+  const Vec2 mid = _axis - away * (_wallRadius * _wallRadius / d);
+  const Vec2 across = Vec2(-away.y, away.x) * (_wallRadius * std::sqrt(1.0f - (_wallRadius / d) * (_wallRadius / d)));
+  // The upright section on that chord: its corners at height y on the screen (normalised device
+  // coordinates, held to twice the screen's reach so that the pixels below stay in range); false
+  // unless both lie in the view's depth, between the near and far planes (the wall before them
+  // then is too).
   auto corners = [&](float y, Vec2 out[2]) {
     for (int side = 0; side < 2; ++side) {
-      const Vec2 p = _axis + (side ? across : -across);
+      const Vec2 p = mid + (side ? across : -across);
       const Vec4 clip = viewProj * Vec4(p.x, y, p.y, 1.0f);
       if (!(clip.w > 0.0f && clip.z >= -clip.w && clip.z <= clip.w)) return false;
       out[side] = glm::clamp(Vec2(clip) / clip.w, Vec2(-2.0f), Vec2(2.0f));
@@ -182,7 +186,7 @@ CylinderOccluder::Shadow::Pixels CylinderOccluder::Shadow::WallPixels(const Mat4
   };
   // Its ends: the foot and the top, or where a tall wall's leave the view's depth, nearer the
   // eye's height; and where they lie past the screen's edge, just past it (farther off, the
-  // cross-section only narrows on the screen).
+  // section only narrows on the screen).
   Vec2 c[2][2];  // [foot, top][one side, the other]
   for (int end = 0; end < 2; ++end) {
     float y = end ? _wallTop : _wallFoot;
@@ -209,7 +213,7 @@ CylinderOccluder::Shadow::Pixels CylinderOccluder::Shadow::WallPixels(const Mat4
   const int l = c[0][0].x > c[0][1].x ? 1 : 0, r = 1 - l;
   const Vec2 lf = c[0][l], lt = c[1][l], rf = c[0][r], rt = c[1][r];
   if (!(lf.x < rf.x && lt.x < rt.x && lf.y < lt.y && rf.y < rt.y)) return none;
-  // The projected cross-section is a convex quadrilateral; this box lies inside it: every row
+  // The projected section is a convex quadrilateral; this box lies inside it: every row
   // from the higher foot to the lower top meets both sides, between the inner ends of each.
   const float x0 = std::max(lf.x, lt.x), x1 = std::min(rf.x, rt.x);
   const float y0 = std::max(lf.y, rf.y), y1 = std::min(lt.y, rt.y);

@@ -77,7 +77,8 @@ class CylinderOccluder : public Component {
     };
     // Of the `viewport` that `viewProj` (the eye's) draws into, the pixels that certainly show the
     // wall: every ray through them meets the wall's solid between its foot and top, on its way to
-    // the cross-section through the axis square to the view. Empty unless the eye is level with
+    // the upright section on the chord between the eye's level tangents to the wall (as wide on
+    // the screen as the wall, and inside it). Empty unless the eye is level with
     // the wall's certain part (then such rays never come down through the top).
     Pixels WallPixels(const Mat4& viewProj, const Pixels& viewport) const;
     // True when the box lies wholly under the wall's certain foot: in WallPixels it is behind the
