@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "platform/backend/linux/FilePages.h"
 #endif
 
 #include "platform/core/Log.h"
@@ -37,30 +35,19 @@ constexpr int TRIM_DELAY_FRAMES = 2;
 int g_framesSinceShaders = -1;  // -1: nothing to release
 std::atomic<long long> g_released{0};
 
-// Executable, read-only mappings of the GL driver and of the compiler library it loads.
-[[maybe_unused]] bool IsDriverCode(const std::string& perms, const std::string& file) {
-  if (perms != "r-xp") return false;
-  const std::string name = file.substr(file.rfind('/') + 1);
-  return name.rfind("libLLVM", 0) == 0 || name.find("_dri.so") != std::string::npos || name.rfind("libgallium", 0) == 0;
-}
-
-void ReleaseDriverCode() {
+// What a release gives back: the clean read-only pages of the program and of every library loaded
+// into it. The driver's compiler above all (each run of compiles pages in 23 MB of its code, little
+// of which runs again), but also what only start-up ran or read (the driver's and the window
+// system's set-up, the save's database library): the 1080x1920 race's start-up peak is about 6 MB
+// lower than with the driver's code alone. What each frame runs is read in again from the file
+// cache by the frame after, a few hundred page faults spread over its threads.
+void ReleaseLibraryPages() {
   long long released = 0;
-#ifdef __linux__
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    std::istringstream in(line);
-    std::string range, perms, offset, device, inode, file;
-    in >> range >> perms >> offset >> device >> inode >> file;
-    if (file.empty() || !IsDriverCode(perms, file)) continue;
-    const size_t dash = range.find('-');
-    const auto lo = static_cast<uintptr_t>(std::stoull(range.substr(0, dash), nullptr, 16));
-    const auto hi = static_cast<uintptr_t>(std::stoull(range.substr(dash + 1), nullptr, 16));
-    // The pages of an unwritten private file mapping are the file's: dropped here, they are read
-    // again from the page cache when the code runs next (on whichever thread runs it).
-    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) released += static_cast<long long>(hi - lo);
-  }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const std::vector<FilePages::FileId> loaded = FilePages::LoadedObjects();
+  released = FilePages::Drop([&loaded](const FilePages::Mapping& m) {
+    return std::binary_search(loaded.begin(), loaded.end(), FilePages::FileId{m.device, m.inode});
+  });
   // No malloc_trim here: trimming the heap saved nothing at the race's peak, and the driver then
   // paid for its per-frame memory again every frame (about 2 ms a frame at 1080x1920).
 #endif
@@ -74,7 +61,7 @@ struct BackgroundRelease {
   void Start() {
     Wait();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    thread = std::thread(ReleaseDriverCode);
+    thread = std::thread(ReleaseLibraryPages);
 #endif
   }
   void Wait() {
