@@ -273,13 +273,17 @@ ParticleSettings TowerTopSettings() {
 // HUD
 
 // The touch area, the goal orbit's screen effect, the game layer (name labels, height track,
-// place icon, popup, tutorial line) and the countdown overlay, wired into the manager.
-void BuildHud(Game07Manager* m, bool screenAssets) {
+// place icon, popup, tutorial line) and the countdown overlay, wired into the manager. With the
+// title, the title's side frame comes out of the same sheet in the same pass and is returned: a
+// sheet decodes from its top row down to the lowest picture asked for, and the frame lies below
+// the HUD's pictures (a pass of its own took 13 ms at 1080 x 1920, most of it the rows above).
+SpritePtr BuildHud(Game07Manager* m, bool screenAssets, bool withTitle) {
   // Copied out now: the HUD's first frames are the race's, which compile its shaders as it is.
-  const std::vector<SpritePtr> ui = ScreenSprites(catalogue::GAME_UI_SHEET,
-                                                  {"place_1", "place_2", "place_3", "place_4", "place_5", "jump_exp_0",
-                                                   "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"},
-                                                  screenAssets, "Game07", SpriteCopy::Now);
+  std::vector<std::string> names = {"place_1",    "place_2",    "place_3",    "place_4",    "place_5",
+                                    "jump_exp_0", "jump_exp_1", "jump_exp_2", "jump_exp_3", "jump_exp_4"};
+  if (withTitle) names.push_back("side_frame");
+  const std::vector<SpritePtr> ui =
+      ScreenSprites(catalogue::GAME_UI_SHEET, names, screenAssets, "Game07", SpriteCopy::Now);
   const SpritePtr circle =
       ScreenSprites(catalogue::UI_COMMON_SHEET, {"circle"}, screenAssets, "Game07", SpriteCopy::Now)[0];
 
@@ -389,6 +393,7 @@ void BuildHud(Game07Manager* m, bool screenAssets) {
   countdown->SetWrap(false);
   countdown->SetOutline(INK, 8.0f);
   countdown->gameObject().AddComponent<Game07CountdownLabel>(m, countdown);
+  return withTitle ? ui.back() : nullptr;
 }
 
 }  // namespace
@@ -439,7 +444,7 @@ void BuildGame07(const Game07Options& options) {
     m->_psClearTowers[k] = ps->AddComponent<ParticleSystem>(TowerTopSettings());
   }
 
-  BuildHud(m, options.screenAssets);
+  const SpritePtr sideFrame = BuildHud(m, options.screenAssets, options.controller);
   if (options.controller) {
     scene->_manager = m;
     scene->_cameraGame = cam;
@@ -447,7 +452,7 @@ void BuildGame07(const Game07Options& options) {
     // camera draws (under the race's HUD, which is all hidden while the title shows).
     Canvas* menu = CreateCanvas(GAME07_MENU_CANVAS, 10);
     BuildGame07SkinLayer(scene, &menu->transform(), options.screenAssets);
-    BuildGame07Title(scene, &menu->transform(), options.screenAssets);
+    BuildGame07Title(scene, &menu->transform(), options.screenAssets, sideFrame);
     BuildGame07DebugButtons(scene, &scene->_gobjTitleLayer->transform());
     BuildGame07CounterLayers(scene, &menu->transform(), options.screenAssets);
     BuildGame07ResultEfctLayer(m, scene, &menu->transform(), options.screenAssets);

@@ -211,15 +211,13 @@ void BuildNameField(Game07Scene* scene, Transform* t) {
   scene->_iptFldPlayerName = field;
 }
 
-void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
+void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets, const SpritePtr& sideFrame) {
   // The title is the first screen shown: its pictures are copied out now, not in its fade-in.
   constexpr SpriteCopy NOW = SpriteCopy::Now;
   const std::vector<SpritePtr> ui = ScreenSprites(
       catalogue::UI_COMMON_SHEET,
       {"button_green", "button_blue", "button_orange", "arrow_left", "arrow_right", "focus_ring", "lock_white"},
       screenAssets, "Game07 title", NOW);
-  const SpritePtr sideFrame =
-      ScreenSprites(catalogue::GAME_UI_SHEET, {"side_frame"}, screenAssets, "Game07 title", NOW)[0];
   std::vector<std::string> towerNames;
   for (int k = 0; k < STAGE_MAX; ++k) towerNames.push_back("side_tower_" + std::to_string(k));
   const std::vector<SpritePtr> towers =
@@ -279,13 +277,13 @@ void BuildTitleLayer(Game07Scene* scene, Transform* root, bool screenAssets) {
 
 }  // namespace
 
-void BuildGame07Title(Game07Scene* scene, Transform* menuRoot, bool screenAssets) {
+void BuildGame07Title(Game07Scene* scene, Transform* menuRoot, bool screenAssets, const SpritePtr& sideFrame) {
   BuildTowers(scene, screenAssets);
   scene->_gradBG = TitleBackground();
   const SpritePtr expIcon =
       ScreenSprites(catalogue::UI_COMMON_SHEET, {"icon_exp"}, screenAssets, "Game07 title", SpriteCopy::Now)[0];
   BuildExpLayer(scene, menuRoot, expIcon);
-  BuildTitleLayer(scene, menuRoot, screenAssets);
+  BuildTitleLayer(scene, menuRoot, screenAssets, sideFrame);
 }
 
 }  // namespace scenes

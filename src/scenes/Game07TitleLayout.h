@@ -4,6 +4,7 @@
 // lock labels, the player's name field, Play, Skin and Option with their keyboard focus), wired
 // into the controller. The counters (coins, scratch items) are in Game07CounterLayout.cpp.
 #include "platform/core/Core.h"
+#include "platform/ui/Sprite.h"
 #include "services/BannerType.h"
 
 namespace platform {
@@ -33,7 +34,9 @@ inline constexpr float GAME07_TITLE_TOWER_PITCH = 9.0f;
 inline constexpr float GAME07_BANNER_STRIP_HEIGHT = ORVO::Advertisement::BANNER_STRIP_HEIGHT;
 
 // Builds the towers into the world and the layers under `menuRoot` (the scene's menu canvas),
-// inside the scene's build scope.
-void BuildGame07Title(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets);
+// inside the scene's build scope. `sideFrame` is the frame round the side towers, copied out with
+// the HUD's pictures of the same sheet (null without screen assets: a plain shape instead).
+void BuildGame07Title(Game07SceneGroup::Game07Scene* scene, platform::Transform* menuRoot, bool screenAssets,
+                      const platform::SpritePtr& sideFrame);
 
 }  // namespace scenes

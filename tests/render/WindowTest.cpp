@@ -417,7 +417,12 @@ TEST(GlDriverWarmUp, LoadsTheDriverOnlyWhereTheWindowWillOpenOnX11) {
     for (const auto& step : window.openSteps()) steps.push_back(step.name);
     EXPECT_NE(std::find(steps.begin(), steps.end(), "driver warm-up"), steps.end())
         << "the driver answered there (EGL " << egl << ")";
-    EXPECT_EQ(steps.back(), "GL context");
+    // The window's own steps in their order; the helper threads may end on either side of the
+    // context on a loaded machine (Open joins them after it).
+    auto at = [&steps](const char* name) { return std::find(steps.begin(), steps.end(), name) - steps.begin(); };
+    EXPECT_LT(at("GL driver"), at("window"));
+    EXPECT_LT(at("window"), at("GL context"));
+    EXPECT_LT(at("GL context"), static_cast<ptrdiff_t>(steps.size())) << "the context was made";
     window.Close();
   }
 }

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include "platform/backend/linux/FilePages.h"
 #endif
 
 #include "platform/core/Log.h"
@@ -37,30 +35,27 @@ constexpr int TRIM_DELAY_FRAMES = 2;
 int g_framesSinceShaders = -1;  // -1: nothing to release
 std::atomic<long long> g_released{0};
 
-// Executable, read-only mappings of the GL driver and of the compiler library it loads.
-[[maybe_unused]] bool IsDriverCode(const std::string& perms, const std::string& file) {
-  if (perms != "r-xp") return false;
+// The GL driver and the compiler library it loads.
+[[maybe_unused]] bool IsDriver(const std::string& file) {
   const std::string name = file.substr(file.rfind('/') + 1);
   return name.rfind("libLLVM", 0) == 0 || name.find("_dri.so") != std::string::npos || name.rfind("libgallium", 0) == 0;
 }
 
-void ReleaseDriverCode() {
+// What a release gives back: the clean read-only pages of the program and of every library loaded
+// into it (or of the driver alone). The driver's compiler above all (each run of compiles pages in
+// 23 MB of its code, little of which runs again), but also what only start-up ran or read (the
+// driver's and the window system's set-up, the save's database library): the 1080x1920 race's
+// start-up peak is about 6 MB lower than with the driver's code alone. What each frame runs is
+// read in again from the file cache by the frame after, a few hundred page faults spread over its
+// threads. A release takes 6-9 ms of its own thread (20 right after the context is made).
+void ReleaseLibraryPages(bool driverOnly) {
   long long released = 0;
-#ifdef __linux__
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    std::istringstream in(line);
-    std::string range, perms, offset, device, inode, file;
-    in >> range >> perms >> offset >> device >> inode >> file;
-    if (file.empty() || !IsDriverCode(perms, file)) continue;
-    const size_t dash = range.find('-');
-    const auto lo = static_cast<uintptr_t>(std::stoull(range.substr(0, dash), nullptr, 16));
-    const auto hi = static_cast<uintptr_t>(std::stoull(range.substr(dash + 1), nullptr, 16));
-    // The pages of an unwritten private file mapping are the file's: dropped here, they are read
-    // again from the page cache when the code runs next (on whichever thread runs it).
-    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) released += static_cast<long long>(hi - lo);
-  }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const std::vector<FilePages::FileId> loaded = FilePages::LoadedObjects();
+  released = FilePages::Drop([&loaded, driverOnly](const FilePages::Mapping& m) {
+    if (driverOnly && !IsDriver(m.file)) return false;
+    return std::binary_search(loaded.begin(), loaded.end(), FilePages::FileId{m.device, m.inode});
+  });
   // No malloc_trim here: trimming the heap saved nothing at the race's peak, and the driver then
   // paid for its per-frame memory again every frame (about 2 ms a frame at 1080x1920).
 #endif
@@ -71,10 +66,10 @@ void ReleaseDriverCode() {
 // mappings takes a few milliseconds, which the frame that asked for it need not wait for.
 struct BackgroundRelease {
   std::thread thread;
-  void Start() {
+  void Start(bool driverOnly) {
     Wait();
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    thread = std::thread(ReleaseDriverCode);
+    thread = std::thread(ReleaseLibraryPages, driverOnly);
 #endif
   }
   void Wait() {
@@ -120,8 +115,10 @@ void ContextCreated() {
   ++g_generation;
   g_screenInvalid = true;
   // Making the context ran the compiler library's start-up code, tens of MB of it that never runs
-  // again: given back at once, on the release's thread while the game goes on setting up.
-  g_release.Start();
+  // again: given back at once, on the release's thread while the game goes on setting up. The
+  // driver's alone: the rest of the game is busy starting up in its own pages, which the first
+  // release after a compile gives back instead (first content about 10 ms sooner, no higher peak).
+  g_release.Start(true);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &g_white);
   glBindTexture(GL_TEXTURE_2D, g_white);
@@ -207,7 +204,7 @@ void NoteShadersBuilt() { g_framesSinceShaders = 0; }
 void TrimDriverCode() {
   if (g_framesSinceShaders < 0) return;
   const int frames = ++g_framesSinceShaders;
-  if (frames == 1 || frames >= TRIM_DELAY_FRAMES) g_release.Start();
+  if (frames == 1 || frames >= TRIM_DELAY_FRAMES) g_release.Start(false);
   if (frames >= TRIM_DELAY_FRAMES) g_framesSinceShaders = -1;
 }
 

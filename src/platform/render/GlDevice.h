@@ -50,12 +50,13 @@ bool IsSoftwareRenderer();
 
 // The driver's machine code (a software rasteriser's shader compiler above all, tens of MB of
 // it) is paged in when a context is made and when shaders are compiled, and little of it runs
-// again afterwards. These give those pages back (Linux; elsewhere they do nothing): only read-only
-// code mappings of the GL driver and its compiler library, whose pages stay cached by the system
-// and come back on their own when needed. ContextCreated releases once; BuildProgram notes new
-// shaders, and TrimDriverCode (the renderer calls it every frame) releases the frame after each
-// frame that built some and once more a couple of frames after the last, once the driver has
-// compiled them. Each release runs on a thread of its own (the frame does not wait for it).
+// again afterwards. These give those pages back (Linux; elsewhere they do nothing), and with them
+// every clean read-only page of the program and its libraries (FilePages.h): such pages stay
+// cached by the system and come back on their own when needed. ContextCreated gives back the
+// driver's once; BuildProgram notes new shaders, and TrimDriverCode (the renderer calls it every
+// frame) releases the frame after each frame that built some and once more a couple of frames
+// after the last, once the driver has compiled them. Each release runs on a thread of its own
+// (the frame does not wait for it).
 void NoteShadersBuilt();
 void TrimDriverCode();
 // The size of the mappings the last release covered (0 when there were none); waits for a
