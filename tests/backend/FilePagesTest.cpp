@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -129,4 +130,21 @@ TEST(FilePages, TheProgramAndItsLibrariesAreLoadedObjectsADataFileIsNot) {
   EXPECT_TRUE(libc);
   EXPECT_FALSE(isLoaded(data));
   munmap(data, file.size);
+}
+
+TEST(FilePages, ALibraryWhosePagesMayGoIsNeverUnloaded) {
+  // A system library the test has not loaded yet: opened, listed, then closed by its only user.
+  const char* name = nullptr;
+  for (const char* candidate : {"libbz2.so.1.0", "liblzma.so.5", "libexpat.so.1", "libffi.so.8"})
+    if (!dlopen(candidate, RTLD_LAZY | RTLD_NOLOAD)) {
+      name = candidate;
+      break;
+    }
+  void* handle = name ? dlopen(name, RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  if (!handle) GTEST_SKIP() << "no system library left to load";
+  FilePages::LoadedObjects();
+  dlclose(handle);
+  void* still = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+  EXPECT_NE(still, nullptr) << name << " was unloaded: its addresses could go to other memory during a drop";
+  if (still) dlclose(still);
 }

@@ -1,5 +1,6 @@
 #include "platform/backend/linux/FilePages.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -119,6 +120,11 @@ std::vector<FilePages::FileId> FilePages::LoadedObjects() {
         return 0;
       },
       &paths);
+  // Pinned: a library unloaded while a drop is under way could have its addresses handed to
+  // memory the process writes, whose pages the drop would then throw away. Marked never to be
+  // unloaded, its mappings stay for the process's life, whoever closes it later.
+  for (size_t i = 1; i < paths.size(); ++i)
+    if (void* handle = dlopen(paths[i].c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
   std::vector<FileId> files;
   for (const std::string& path : paths) {
     struct stat st {};

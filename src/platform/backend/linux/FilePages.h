@@ -51,8 +51,8 @@ class FilePages {
 
   // A file as smaps names it: its device ("major:minor") and inode.
   using FileId = std::pair<std::string, unsigned long long>;
-  // The files of the program and of the libraries loaded into it now. Their mappings stay for the
-  // process's life (the game unloads no library it has used), unlike a data file's, which may be
+  // The files of the program and of the libraries loaded into it now, each library marked never
+  // to be unloaded: their mappings stay for the process's life, unlike a data file's, which may be
   // unmapped and its addresses handed to other memory while a drop is under way.
   static std::vector<FileId> LoadedObjects();
 };
