@@ -50,11 +50,17 @@ void Image::Populate(UiPainter& painter) {
     const float w = static_cast<float>(_sprite->rect.width), h = static_cast<float>(_sprite->rect.height);
     const float fx[4] = {0, _sprite->rect.borderLeft / w, 1 - _sprite->rect.borderRight / w, 1};
     const float fy[4] = {0, _sprite->rect.borderBottom / h, 1 - _sprite->rect.borderTop / h, 1};
+    // A middle of one colour needs no texture read: the tint times that colour is what the texture
+    // would give. It comes last (the nine cells do not overlap), so the other eight stay one run.
+    const std::optional<Color> solid = _sprite->solidMiddle();
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+        if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (i == 1 && j == 1 && solid)) continue;
         painter.AddRect(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uv({fx[i], fy[j]}), uv({fx[i + 1], fy[j + 1]}), c);
       }
+    if (solid && xs[2] > xs[1] && ys[2] > ys[1])
+      painter.AddRect(nullptr, {xs[1], ys[1]}, {xs[2], ys[2]}, {0, 0}, {1, 1},
+                      Color(c.r * solid->r, c.g * solid->g, c.b * solid->b, c.a * solid->a));
     return;
   }
 
