@@ -26,6 +26,7 @@ std::optional<Color> Sprite::solidMiddle() const {
 
 void Sprite::FindSolidMiddle() {
   _middle.reset();
+  _middleReach = Vec4(0, 0, 0, 0);
   if (!texture || texture->format() != TextureFormat::Rgba8 || texture->wrap() != TextureWrap::Clamp ||
       texture->filter() == TextureFilter::Trilinear || !hasBorder())
     return;
@@ -48,6 +49,27 @@ void Sprite::FindSolidMiddle() {
   if (!alike(x0, y0, x1, y1)) return;
   _middle = Color::Bytes(first[0], first[1], first[2], first[3]);
   _middleVersion = texture->version();
+  // Each border's columns (rows) across the middle's rows (columns), from the middle outward, while
+  // they match. With n matching, the filter reads only matching texels up to half a texel short of
+  // the n-th one's outer side.
+  auto reach = [](int n, int border) {
+    return border > 0 && n > 0 ? std::clamp((static_cast<float>(n) - 0.5f) / static_cast<float>(border), 0.0f, 1.0f)
+                               : 0.0f;
+  };
+  const int left = rect.x + rect.borderLeft - 1, right = rect.x + rect.width - rect.borderRight;
+  const int top = rect.y + rect.borderTop - 1, bottom = rect.y + rect.height - rect.borderBottom;
+  int n = 0;
+  while (n < rect.borderLeft && left - n >= 0 && alike(left - n, y0, left - n, y1)) ++n;
+  _middleReach.x = reach(n, rect.borderLeft);
+  n = 0;
+  while (n < rect.borderRight && right + n < img.width && alike(right + n, y0, right + n, y1)) ++n;
+  _middleReach.z = reach(n, rect.borderRight);
+  n = 0;
+  while (n < rect.borderTop && top - n >= 0 && alike(x0, top - n, x1, top - n)) ++n;
+  _middleReach.w = reach(n, rect.borderTop);
+  n = 0;
+  while (n < rect.borderBottom && bottom + n < img.height && alike(x0, bottom + n, x1, bottom + n)) ++n;
+  _middleReach.y = reach(n, rect.borderBottom);
 }
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, SpriteRect rect, float pixelsPerUnit) {

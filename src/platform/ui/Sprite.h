@@ -28,6 +28,10 @@ struct Sprite {
   // did when they were looked at: such a middle is drawn as plain colour, without a texture read
   // (and without blending where that colour and the tint are opaque). Empty otherwise.
   std::optional<Color> solidMiddle() const;
+  // With a solid middle: how much of each border (left, bottom, right, top, as a share of its width
+  // from the middle outward) shows that colour too, filtering included, so the plain colour reaches
+  // that far along the middle's row and column.
+  Vec4 solidBorderShare() const { return _middleReach; }
   // Looks at the middle's texels while the texture still holds them on the CPU (see Create).
   void FindSolidMiddle();
 
@@ -42,6 +46,7 @@ struct Sprite {
 
  private:
   std::optional<Color> _middle;
+  Vec4 _middleReach{0, 0, 0, 0};
   uint64_t _middleVersion = 0;
 };
 
