@@ -17,10 +17,11 @@ TEST_F(UiTest, ImagesDrawSimpleSlicedAndFilledAtTheirScreenRectangle) {
   EXPECT_EQ(p.list().commands.size(), 1u);
   EXPECT_EQ(p.list().commands[0].texture, nullptr) << "no sprite: plain colour";
 
-  // Sliced: nine pieces; the corners keep their radius in canvas units.
+  // Sliced: the corners first, keeping their radius in canvas units; the rest in eight more pieces
+  // (the rounded rectangle's plain middle reaches into its borders' inner parts).
   img->SetRoundedRect(40, Color::White());
   Canvas::PaintAll(p);
-  ASSERT_EQ(p.quadCount(), 9u);
+  ASSERT_EQ(p.quadCount(), 11u);
   EXPECT_NEAR(v[2].position.x - v[0].position.x, 20.0f, 1e-3) << "40 units = 20 px corner";
   EXPECT_NE(p.list().commands[0].texture, nullptr);
   // Too small for its corners: they shrink together and still meet.

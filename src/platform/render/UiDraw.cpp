@@ -37,6 +37,14 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
+// Commands without a picture (plain panels, masks, the solid middles of sliced images) skip the
+// texture read, which is most of a UI pixel's cost on a software rasteriser.
+const char* UI_PLAIN_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 
 // A submitted list, with the textures it shows held until it is drawn (a picture of an object
 // destroyed in the same frame must outlive the frame's end, where the lists are drawn).
@@ -74,9 +82,10 @@ bool HasScreenQuad(const UiDrawList& list, const UiDrawCommand& c, int w, int h)
 struct Drawer {
   std::deque<Queued> queue;
   int generation = -1;
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-  GLint uTarget = -1, uTex = -1;
+  GLuint program = 0, plain = 0, vao = 0, vbo = 0, ibo = 0;
+  GLint uTarget = -1, uTex = -1, uPlainTarget = -1;
   bool warnedQueue = false;
+  bool plainTried = false;  // the plain program is built on first need
   // Where drawing starts: an opaque full-screen command hides everything drawn before it.
   size_t coverList = 0, coverCommand = 0;
   bool covered = false;
@@ -86,6 +95,8 @@ struct Drawer {
     if (generation == gl::Generation()) return program != 0;
     generation = gl::Generation();
     program = gl::BuildProgram("ui", UI_VS, UI_FS);
+    plain = 0;
+    plainTried = false;
     if (!program) return false;
     uTarget = glGetUniformLocation(program, "uTarget");
     uTex = glGetUniformLocation(program, "uTex");
@@ -107,14 +118,25 @@ struct Drawer {
     return true;
   }
 
+  // The plain program, or 0 when it cannot be built (plain colour then reads the white texture).
+  GLuint Plain() {
+    if (!plainTried) {
+      plainTried = true;
+      plain = gl::BuildProgram("ui plain", UI_VS, UI_PLAIN_FS);
+      if (plain) uPlainTarget = glGetUniformLocation(plain, "uTarget");
+    }
+    return plain;
+  }
+
   void Release() {
     if (gl::Available() && generation == gl::Generation()) {
       if (program) glDeleteProgram(program);
+      if (plain) glDeleteProgram(plain);
       if (vao) glDeleteVertexArrays(1, &vao);
       if (vbo) glDeleteBuffers(1, &vbo);
       if (ibo) glDeleteBuffers(1, &ibo);
     }
-    program = vao = vbo = ibo = 0;
+    program = plain = vao = vbo = ibo = 0;
     generation = -1;
   }
 
@@ -145,6 +167,8 @@ struct Drawer {
     glUniform2f(uTarget, static_cast<float>(w), static_cast<float>(h));
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
+    GLuint used = program;
+    bool plainSet = false;
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data(), GL_STREAM_DRAW);
@@ -174,10 +198,20 @@ struct Drawer {
           glDisable(GL_BLEND);
         blend = wantBlend;
       }
+      // A texture the GPU cannot have (no picture made) shows white, as plain colour does.
       GLuint tex = c.texture ? c.texture->glTexture() : 0;
-      if (!tex) tex = gl::WhiteTexture();
-      if (tex != bound) glBindTexture(GL_TEXTURE_2D, tex);
-      bound = tex;
+      const GLuint want = tex || !Plain() ? program : plain;
+      if (want != used) {
+        glUseProgram(want);
+        if (want == plain && !plainSet) glUniform2f(uPlainTarget, static_cast<float>(w), static_cast<float>(h));
+        plainSet = plainSet || want == plain;
+        used = want;
+      }
+      if (want == program) {
+        if (!tex) tex = gl::WhiteTexture();
+        if (tex != bound) glBindTexture(GL_TEXTURE_2D, tex);
+        bound = tex;
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
       ++calls;

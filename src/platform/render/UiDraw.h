@@ -3,8 +3,9 @@
 // A list submitted during a frame is drawn in the frame's screen slot, after every camera,
 // alpha-blended (straight, non-premultiplied alpha), without depth, in submission order. Colours
 // are written as given (the renderer does no sRGB conversion anywhere, see Renderer.h).
-// Commands whose every pixel is opaque are drawn without blending (the same picture, cheaper),
-// and what an opaque quad over the whole screen hides is not drawn at all.
+// Commands whose every pixel is opaque are drawn without blending and commands without a texture
+// without a texture read (the same picture, cheaper), and what an opaque quad over the whole screen
+// hides is not drawn at all.
 // With no GL context (headless runs, tests, bots) submissions are accepted and dropped.
 #include <cstdint>
 #include <vector>
