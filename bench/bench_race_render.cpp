@@ -9,6 +9,9 @@
 // The same race with nothing drawn gives the scene's headless speed, as race seconds per
 // wall-clock second. BALLSPIRE_BENCH_FRAMES=N stops each race after N frames, for quick
 // before/after pairs on a busy machine (N = 2500 is most of the climb, without the goal orbit).
+// Under callgrind, BALLSPIRE_BENCH_WINDOW=FIRST:COUNT measures only the drawn race's frames FIRST to
+// FIRST + COUNT - 1 and stops the race there: run with --instr-atstart=no, and the frames before
+// go at the speed of an uninstrumented run (minutes instead of an hour for a window mid-race).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,13 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "balls/Game07PlayerBallBot.h"
 #include "platform/backend/headless/OffscreenGl.h"
@@ -83,17 +93,31 @@ Game07Manager* LoadRace(uint32_t seed) {
   return Game07Manager::Get();
 }
 
+// The frames callgrind measures (BALLSPIRE_BENCH_WINDOW=FIRST:COUNT), or none.
+struct Window {
+  long long first = -1, count = 0;
+  static Window FromEnvironment() {
+    Window w;
+    const char* v = std::getenv("BALLSPIRE_BENCH_WINDOW");
+    if (v && std::sscanf(v, "%lld:%lld", &w.first, &w.count) == 2 && w.first >= 0 && w.count > 0) return w;
+    return {};
+  }
+};
+
 // Steps the scene from its load to the frame the race has ended: the clear or miss direction
-// over, the result window up (what follows waits for the player).
+// over, the result window up (what follows waits for the player); or to the window's end.
 template <class Step>
-long long RunRace(Game07Manager* m, Step step) {
+long long RunRace(Game07Manager* m, Step step, Window window = {}) {
   const char* cap = std::getenv("BALLSPIRE_BENCH_FRAMES");
-  const long long most = cap && std::atoll(cap) > 0 ? std::atoll(cap) : 60LL * 60 * 10;
+  long long most = cap && std::atoll(cap) > 0 ? std::atoll(cap) : 60LL * 60 * 10;
+  if (window.first >= 0) most = std::min(most, window.first + window.count);
   long long frames = 0;
   for (; frames < most; ++frames) {
+    if (frames == window.first) CALLGRIND_START_INSTRUMENTATION;
     step();
     if (m->IsResult() && !m->IsClearDrct() && !m->IsMissDrct()) break;
   }
+  if (window.first >= 0) CALLGRIND_STOP_INSTRUMENTATION;
   return frames;
 }
 
@@ -133,14 +157,17 @@ void BM_RaceRenderTower4(benchmark::State& state) {
     ms.clear();
     orbit.clear();
     const double cpu0 = CpuMs();
-    RunRace(m, [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      platform::Engine::Get().Frame(1.0f / 60.0f);
-      gl.Finish();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      hidden += platform::Renderer::lastFrameStats().hiddenRenderers;
-      if (m->IsClearDrct()) orbit.push_back(ms.back());
-    });
+    RunRace(
+        m,
+        [&] {
+          const auto t0 = std::chrono::steady_clock::now();
+          platform::Engine::Get().Frame(1.0f / 60.0f);
+          gl.Finish();
+          ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+          hidden += platform::Renderer::lastFrameStats().hiddenRenderers;
+          if (m->IsClearDrct()) orbit.push_back(ms.back());
+        },
+        Window::FromEnvironment());
     cpu = CpuMs() - cpu0;
     raceSeconds = Game07Manager::blockDownTimer();
     platform::Engine::Reset();

@@ -104,3 +104,21 @@ TEST_F(RenderTest, MeshRepairsBadDataAndPrimitivesFaceOutward) {
     }
   }
 }
+
+TEST_F(RenderTest, AMeshIsFlatFacedOnlyWhenEachTriangleHasOneNormal) {
+  MeshData tilted = primitives::Cube();
+  tilted.normals[tilted.indices[1]] += Vec3(0, 0.01f, 0);  // one corner of one face leans
+  MeshData bare = primitives::Quad();
+  bare.normals.clear();
+  const struct {
+    const char* what;
+    MeshData data;
+    bool flat;
+  } cases[] = {
+      {"a cube", primitives::Cube(), true},
+      {"a cube with one leaning corner", tilted, false},
+      {"a quad without normals", bare, true},
+      {"a sphere", primitives::Sphere(0.5f, 12, 6), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Mesh(c.data).flatFaced(), c.flat) << c.what;
+}

@@ -152,6 +152,53 @@ TEST_F(GlRenderTest, LightingIsSoftAndFacesTowardTheLightAreBrighter) {
   EXPECT_GT(dark.r, 0.12f) << "the side away from the light keeps ambient light";
 }
 
+// Black glossy shapes under a white light shining along the view: what shows is the highlight
+// alone, strength * pow(n . h, 8 + 56 * glossiness) with strength glossiness / 2, h halfway
+// between the ways to the light and to the eye.
+TEST_F(GlRenderTest, TheHighlightFollowsTheHalfVectorPerPixelOnRoundAndFlatMeshes) {
+  MakeCamera({0, 0, -10}, {0, 0, 0})->SetBackgroundColor(Color::Black());
+  auto* sun = GameObject::Create("Sun");
+  Light* light = sun->AddComponent<Light>();  // shining along +z, as the camera looks
+  light->SetColor(Color::White());
+  auto glossy = [](float g) {
+    auto m = Material::Create(Color::Black());
+    m->SetGlossiness(g);
+    return m;
+  };
+  // The ball turned half a segment, so that the point facing the eye lies between its vertices:
+  // there only a normal interpolated per pixel finds the full highlight.
+  MeshRenderer* ball = MakeCube({-2.5f, 0, 0}, glossy(1.0f), Mesh::Create(primitives::Sphere(1.5f, 24, 12)));
+  ball->transform().SetEulerAngles({0, 7.5f, 0});
+  MakeCube({2.5f, 0, 0}, glossy(0.5f), Mesh::Create(primitives::Cube(3.0f)));
+  Engine::Get().Frame(1.0f / 60);
+  ImageData img = gl->ReadPixels();
+  Camera* cam = Camera::main();
+  const Vec3 eye(0, 0, -10);
+  auto expected = [&](Vec3 point, Vec3 normal, float g) {
+    const Vec3 h = glm::normalize(Vec3(0, 0, -1) + glm::normalize(eye - point));
+    const float v = g * 0.5f * std::pow(std::max(glm::dot(normal, h), 0.0f), 8.0f + 56.0f * g);
+    return Color(v, v, v);
+  };
+  const struct {
+    const char* what;
+    Vec3 point, normal;
+    float gloss;
+  } probes[] = {
+      {"the ball's point facing the eye", glm::normalize(Vec3(2.5f, 0, -10)) * 1.5f + Vec3(-2.5f, 0, 0),
+       glm::normalize(Vec3(2.5f, 0, -10)), 1.0f},
+      {"the ball's highlight's flank", glm::normalize(Vec3(2.5f, 1.2f, -10)) * 1.5f + Vec3(-2.5f, 0, 0),
+       glm::normalize(Vec3(2.5f, 1.2f, -10)), 1.0f},
+      {"the cube's face, straight ahead of the eye", {2.5f, 0, -1.5f}, {0, 0, -1}, 0.5f},
+      {"the cube's face, off to the side", {1.3f, 1.0f, -1.5f}, {0, 0, -1}, 0.5f},
+  };
+  for (const auto& p : probes) {
+    const Vec3 s = cam->WorldToScreenPoint(p.point);
+    const Color want = expected(p.point, p.normal, p.gloss);
+    EXPECT_TRUE(Near(Pixel(img, s.x, s.y), want, 4.0f / 255))
+        << p.what << ": " << Pixel(img, s.x, s.y) << " not " << want;
+  }
+}
+
 TEST(ShotCommand, WritesAPngOfTheSceneAndRejectsBadArguments) {
   const std::string bin = BALLSPIRE_BINARY;
   const auto out = std::filesystem::temp_directory_path() / ("ballspire_shot_" + std::to_string(::getpid()) + ".png");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlDevice.h"
@@ -51,6 +52,15 @@ Mesh::Mesh(MeshData data) : _data(std::move(data)) {
   }
   if (bad) Log::Warning("mesh: triangles with bad indices removed");
   _data.indices = std::move(kept);
+  // Normals the file wrote once per face and copied to its corners match to their last digits.
+  auto same = [](const Vec3& a, const Vec3& b) {
+    return std::fabs(a.x - b.x) <= 1e-5f && std::fabs(a.y - b.y) <= 1e-5f && std::fabs(a.z - b.z) <= 1e-5f;
+  };
+  const std::vector<Vec3>& nrm = _data.normals;
+  for (size_t i = 0; i + 2 < _data.indices.size() && !nrm.empty() && _flatFaced; i += 3) {
+    const Vec3& a = nrm[_data.indices[i]];
+    _flatFaced = same(a, nrm[_data.indices[i + 1]]) && same(a, nrm[_data.indices[i + 2]]);
+  }
   if (n > 0) {
     _bounds.min = Vec3(FLT_MAX);
     _bounds.max = Vec3(-FLT_MAX);

@@ -33,6 +33,9 @@ class Mesh {
   uint64_t serial() const { return _serial; }
   const Bounds& bounds() const { return _bounds; }  // local space
   int triangleCount() const { return static_cast<int>(_data.indices.size() / 3); }
+  // Every triangle has one normal at its three corners (flat-shaded, or no normals at all): a
+  // glossy highlight on it needs less work per pixel than on a round mesh.
+  bool flatFaced() const { return _flatFaced; }
 
   // Renderer side: the vertex array (0 without a context), made on first use.
   unsigned glVertexArray() const;
@@ -41,6 +44,7 @@ class Mesh {
   MeshData _data;
   Bounds _bounds;
   uint64_t _serial = 0;
+  bool _flatFaced = true;
   mutable unsigned _vao = 0, _vbo = 0, _ibo = 0;
   mutable int _glGeneration = -1;
 };

@@ -42,6 +42,11 @@ using detail::FrameSignature;
 // glossy (GLOSS defined) with its per-pixel highlight; and unlit and matte (UNLIT: the sky, the
 // ball shadows), with neither rim nor fog to add. Few varyings on the matte ones: interpolating
 // them is a real cost on software rasterisers.
+// The highlight is Blinn's, with the half vector of a directional light worked out per vertex
+// (l + v, normalised per pixel) and its exponent and strength per draw (uniforms). A glossy mesh
+// with one normal per triangle (FLAT: the blocks) also gets the normal's dot with the half vector
+// per vertex: across a triangle it is the dot of the interpolated half vector, so its pixels
+// need no normal of their own (what a round mesh, such as a ball, still interpolates).
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -72,16 +77,24 @@ out vec4 vTint;  // vertex colour times light
 out vec4 vAdd;   // rgb added on top (rim), a the fog amount
 #endif
 #ifdef GLOSS
+out vec3 vHalf;    // towards the light plus towards the eye, both unit
+#ifdef FLAT
+out float vNdotH;  // the face's normal . vHalf; -1 on a face turned from the light
+#else
 out vec3 vNormal;
-out vec3 vView;
+#endif
 #endif
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
   vec3 v = uOrtho == 1 ? -uCamFwd : normalize(uCamPos - world.xyz);
 #ifdef GLOSS
+  vHalf = v - uLightDir;
+#ifdef FLAT
+  vNdotH = dot(n, uLightDir) < 0.0 ? dot(n, vHalf) : -1.0;
+#else
   vNormal = n;
-  vView = v;
+#endif
 #endif
 #ifdef TEXTURED
   vUv = aUv * uTexST.xy + uTexST.zw;
@@ -122,11 +135,22 @@ in vec4 vAdd;
 #endif
 uniform vec4 uFogColor;
 #ifdef GLOSS
+in vec3 vHalf;
+#ifdef FLAT
+in float vNdotH;
+#else
 in vec3 vNormal;
-in vec3 vView;
-uniform float uGloss;
 uniform vec3 uLightDir;
-uniform vec3 uLightColor;
+#endif
+uniform float uFalloff;  // the highlight's exponent over -ln 2
+uniform vec3 uSpecular;  // and its colour at the peak
+// pow(n . h, exponent), as exp2(exponent * log2(x)) with ln(x) from its series about 1 up to the
+// cube: off by under a thousandth of itself wherever the highlight shows at all, and on a software
+// rasteriser far cheaper than the log2 a pow works out.
+float Highlight(float x) {
+  float t = 1.0 - max(x, 0.0);
+  return exp2(uFalloff * t * (1.0 + t * (0.5 + t * (1.0 / 3.0))));
+}
 #endif
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -143,10 +167,11 @@ void main() {
   fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
 #else
   c.rgb += vAdd.rgb;
-#ifdef GLOSS
+#if defined(GLOSS) && defined(FLAT)
+  c.rgb += uSpecular * Highlight(vNdotH * inversesqrt(dot(vHalf, vHalf)));
+#elif defined(GLOSS)
   vec3 n = normalize(vNormal);
-  vec3 l = -uLightDir;
-  if (dot(n, l) > 0.0) c.rgb += uLightColor * pow(max(dot(n, normalize(l + normalize(vView))), 0.0), mix(8.0, 64.0, uGloss)) * uGloss * 0.5;
+  if (dot(n, uLightDir) < 0.0) c.rgb += uSpecular * Highlight(dot(n, normalize(vHalf)));
 #endif
   c.rgb = mix(c.rgb, uFogColor.rgb, vAdd.a);
   fragColor = vec4(min(c.rgb, vec3(1.0)), c.a);
@@ -191,15 +216,15 @@ Instance MakeInstance(const Mat4& model) {
   return {model, {Vec4(n[0], 0), Vec4(n[1], 0), Vec4(n[2], 0)}};
 }
 
-enum ProgramFlags { GLOSS = 1, TEXTURED = 2, UNLIT = 4, PROGRAM_VARIANTS = 8 };
+enum ProgramFlags { GLOSS = 1, TEXTURED = 2, UNLIT = 4, FLAT = 8, PROGRAM_VARIANTS = 16 };
 
 struct MeshProgram {
   GLuint id = 0;
   int generation = -1;  // the context it was built in (each variant is built on first use)
   int camera = -1;      // the camera whose uniforms it holds
   bool warmed = false;  // compiled by the driver ahead of its first use (WarmGlossy)
-  GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, gloss, camPos, camFwd, ortho, fog,
-      fogColor;
+  GLint viewProj, texST, tex, color, lit, lightDir, lightColor, sky, ground, rim, falloff, specular, camPos, camFwd,
+      ortho, fog, fogColor;
 };
 
 struct Frustum {
@@ -370,8 +395,10 @@ MeshProgram* Program(int flags, const std::string* pattern) {
   if (flags & GLOSS) head += "#define GLOSS\n";
   if (flags & TEXTURED) head += "#define TEXTURED\n";
   if (flags & UNLIT) head += "#define UNLIT\n";
+  if (flags & FLAT) head += "#define FLAT\n";
   if (pattern) head += "#define PATTERN\n";
   const std::string name = std::string("mesh") + (flags & UNLIT ? " unlit" : "") + (flags & GLOSS ? " glossy" : "") +
+                           (flags & FLAT ? " flat" : "") +
                            (pattern            ? " patterned"
                             : flags & TEXTURED ? " textured"
                                                : "");
@@ -389,7 +416,8 @@ MeshProgram* Program(int flags, const std::string* pattern) {
   m.sky = u("uSky");
   m.ground = u("uGround");
   m.rim = u("uRim");
-  m.gloss = u("uGloss");
+  m.falloff = u("uFalloff");
+  m.specular = u("uSpecular");
   m.camPos = u("uCamPos");
   m.camFwd = u("uCamFwd");
   m.ortho = u("uOrtho");
@@ -740,7 +768,8 @@ void Record(bool withGl) {
 const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camera, const MeshProgram*& current) {
   const FramePlan& plan = S().plan;
   const bool gloss = b.material.gloss > 0;
-  const int flags = (gloss ? GLOSS : 0) | (b.texture ? TEXTURED : 0) | (!b.material.lit && !gloss ? UNLIT : 0);
+  const int flags = (gloss ? GLOSS | (b.mesh->flatFaced() ? FLAT : 0) : 0) | (b.texture ? TEXTURED : 0) |
+                    (!b.material.lit && !gloss ? UNLIT : 0);
   MeshProgram* pp = Program(flags, b.pattern.get());
   if (!pp) return nullptr;
   MeshProgram& p = *pp;
@@ -765,7 +794,11 @@ const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camer
   glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform4f(p.texST, m.scale.x, m.scale.y, m.offset.x, m.offset.y);
   glUniform1i(p.lit, m.lit);
-  glUniform1f(p.gloss, m.gloss);
+  if (gloss) {
+    glUniform1f(p.falloff, -(8.0f + 56.0f * m.gloss) / std::log(2.0f));
+    const float strength = m.gloss * 0.5f;
+    glUniform3f(p.specular, plan.lightColor.x * strength, plan.lightColor.y * strength, plan.lightColor.z * strength);
+  }
   if (b.texture && !b.pattern) {
     GLuint tex = b.texture->glTexture();
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::WhiteTexture());
@@ -777,14 +810,17 @@ const MeshProgram* BindMaterial(const Batch& b, const CameraPlan& cam, int camer
 // MB of compiler code paged in: a glossy object first seen mid-race (an item, a ball's skin) made
 // the race's memory peak. Drawn once here, next to the first opaque matte batch of its kind with
 // the mesh still bound, the glossy sibling is compiled with the start-up's other programs. Its
-// view matrix is still zero, so the three vertices meet in one point and nothing is drawn.
+// view matrix is still zero, so the three vertices meet in one point and nothing is drawn. Both
+// glossy siblings are warmed, the flat-faced and the round: either may come first mid-race.
 void WarmGlossy(const Batch& b, const MeshProgram*& current) {
-  MeshProgram* m = Program(GLOSS | (b.texture ? TEXTURED : 0), nullptr);
-  if (!m || m->warmed || m->camera != -1) return;
-  m->warmed = true;
-  glUseProgram(m->id);
-  glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
-  current = nullptr;  // the batch's program is bound again by the next BindMaterial
+  for (const int shape : {0, static_cast<int>(FLAT)}) {
+    MeshProgram* m = Program(GLOSS | shape | (b.texture ? TEXTURED : 0), nullptr);
+    if (!m || m->warmed || m->camera != -1) continue;
+    m->warmed = true;
+    glUseProgram(m->id);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    current = nullptr;  // the batch's program is bound again by the next BindMaterial
+  }
 }
 
 // Draws `count` instances of the mesh whose data starts at instances[first].
