@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -85,7 +86,7 @@ struct Drawer {
   GLuint program = 0, plain = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTarget = -1, uTex = -1, uPlainTarget = -1;
   bool warnedQueue = false;
-  bool plainTried = false;  // the plain program is built on first need
+  bool plainTried = false;  // the plain program is built with the textured one (Ready)
   // Where drawing starts: an opaque full-screen command hides everything drawn before it.
   size_t coverList = 0, coverCommand = 0;
   bool covered = false;
@@ -115,7 +116,36 @@ struct Drawer {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    Plain();
+    if (gl::IsSoftwareRenderer()) Warm();
     return true;
+  }
+
+  // A software rasteriser compiles a program for the blending it is drawn with at its first draw
+  // of that kind. The splash draws both programs, blended and not, in its first frames, and each
+  // compile there held back the first picture with content (about 20 ms in all): both are drawn
+  // here, once each way, as three vertices in one point that cover no pixel.
+  void Warm() {
+    const UiVertex point[3] = {};
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const GLuint p : {program, plain}) {
+      if (!p) continue;
+      glUseProgram(p);
+      glUniform2f(p == program ? uTarget : uPlainTarget, 1.0f, 1.0f);
+      for (const bool blend : {false, true}) {
+        if (blend)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+      }
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
   }
 
   // The plain program, or 0 when it cannot be built (plain colour then reads the white texture).
