@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -86,7 +85,6 @@ struct Drawer {
   GLuint program = 0, plain = 0, vao = 0, vbo = 0, ibo = 0;
   GLint uTarget = -1, uTex = -1, uPlainTarget = -1;
   bool warnedQueue = false;
-  bool plainTried = false;  // the plain program is built with the textured one (Ready)
   // Where drawing starts: an opaque full-screen command hides everything drawn before it.
   size_t coverList = 0, coverCommand = 0;
   bool covered = false;
@@ -97,7 +95,6 @@ struct Drawer {
     generation = gl::Generation();
     program = gl::BuildProgram("ui", UI_VS, UI_FS);
     plain = 0;
-    plainTried = false;
     if (!program) return false;
     uTarget = glGetUniformLocation(program, "uTarget");
     uTex = glGetUniformLocation(program, "uTex");
@@ -116,7 +113,9 @@ struct Drawer {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    Plain();
+    // Without the plain program, plain colour reads the white texture instead.
+    plain = gl::BuildProgram("ui plain", UI_VS, UI_PLAIN_FS);
+    if (plain) uPlainTarget = glGetUniformLocation(plain, "uTarget");
     if (gl::IsSoftwareRenderer()) Warm();
     return true;
   }
@@ -146,16 +145,6 @@ struct Drawer {
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-  }
-
-  // The plain program, or 0 when it cannot be built (plain colour then reads the white texture).
-  GLuint Plain() {
-    if (!plainTried) {
-      plainTried = true;
-      plain = gl::BuildProgram("ui plain", UI_VS, UI_PLAIN_FS);
-      if (plain) uPlainTarget = glGetUniformLocation(plain, "uTarget");
-    }
-    return plain;
   }
 
   void Release() {
@@ -198,7 +187,6 @@ struct Drawer {
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     GLuint used = program;
-    bool plainSet = false;
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, list.vertices.size() * sizeof(UiVertex), list.vertices.data(), GL_STREAM_DRAW);
@@ -230,11 +218,10 @@ struct Drawer {
       }
       // A texture the GPU cannot have (no picture made) shows white, as plain colour does.
       GLuint tex = c.texture ? c.texture->glTexture() : 0;
-      const GLuint want = tex || !Plain() ? program : plain;
+      const GLuint want = tex || !plain ? program : plain;
       if (want != used) {
         glUseProgram(want);
-        if (want == plain && !plainSet) glUniform2f(uPlainTarget, static_cast<float>(w), static_cast<float>(h));
-        plainSet = plainSet || want == plain;
+        if (want == plain) glUniform2f(uPlainTarget, static_cast<float>(w), static_cast<float>(h));
         used = want;
       }
       if (want == program) {
